@@ -3,6 +3,8 @@
 // angles in degrees at the API, rotations as quaternions.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/quaternion.hpp>
 
 namespace ch {
 

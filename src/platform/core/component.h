@@ -1,0 +1,100 @@
+#pragma once
+// Components: the behaviour attached to scene objects, called by the scene on its lifecycle
+// and loop, and by contacts, particle hits, delayed calls and timed sequences.
+//
+// Lifecycle, per component: constructed ("on creation") when the scene is built;
+// onActivation() every time it becomes enabled while its object is active in the hierarchy;
+// start() once, before its first step; physicsStep() / frameStep() / lateFrameStep();
+// onDeactivation().  Inactive objects and disabled components get no steps.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/contact.h"
+#include "platform/core/sequence.h"
+
+namespace ch {
+
+class SceneObject;
+class Scene;
+struct ComponentType;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  // Filled in by CH_COMPONENT.
+  virtual const ComponentType& type() const = 0;
+  const std::string& typeName() const;
+
+  SceneObject& object() const { return *object_; }
+  Scene& scene() const;
+  uint64_t id() const { return id_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool e);
+  bool isActiveAndEnabled() const { return active_; }
+
+  // ---- lifecycle ----
+  virtual void onActivation() {}
+  virtual void start() {}
+  virtual void physicsStep() {}
+  virtual void frameStep() {}
+  virtual void lateFrameStep() {}
+  virtual void onDeactivation() {}
+
+  // ---- contacts between solid colliders ----
+  virtual void contactBegin(const ContactInfo&) {}
+  virtual void duringContact(const ContactInfo&) {}
+  virtual void contactEnd(const ContactInfo&) {}
+  // ---- trigger volumes ----
+  virtual void triggerEnter(const ContactInfo&) {}
+  virtual void triggerInside(const ContactInfo&) {}
+  virtual void triggerLeave(const ContactInfo&) {}
+  // ---- a particle of `effect`'s particle effect struck this object ----
+  virtual void particleHit(SceneObject& effect) { (void)effect; }
+
+  // ---- named methods ----
+  // Calls a registered method; false when this component has none of that name.
+  bool callMethod(const std::string& name);
+  bool hasMethod(const std::string& name) const;
+
+  // ---- delayed calls (keep running while the object is inactive) ----
+  void invoke(const std::string& method, float delaySeconds);
+  void invokeRepeating(const std::string& method, float delaySeconds, float repeatSeconds);
+  void cancelInvoke(const std::string& method);
+  void cancelInvoke();
+  bool isInvoking(const std::string& method) const;
+
+  // ---- timed sequences (end when the object is deactivated) ----
+  // Starts a registered sequence by name.
+  void startSequence(const std::string& name);
+  // Starts a sequence made by the caller (one that takes arguments); `name` lets stopSequence find it.
+  void startSequence(Sequence seq, const std::string& name = {});
+  void stopSequence(const std::string& name);
+  void stopAllSequences();
+  int runningSequences() const;
+
+ private:
+  friend class Scene;
+  friend class SceneObject;
+  SceneObject* object_ = nullptr;
+  uint64_t id_ = 0;
+  bool enabled_ = true;
+  bool active_ = false;   // enabled and object active in hierarchy, as last notified
+  bool started_ = false;
+  bool pendingStart_ = false;
+  int liveIndex_ = -1;
+};
+
+}  // namespace ch
+
+// In a component's class body: gives it its registered type.
+#define CH_COMPONENT(Type)                                  \
+ public:                                                    \
+  static constexpr const char* kTypeName = #Type;           \
+  const ::ch::ComponentType& type() const override;         \
+                                                            \
+ private:

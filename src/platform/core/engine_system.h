@@ -1,0 +1,33 @@
+#pragma once
+// An engine facility that lives beside a scene (physics world, navigation, animation,
+// particles, interface) and is stepped by the scene's loop.  Created on first use
+// through Scene::system<T>().
+namespace ch {
+
+class Scene;
+
+class EngineSystem {
+ public:
+  explicit EngineSystem(Scene& scene) : scene_(scene) {}
+  virtual ~EngineSystem() = default;
+  EngineSystem(const EngineSystem&) = delete;
+  EngineSystem& operator=(const EngineSystem&) = delete;
+
+  // Lower runs first within each hook.
+  virtual int order() const { return 0; }
+  // After the components' physics steps: simulate, then report contacts.
+  virtual void physicsStep(float dt) { (void)dt; }
+  // After the components' frame steps, before sequences resume (animation, agents, particles).
+  virtual void frameStep(float dt) { (void)dt; }
+  // After the late frame steps, before drawing (interface layout, world-space labels).
+  virtual void lateFrameStep(float dt) { (void)dt; }
+  // Once a scene file has been loaded and activated (navigation bake).
+  virtual void sceneLoaded() {}
+
+  Scene& scene() const { return scene_; }
+
+ private:
+  Scene& scene_;
+};
+
+}  // namespace ch

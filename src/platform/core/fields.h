@@ -1,0 +1,254 @@
+#pragma once
+// Registration of a component type's editor fields, named methods and sequences, and the
+// conversion of scene-file values into fields.  Include this only in components' source files.
+#include <concepts>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/component_registry.h"
+#include "platform/core/scene_object.h"
+
+namespace ch {
+
+// A field value that does not fit its field; the scene loader adds file, object and field.
+struct FieldError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Color {
+  float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
+  bool operator==(const Color&) const = default;
+};
+
+// What a field setter may use while a scene loads: the object it sits on, and deferred
+// resolution of references once every object of the scene exists.
+class FieldContext {
+ public:
+  struct Fixup {
+    std::string where;
+    std::function<void()> run;
+  };
+  FieldContext(Scene& scene, SceneObject& self, std::vector<Fixup>& fixups, std::string where)
+      : scene_(scene), self_(self), fixups_(fixups), where_(std::move(where)) {}
+  Scene& scene() const { return scene_; }
+  SceneObject& self() const { return self_; }
+  // "." is the object itself, "./a/b" and "../x" are relative to it, anything else is a path from the roots.
+  SceneObject* resolveObject(const std::string& path) const;  // throws FieldError when nothing is there
+  void defer(std::function<void()> fn) { fixups_.push_back({where_, std::move(fn)}); }
+
+ private:
+  Scene& scene_;
+  SceneObject& self_;
+  std::vector<Fixup>& fixups_;
+  std::string where_;
+};
+
+std::string describeJson(const nlohmann::json& j);
+
+template <class T>
+struct FieldTraits;
+
+template <>
+struct FieldTraits<bool> {
+  static const char* name() { return "flag"; }
+  static void read(const nlohmann::json& j, bool& out, FieldContext&) {
+    if (!j.is_boolean()) throw FieldError("expected true or false, got " + describeJson(j));
+    out = j.get<bool>();
+  }
+};
+template <>
+struct FieldTraits<int> {
+  static const char* name() { return "integer"; }
+  static void read(const nlohmann::json& j, int& out, FieldContext&) {
+    if (!j.is_number_integer()) throw FieldError("expected an integer, got " + describeJson(j));
+    out = j.get<int>();
+  }
+};
+template <>
+struct FieldTraits<float> {
+  static const char* name() { return "number"; }
+  static void read(const nlohmann::json& j, float& out, FieldContext&) {
+    if (!j.is_number()) throw FieldError("expected a number, got " + describeJson(j));
+    out = j.get<float>();
+  }
+};
+template <>
+struct FieldTraits<std::string> {
+  static const char* name() { return "text"; }
+  static void read(const nlohmann::json& j, std::string& out, FieldContext&) {
+    if (!j.is_string()) throw FieldError("expected a text, got " + describeJson(j));
+    out = j.get<std::string>();
+  }
+};
+
+void readFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, const char* what);
+
+template <>
+struct FieldTraits<Vec2> {
+  static const char* name() { return "vector2"; }
+  static void read(const nlohmann::json& j, Vec2& out, FieldContext&) { readFloats(j, &out.x, 2, 2, "[x, y]"); }
+};
+template <>
+struct FieldTraits<Vec3> {
+  static const char* name() { return "vector3"; }
+  static void read(const nlohmann::json& j, Vec3& out, FieldContext&) { readFloats(j, &out.x, 3, 3, "[x, y, z]"); }
+};
+template <>
+struct FieldTraits<Color> {
+  static const char* name() { return "colour"; }
+  static void read(const nlohmann::json& j, Color& out, FieldContext&) {
+    out.a = 1.f;
+    readFloats(j, &out.r, 3, 4, "[r, g, b] or [r, g, b, a]");
+  }
+};
+// Euler degrees [x, y, z], or a quaternion [x, y, z, w].
+Quat readRotation(const nlohmann::json& j);
+template <>
+struct FieldTraits<Quat> {
+  static const char* name() { return "rotation"; }
+  static void read(const nlohmann::json& j, Quat& out, FieldContext&) { out = readRotation(j); }
+};
+
+template <>
+struct FieldTraits<SceneObject*> {
+  static const char* name() { return "object"; }
+  static void read(const nlohmann::json& j, SceneObject*& out, FieldContext& ctx) {
+    if (j.is_null()) {
+      out = nullptr;
+      return;
+    }
+    if (!j.is_string()) throw FieldError("expected an object path, got " + describeJson(j));
+    std::string path = j.get<std::string>();
+    SceneObject** slot = &out;
+    ctx.defer([slot, path, &self = ctx.self(), &scene = ctx.scene()] {
+      std::vector<FieldContext::Fixup> none;
+      FieldContext c(scene, self, none, {});
+      *slot = c.resolveObject(path);
+    });
+  }
+};
+
+template <class T>
+  requires std::derived_from<T, Component>
+struct FieldTraits<T*> {
+  static const char* name() { return T::kTypeName; }
+  static void read(const nlohmann::json& j, T*& out, FieldContext& ctx) {
+    if (j.is_null()) {
+      out = nullptr;
+      return;
+    }
+    if (!j.is_string()) throw FieldError(std::string("expected the path of an object with a ") + T::kTypeName + ", got " + describeJson(j));
+    std::string path = j.get<std::string>();
+    T** slot = &out;
+    ctx.defer([slot, path, &self = ctx.self(), &scene = ctx.scene()] {
+      std::vector<FieldContext::Fixup> none;
+      FieldContext c(scene, self, none, {});
+      SceneObject* o = c.resolveObject(path);
+      T* comp = o->getComponent<T>();
+      if (!comp) throw FieldError("object '" + o->path() + "' has no " + T::kTypeName);
+      *slot = comp;
+    });
+  }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+  static std::string nameStr() { return std::string("list of ") + FieldTraits<T>::name(); }
+  static const char* name() {
+    static const std::string n = nameStr();
+    return n.c_str();
+  }
+  static void read(const nlohmann::json& j, std::vector<T>& out, FieldContext& ctx) {
+    if (!j.is_array()) throw FieldError(std::string("expected a list, got ") + describeJson(j));
+    out.clear();
+    out.resize(j.size());  // sized first: deferred references keep element addresses
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        T tmp{};
+        if constexpr (std::is_pointer_v<T>) {
+          FieldTraits<T>::read(j[i], out[i], ctx);
+        } else {
+          FieldTraits<T>::read(j[i], tmp, ctx);
+          out[i] = std::move(tmp);
+        }
+      } catch (const FieldError& e) {
+        throw FieldError("item " + std::to_string(i) + ": " + e.what());
+      }
+    }
+  }
+};
+// std::vector<bool> has no element addresses; the game's flag lists are plain lists of flags.
+template <>
+struct FieldTraits<std::vector<bool>> {
+  static const char* name() { return "list of flag"; }
+  static void read(const nlohmann::json& j, std::vector<bool>& out, FieldContext& ctx);
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+  // An editor field that scene files may set.  Works with members of base classes too.
+  template <class V, class Owner>
+  TypeBuilder& field(const std::string& name, V Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T>);
+    if (type_.field(name)) throw std::logic_error(type_.name + ": field '" + name + "' registered twice");
+    type_.fields.push_back({name, FieldTraits<V>::name(), [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                              FieldTraits<V>::read(j, static_cast<T&>(c).*member, ctx);
+                            }});
+    return *this;
+  }
+  // A field whose value a function of the component takes (for values that need work when set).
+  TypeBuilder& custom(const std::string& name, const std::string& typeName,
+                      std::function<void(T&, const nlohmann::json&, FieldContext&)> set) {
+    type_.fields.push_back({name, typeName, [set](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                              set(static_cast<T&>(c), j, ctx);
+                            }});
+    return *this;
+  }
+  template <class Owner>
+  TypeBuilder& method(const std::string& name, void (Owner::*fn)()) {
+    static_assert(std::is_base_of_v<Owner, T>);
+    if (type_.method(name)) throw std::logic_error(type_.name + ": method '" + name + "' registered twice");
+    type_.methods.push_back({name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+  template <class Owner>
+  TypeBuilder& sequence(const std::string& name, Sequence (Owner::*fn)()) {
+    static_assert(std::is_base_of_v<Owner, T>);
+    type_.sequences.push_back({name, [fn](Component& c) { return (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+
+ private:
+  ComponentType& type_;
+};
+
+template <class T>
+bool registerComponentType(const char* name, void (*describe)(TypeBuilder<T>&)) {
+  ComponentType t;
+  t.name = name;
+  t.cppType = typeid(T);
+  t.create = [] { return std::unique_ptr<Component>(new T()); };
+  ComponentType& stored = ComponentRegistry::instance().add(std::move(t));
+  TypeBuilder<T> b(stored);
+  describe(b);
+  return true;
+}
+
+}  // namespace ch
+
+// In the component's source file, followed by the body that registers fields and methods
+// on `t`.  Must stand in the namespace of the component class.
+#define CH_REGISTER_COMPONENT(Type)                                                         \
+  static void ch_describe_##Type(::ch::TypeBuilder<Type>& t);                               \
+  const ::ch::ComponentType& Type::type() const {                                           \
+    static const ::ch::ComponentType* ty = ::ch::ComponentRegistry::instance().find(#Type); \
+    return *ty;                                                                             \
+  }                                                                                         \
+  [[maybe_unused]] static const bool ch_registered_##Type =                                 \
+      ::ch::registerComponentType<Type>(#Type, &ch_describe_##Type);                        \
+  static void ch_describe_##Type([[maybe_unused]] ::ch::TypeBuilder<Type>& t)

@@ -1,0 +1,394 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/core/camera.h"
+#include "platform/core/component.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/log.h"
+
+namespace ch {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+}
+
+Scene::Scene(uint64_t seed) : random_(seed) {}
+
+Scene::~Scene() {
+  tearingDown_ = true;
+  // Deactivate everything first so handlers still find the rest of the scene in place.
+  for (auto* r : std::vector<SceneObject*>(roots_))
+    if (r->activeInHierarchy()) r->propagateActivation(false);
+  for (auto& s : sequences_) s->seq.reset();
+  sequences_.clear();
+  objects_.clear();
+  systems_.clear();
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject* Scene::createObject(const std::string& name, SceneObject* parent) {
+  auto o = std::make_unique<SceneObject>(*this, name);
+  SceneObject* raw = o.get();
+  objects_.push_back(std::move(o));
+  roots_.push_back(raw);
+  if (parent) raw->setParent(parent, false);
+  return raw;
+}
+
+SceneObject* Scene::findPath(const std::string& path) const {
+  size_t slash = path.find('/');
+  std::string first = path.substr(0, slash);
+  for (auto* r : roots_)
+    if (r->name() == first) {
+      if (slash == std::string::npos) return r;
+      if (SceneObject* o = r->find(path.substr(slash + 1))) return o;
+    }
+  return nullptr;
+}
+
+namespace {
+SceneObject* findNameIn(SceneObject* o, const std::string& name) {
+  if (o->name() == name) return o;
+  for (auto* c : o->children())
+    if (auto* f = findNameIn(c, name)) return f;
+  return nullptr;
+}
+void walk(SceneObject* o, const std::function<void(SceneObject&)>& fn) {
+  fn(*o);
+  for (size_t i = 0; i < o->children().size(); ++i) walk(o->children()[i], fn);
+}
+}  // namespace
+
+SceneObject* Scene::findByName(const std::string& name) const {
+  for (auto* r : roots_)
+    if (auto* f = findNameIn(r, name)) return f;
+  return nullptr;
+}
+
+void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const {
+  for (size_t i = 0; i < roots_.size(); ++i) walk(roots_[i], fn);
+}
+
+std::vector<SceneObject*> Scene::findWithTag(const std::string& tag) const {
+  std::vector<SceneObject*> out;
+  forEachObject([&](SceneObject& o) {
+    if (o.activeInHierarchy() && o.compareTag(tag)) out.push_back(&o);
+  });
+  return out;
+}
+
+SceneObject* Scene::findWithTagFirst(const std::string& tag) const {
+  auto v = findWithTag(tag);
+  return v.empty() ? nullptr : v.front();
+}
+
+Camera* Scene::mainCamera() const {
+  for (auto* c : live_)
+    if (c && c->isActiveAndEnabled() && c->object().compareTag("MainCamera"))
+      if (auto* cam = dynamic_cast<Camera*>(c)) return cam;
+  return nullptr;
+}
+
+void Scene::beginBuild() { ++building_; }
+
+void Scene::endBuild() {
+  if (building_ == 0) throw std::logic_error("endBuild without beginBuild");
+  if (--building_ > 0) return;
+  // Activate, in creation order (which is hierarchy order for loaded files), every
+  // component that is enabled on an active object and not yet told.
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    SceneObject& o = *objects_[i];
+    if (!o.activeInHierarchy()) continue;
+    for (size_t k = 0; k < o.components_.size(); ++k) {
+      Component& c = *o.components_[k];
+      if (c.enabled_ && !c.active_ && o.activeInHierarchy()) componentActivated(c);
+    }
+  }
+}
+
+void Scene::notifySceneLoaded() {
+  for (auto* s : std::vector<EngineSystem*>(systemOrder_)) s->sceneLoaded();
+}
+
+uint64_t Scene::placementHash() const {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* p, size_t n) {
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  forEachObject([&](SceneObject& o) {
+    Vec3 p = o.position();
+    Quat q = o.rotation();
+    float v[7] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
+    mix(v, sizeof v);
+    unsigned char a = o.activeSelf() ? 1 : 0;
+    mix(&a, 1);
+  });
+  return h;
+}
+
+// ---------------------------------------------------------------- systems
+
+void Scene::addSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
+  EngineSystem* raw = s.get();
+  systems_[t] = std::move(s);
+  auto pos = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), raw,
+                              [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+  systemOrder_.insert(pos, raw);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Scene::registerComponent(Component& c) {
+  c.id_ = nextComponentId_++;
+  components_[c.id_] = &c;
+}
+
+void Scene::unregisterComponent(Component& c) {
+  if (c.liveIndex_ >= 0 && static_cast<size_t>(c.liveIndex_) < live_.size()) {
+    live_[static_cast<size_t>(c.liveIndex_)] = nullptr;
+    liveDirty_ = true;
+  }
+  c.liveIndex_ = -1;
+  c.active_ = false;
+  components_.erase(c.id_);
+}
+
+Component* Scene::componentById(uint64_t id) const {
+  auto it = components_.find(id);
+  return it == components_.end() ? nullptr : it->second;
+}
+
+void Scene::componentActivated(Component& c) {
+  c.active_ = true;
+  c.liveIndex_ = static_cast<int>(live_.size());
+  live_.push_back(&c);
+  if (!c.started_ && !c.pendingStart_) {
+    c.pendingStart_ = true;
+    pendingStarts_.push_back(c.id_);
+  }
+  c.onActivation();
+}
+
+void Scene::componentDeactivated(Component& c, bool objectWentInactive) {
+  c.active_ = false;
+  if (c.liveIndex_ >= 0) {
+    live_[static_cast<size_t>(c.liveIndex_)] = nullptr;
+    liveDirty_ = true;
+    c.liveIndex_ = -1;
+  }
+  if (objectWentInactive) stopSequences(c, nullptr);
+  if (!tearingDown_ || true) c.onDeactivation();
+}
+
+void Scene::ensureStarted(Component& c) {
+  if (c.started_ || !c.active_) return;
+  c.started_ = true;
+  c.pendingStart_ = false;
+  c.start();
+}
+
+void Scene::flushStarts() {
+  while (!pendingStarts_.empty()) {
+    std::vector<uint64_t> batch;
+    batch.swap(pendingStarts_);
+    for (uint64_t id : batch) {
+      Component* c = componentById(id);
+      if (!c) continue;
+      c->pendingStart_ = false;
+      ensureStarted(*c);
+    }
+  }
+}
+
+void Scene::compactLive() {
+  if (!liveDirty_) return;
+  size_t w = 0;
+  for (size_t r = 0; r < live_.size(); ++r) {
+    if (!live_[r]) continue;
+    live_[w] = live_[r];
+    live_[w]->liveIndex_ = static_cast<int>(w);
+    ++w;
+  }
+  live_.resize(w);
+  liveDirty_ = false;
+}
+
+template <class Fn>
+void Scene::forEachLive(Fn&& fn) {
+  // Components activated during this pass wait for the next one.
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (!c || !c->active_) continue;
+    if (!c->started_) {
+      ensureStarted(*c);
+      if (!c->active_) continue;
+    }
+    fn(*c);
+  }
+}
+
+// ---------------------------------------------------------------- loop
+
+void Scene::step(double frameSeconds) {
+  ++frame_;
+  unscaledDeltaTime_ = static_cast<float>(frameSeconds);
+  unscaledTime_ += frameSeconds;
+  const double scaled = frameSeconds * timeScale;
+  time_ += scaled;
+  accumulator_ += scaled;
+
+  flushStarts();
+
+  int steps = 0;
+  while (accumulator_ + kTimeEpsilon >= fixedDeltaTime && steps < maxPhysicsSteps) {
+    accumulator_ -= fixedDeltaTime;
+    ++steps;
+    inPhysics_ = true;
+    deltaTime_ = fixedDeltaTime;
+    forEachLive([](Component& c) { c.physicsStep(); });
+    for (auto* s : std::vector<EngineSystem*>(systemOrder_)) s->physicsStep(fixedDeltaTime);
+    resumeSequences(true);
+    inPhysics_ = false;
+    flushStarts();
+  }
+  if (steps == maxPhysicsSteps && accumulator_ >= fixedDeltaTime) accumulator_ = 0;  // bounded: drop the debt
+
+  deltaTime_ = static_cast<float>(scaled);
+  forEachLive([](Component& c) { c.frameStep(); });
+  for (auto* s : std::vector<EngineSystem*>(systemOrder_)) s->frameStep(deltaTime_);
+  resumeSequences(false);
+  runDelayedCalls();
+  forEachLive([](Component& c) { c.lateFrameStep(); });
+  for (auto* s : std::vector<EngineSystem*>(systemOrder_)) s->lateFrameStep(deltaTime_);
+  compactLive();
+}
+
+void Scene::run(double seconds, double frameSeconds) {
+  int frames = static_cast<int>(seconds / frameSeconds + 0.5);
+  runFrames(frames, frameSeconds);
+}
+
+void Scene::runFrames(int frames, double frameSeconds) {
+  for (int i = 0; i < frames; ++i) step(frameSeconds);
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void Scene::scheduleCall(Component& c, const std::string& method, float delay, float repeat) {
+  if (!c.hasMethod(method))
+    throw std::invalid_argument(c.typeName() + " on '" + c.object().path() + "' has no method '" + method + "'");
+  calls_.push_back({c.id_, method, time_ + std::max(0.f, delay), repeat, nextCallOrder_++});
+}
+
+void Scene::cancelCalls(Component& c, const std::string* method) {
+  for (auto& call : calls_)
+    if (call.owner == c.id_ && (!method || call.method == *method)) call.owner = 0;
+}
+
+bool Scene::hasCall(const Component& c, const std::string& method) const {
+  for (auto& call : calls_)
+    if (call.owner == c.id_ && call.method == method) return true;
+  return false;
+}
+
+void Scene::runDelayedCalls() {
+  std::vector<std::pair<double, uint64_t>> due;
+  for (auto& call : calls_)
+    if (call.owner && call.due <= time_ + kTimeEpsilon) due.push_back({call.due, call.order});
+  std::sort(due.begin(), due.end());
+  for (auto& [when, order] : due) {
+    auto it = std::find_if(calls_.begin(), calls_.end(), [o = order](const DelayedCall& d) { return d.order == o; });
+    if (it == calls_.end() || !it->owner) continue;
+    Component* c = componentById(it->owner);
+    std::string method = it->method;
+    if (it->repeat > 0.f)
+      it->due += it->repeat;
+    else
+      it->owner = 0;
+    if (c) c->callMethod(method);
+  }
+  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const DelayedCall& d) { return d.owner == 0; }), calls_.end());
+}
+
+// ---------------------------------------------------------------- sequences
+
+void Scene::arm(Running& r) {
+  if (r.seq.done()) {
+    r.alive = false;
+    return;
+  }
+  switch (r.seq.waitKind()) {
+    case WaitKind::Seconds:
+      r.resumeAt = time_ + r.seq.waitSecondsValue();
+      break;
+    case WaitKind::NextFrame:
+    case WaitKind::None:
+      r.resumeFrame = frame_ + 1;
+      break;
+    case WaitKind::PhysicsStep:
+      break;
+  }
+}
+
+void Scene::startSequence(Component& c, Sequence seq, const std::string& name) {
+  if (!c.object().activeInHierarchy()) {
+    logLine("sequence '" + name + "' of " + c.typeName() + " on '" + c.object().path() +
+            "' not started: the object is inactive");
+    return;
+  }
+  if (!seq.valid()) return;
+  auto r = std::make_unique<Running>();
+  r->owner = c.id_;
+  r->name = name;
+  r->seq = std::move(seq);
+  Running& ref = *r;
+  sequences_.push_back(std::move(r));
+  ref.seq.resume();  // the first step runs at once
+  arm(ref);
+}
+
+void Scene::stopSequences(Component& c, const std::string* name) {
+  for (auto& r : sequences_)
+    if (r->alive && r->owner == c.id_ && (!name || r->name == *name)) r->alive = false;
+}
+
+int Scene::sequenceCount(const Component& c) const {
+  int n = 0;
+  for (auto& r : sequences_)
+    if (r->alive && r->owner == c.id_) ++n;
+  return n;
+}
+
+void Scene::resumeSequences(bool physicsPhase) {
+  const size_t n = sequences_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Running* r = sequences_[i].get();
+    if (!r->alive) continue;
+    WaitKind k = r->seq.waitKind();
+    bool due = false;
+    if (physicsPhase)
+      due = k == WaitKind::PhysicsStep;
+    else if (k == WaitKind::Seconds)
+      due = time_ + kTimeEpsilon >= r->resumeAt;
+    else if (k == WaitKind::NextFrame || k == WaitKind::None)
+      due = frame_ >= r->resumeFrame;
+    if (!due) continue;
+    if (!componentById(r->owner)) {
+      r->alive = false;
+      continue;
+    }
+    r->seq.resume();
+    if (r->alive) arm(*r);
+  }
+  // Dead sequences are destroyed here, never while one of them is running.
+  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const std::unique_ptr<Running>& r) { return !r->alive; }),
+                   sequences_.end());
+}
+
+}  // namespace ch

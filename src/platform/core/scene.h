@@ -1,0 +1,174 @@
+#pragma once
+// The running scene: its objects, the frame loop, time, the random source, delayed calls,
+// timed sequences and the engine systems.
+//
+// One frame, in order:
+//   1. pending starts;
+//   2. as many physics steps of 0.02 s as the elapsed time owes (at most maxPhysicsSteps),
+//      each: components' physicsStep(), then systems' physicsStep() (simulation + reports),
+//      then sequences waiting for a physics step;
+//   3. components' frameStep(), then systems' frameStep();
+//   4. sequences waiting for the next frame or for elapsed seconds resume;
+//   5. due delayed calls;
+//   6. components' lateFrameStep(), then systems' lateFrameStep();
+//   (drawing is the runner's, after step()).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/sequence.h"
+
+namespace ch {
+
+class Component;
+class Camera;
+
+class Scene {
+ public:
+  explicit Scene(uint64_t seed = 1);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // ---- objects ----
+  SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  // "A/B/C" from the roots; nullptr when there is none.
+  SceneObject* findPath(const std::string& path) const;
+  // The first object of that name anywhere (depth first over roots).
+  SceneObject* findByName(const std::string& name) const;
+  std::vector<SceneObject*> findWithTag(const std::string& tag) const;  // active objects only
+  SceneObject* findWithTagFirst(const std::string& tag) const;
+  size_t objectCount() const { return objects_.size(); }
+  void forEachObject(const std::function<void(SceneObject&)>& fn) const;
+  Camera* mainCamera() const;
+
+  // While building (a scene file loading), activations wait for endBuild().
+  void beginBuild();
+  void endBuild();
+  bool building() const { return building_ > 0; }
+
+  // ---- loop ----
+  // Runs one frame of `frameSeconds` (unscaled).
+  void step(double frameSeconds);
+  // Runs frames of 1/60 s for `seconds`.
+  void run(double seconds, double frameSeconds = 1.0 / 60.0);
+  void runFrames(int frames, double frameSeconds = 1.0 / 60.0);
+
+  // ---- time ----
+  float deltaTime() const { return deltaTime_; }  // the physics step inside physics steps
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  uint64_t frameCount() const { return frame_; }
+  float timeScale = 1.f;
+  float fixedDeltaTime = 0.02f;
+  int maxPhysicsSteps = 8;
+  bool inPhysicsStep() const { return inPhysics_; }
+
+  Random& random() { return random_; }
+
+  // ---- systems ----
+  template <class S>
+  S& system() {
+    auto it = systems_.find(typeid(S));
+    if (it != systems_.end()) return static_cast<S&>(*it->second);
+    auto s = std::make_unique<S>(*this);
+    S& ref = *s;
+    addSystem(typeid(S), std::move(s));
+    return ref;
+  }
+  template <class S>
+  S* findSystem() const {
+    auto it = systems_.find(typeid(S));
+    return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+  void notifySceneLoaded();
+
+  // ---- screen (headless default 1280 x 720) ----
+  int screenWidth = 1280;
+  int screenHeight = 720;
+
+  // ---- scene switching: the runner replaces the scene after the frame ----
+  void requestSceneLoad(int buildIndex) { pendingSceneIndex_ = buildIndex; }
+  int pendingSceneLoad() const { return pendingSceneIndex_; }
+  void clearPendingSceneLoad() { pendingSceneIndex_ = -1; }
+  int buildIndex = -1;       // of the loaded scene, when it came from the build list
+  std::string sourceFile;    // the scene file it came from
+
+  // Hash of every object's world placement and active flag, in hierarchy order.
+  uint64_t placementHash() const;
+
+  // ---- used by components ----
+  void scheduleCall(Component& c, const std::string& method, float delay, float repeat);
+  void cancelCalls(Component& c, const std::string* method);
+  bool hasCall(const Component& c, const std::string& method) const;
+  void startSequence(Component& c, Sequence seq, const std::string& name);
+  void stopSequences(Component& c, const std::string* name);
+  int sequenceCount(const Component& c) const;
+  Component* componentById(uint64_t id) const;
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  struct DelayedCall {
+    uint64_t owner;
+    std::string method;
+    double due;
+    float repeat;
+    uint64_t order;
+  };
+  struct Running {
+    uint64_t owner;
+    std::string name;
+    Sequence seq;
+    double resumeAt = 0;
+    uint64_t resumeFrame = 0;
+    bool alive = true;
+  };
+
+  void addSystem(std::type_index t, std::unique_ptr<EngineSystem> s);
+  void registerComponent(Component& c);
+  void unregisterComponent(Component& c);
+  void componentActivated(Component& c);
+  void componentDeactivated(Component& c, bool objectWentInactive);
+  void ensureStarted(Component& c);
+  void flushStarts();
+  void compactLive();
+  void arm(Running& r);
+  void resumeSequences(bool physicsPhase);
+  void runDelayedCalls();
+  template <class Fn>
+  void forEachLive(Fn&& fn);
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<SceneObject*> roots_;
+  std::unordered_map<uint64_t, Component*> components_;
+  std::vector<Component*> live_;
+  bool liveDirty_ = false;
+  std::vector<uint64_t> pendingStarts_;
+  std::vector<DelayedCall> calls_;
+  std::vector<std::unique_ptr<Running>> sequences_;
+  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+  std::vector<EngineSystem*> systemOrder_;
+  uint64_t nextComponentId_ = 1;
+  uint64_t nextCallOrder_ = 1;
+  int building_ = 0;
+  bool tearingDown_ = false;
+  bool inPhysics_ = false;
+  double accumulator_ = 0;
+  double time_ = 0, unscaledTime_ = 0;
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+  uint64_t frame_ = 0;
+  int pendingSceneIndex_ = -1;
+  Random random_;
+};
+
+}  // namespace ch

@@ -1,0 +1,201 @@
+#include "platform/core/scene_object.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/component.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/scene.h"
+#include "platform/core/tags.h"
+
+namespace ch {
+
+namespace {
+uint64_t g_placementClock = 1;
+}
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+  for (auto& c : components_) scene_->unregisterComponent(*c);
+}
+
+std::string SceneObject::path() const {
+  if (!parent_) return name_;
+  return parent_->path() + "/" + name_;
+}
+
+void SceneObject::setTag(const std::string& t) {
+  if (!TagRegistry::instance().known(t)) throw std::invalid_argument("unknown tag '" + t + "' on '" + path() + "'");
+  tag_ = t;
+}
+
+void SceneObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  bool parentActive = !parent_ || parent_->activeInHierarchy_;
+  bool now = active && parentActive;
+  if (now != activeInHierarchy_) propagateActivation(now);
+}
+
+void SceneObject::propagateActivation(bool now) {
+  activeInHierarchy_ = now;
+  bool notify = !scene_->building();
+  // Index loops: a handler may add components or children.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (!c.enabled_ || !notify) continue;
+    if (now && !c.active_ && activeInHierarchy_)
+      scene_->componentActivated(c);
+    else if (!now && c.active_)
+      scene_->componentDeactivated(c, true);
+  }
+  for (size_t i = 0; i < children_.size(); ++i) {
+    SceneObject* ch = children_[i];
+    bool childNow = now && ch->activeSelf_;
+    if (childNow != ch->activeInHierarchy_) ch->propagateActivation(childNow);
+  }
+}
+
+SceneObject* SceneObject::child(int index) const {
+  if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+SceneObject* SceneObject::find(const std::string& relativePath) const {
+  const SceneObject* cur = this;
+  size_t start = 0;
+  while (cur && start <= relativePath.size()) {
+    size_t slash = relativePath.find('/', start);
+    std::string part = relativePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part.empty() || part == ".") {
+    } else if (part == "..") {
+      cur = cur->parent_;
+    } else {
+      const SceneObject* next = nullptr;
+      for (auto* c : cur->children_)
+        if (c->name_ == part) {
+          next = c;
+          break;
+        }
+      cur = next;
+    }
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<SceneObject*>(cur);
+}
+
+bool SceneObject::isDescendantOf(const SceneObject* other) const {
+  for (const SceneObject* p = parent_; p; p = p->parent_)
+    if (p == other) return true;
+  return false;
+}
+
+int SceneObject::siblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
+  if (newParent == parent_) return;
+  if (newParent == this || (newParent && newParent->isDescendantOf(this)))
+    throw std::invalid_argument("cannot parent '" + path() + "' under its own descendant");
+  Vec3 wp = position();
+  Quat wr = rotation();
+  Vec3 ws = lossyScale();
+  auto& oldList = parent_ ? parent_->children_ : scene_->roots_;
+  oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+  parent_ = newParent;
+  (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+  if (keepWorld) {
+    Vec3 ps = parentScale();
+    localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * wr : wr;
+    localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(wp) : wp;
+  }
+  markPlacementChanged();
+  bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now != activeInHierarchy_) propagateActivation(now);
+}
+
+void SceneObject::markPlacementChanged() { placementVersion_ = ++g_placementClock; }
+
+uint64_t SceneObject::placementVersion() const {
+  uint64_t v = 0;
+  for (const SceneObject* o = this; o; o = o->parent_) v = std::max(v, o->placementVersion_);
+  return v;
+}
+
+void SceneObject::setLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  markPlacementChanged();
+}
+void SceneObject::setLocalRotation(const Quat& q) {
+  localRotation_ = glm::normalize(q);
+  markPlacementChanged();
+}
+void SceneObject::setLocalScale(const Vec3& s) {
+  localScale_ = s;
+  markPlacementChanged();
+}
+
+Vec3 SceneObject::parentScale() const { return parent_ ? parent_->lossyScale() : Vec3(1.f); }
+
+Vec3 SceneObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Vec3 SceneObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+void SceneObject::setPosition(const Vec3& p) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  markPlacementChanged();
+}
+void SceneObject::setRotation(const Quat& q) {
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  markPlacementChanged();
+}
+void SceneObject::setPositionAndRotation(const Vec3& p, const Quat& q) {
+  setPosition(p);
+  setRotation(q);
+}
+
+void SceneObject::lookAt(const Vec3& worldPoint) {
+  Vec3 d = worldPoint - position();
+  if (glm::dot(d, d) > 1e-12f) setRotation(lookRotation(d));
+}
+
+Vec3 SceneObject::transformPoint(const Vec3& local) const { return position() + rotation() * (lossyScale() * local); }
+
+Vec3 SceneObject::inverseTransformPoint(const Vec3& world) const {
+  Vec3 s = lossyScale();
+  Vec3 l = glm::inverse(rotation()) * (world - position());
+  return Vec3(s.x != 0 ? l.x / s.x : l.x, s.y != 0 ? l.y / s.y : l.y, s.z != 0 ? l.z / s.z : l.z);
+}
+
+Mat4 SceneObject::worldMatrix() const {
+  Mat4 m = glm::mat4_cast(rotation());
+  Vec3 s = lossyScale();
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = Vec4(position(), 1.f);
+  return m;
+}
+
+Component* SceneObject::attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->object_ = this;
+  components_.push_back(std::move(c));
+  scene_->registerComponent(*raw);
+  if (!scene_->building() && activeInHierarchy_ && raw->enabled_) scene_->componentActivated(*raw);
+  return raw;
+}
+
+Component* SceneObject::getComponentByType(const std::string& typeName) const {
+  for (auto& c : components_)
+    if (c->typeName() == typeName) return c.get();
+  return nullptr;
+}
+
+}  // namespace ch
