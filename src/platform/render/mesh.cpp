@@ -113,8 +113,7 @@ Mesh Mesh::sphere(int detail) {
     faces = std::move(next);
   }
   Mesh m;
-  // The table above winds inward-facing in this handedness of cross product; flip it.
-  for (auto& f : faces) m.tri(v[f.x], v[f.z], v[f.y]);
+  for (auto& f : faces) m.tri(v[f.x], v[f.y], v[f.z]);
   return m;
 }
 
