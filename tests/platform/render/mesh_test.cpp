@@ -28,7 +28,7 @@ TEST(Mesh, EveryPrimitiveFacesOutwardAndFillsItsUnitBounds) {
   const ShapeCase cases[] = {
       {"box", [] { return Mesh::box(); }, Vec3(-0.5f), Vec3(0.5f)},
       {"sphere", [] { return Mesh::sphere(1); }, Vec3(-0.5f), Vec3(0.5f)},
-      {"sphere0", [] { return Mesh::sphere(0); }, Vec3(-0.5f), Vec3(0.5f)},
+      {"sphere0", [] { return Mesh::sphere(0); }, Vec3(-0.4253254f), Vec3(0.4253254f)},  // no vertex on an axis
       {"cylinder", [] { return Mesh::cylinder(8); }, Vec3(-0.5f), Vec3(0.5f)},
       {"cone", [] { return Mesh::cone(7); }, Vec3(-0.5f), Vec3(0.5f)},
       {"capsule", [] { return Mesh::capsule(3.f, 10); }, Vec3(-0.5f, -1.5f, -0.5f), Vec3(0.5f, 1.5f, 0.5f)},
