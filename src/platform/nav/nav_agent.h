@@ -43,7 +43,7 @@ class NavAgent : public Component {
   // Distance left along the path to its end (straight distance while the path is pending;
   // 0 without a destination).
   float remainingDistance() const;
-  bool hasPath() const;       // following a computed path that it has not finished
+  bool hasPath() const;       // following a computed path that it has not finished (false while stopped)
   bool pathPending() const;   // a path is being computed
   bool pathPartial() const;   // the destination is unreachable; the path ends as near as it gets
   bool arrived() const { return arrived_; }  // reached the end of its path (within stoppingDistance)
@@ -67,11 +67,11 @@ class NavAgent : public Component {
   Vec3 destination_{0.f};      // its mesh point
   bool stopped_ = false;
   bool arrived_ = false;
-  bool needsRequest_ = false;  // the destination has not reached the crowd yet
   Vec3 velocity_{0.f};
   Vec3 written_{0.f};          // the position last given to the object, to notice outside moves
   Vec3 pinned_{0.f};           // where a stopped agent stands
   float remainingAtArrival_ = 0.f;
+  float lastRemaining_ = std::numeric_limits<float>::infinity();  // last frame's, to notice an agent held short
 };
 
 }  // namespace ch
