@@ -309,7 +309,11 @@ void Navigation::detach(NavAgent& agent) {
 void Navigation::place(NavAgent& agent, const Vec3& at) {
   Impl& m = *impl_;
   Vec3 p;
-  if (!m.nearest(at, m.extents(), p)) return;  // too far from the mesh: stays out of the crowd
+  if (!m.nearest(at, m.extents(), p)) {
+    // Too far from the mesh: out of the crowd until its object is moved near it.
+    agent.written_ = agent.object().position();
+    return;
+  }
   dtCrowdAgentParams params = m.params(agent);
   int idx = m.crowd->addAgent(vp(p), &params);
   if (idx < 0) return;
@@ -378,11 +382,11 @@ bool Navigation::warp(NavAgent& agent, const Vec3& position) {
   Impl& m = *impl_;
   Vec3 p;
   if (!m.nearest(position, m.extents(), p)) return false;
-  if (!m.crowd || agent.crowdIndex_ < 0) {
+  if (!m.crowd || agent.nav_ != this) {  // inactive: it joins there when activated
     putObject(agent, p);
     return true;
   }
-  m.crowd->removeAgent(agent.crowdIndex_);
+  if (agent.crowdIndex_ >= 0) m.crowd->removeAgent(agent.crowdIndex_);
   agent.crowdIndex_ = -1;
   place(agent, p);
   return agent.crowdIndex_ >= 0;
@@ -444,7 +448,6 @@ void Navigation::frameStep(float dt) {
   // the editor values.
   bool rebuild = false;
   for (auto* a : std::vector<NavAgent*>(m.agents)) {
-    if (a->crowdIndex_ < 0) continue;
     if (!vecEqual(a->object().position(), a->written_)) warp(*a, a->object().position() - Vec3(0.f, a->baseOffset, 0.f));
     if (a->crowdIndex_ < 0) continue;
     if (a->radius > m.crowdMaxRadius) rebuild = true;

@@ -38,6 +38,14 @@ struct NavWorld {
     return o->addComponent<NavAgent>();
   }
   Navigation& nav() { return scene.system<Navigation>(); }
+  // A baked world with one agent sent from `from` to `to` and walking for `seconds`.
+  NavAgent* walkerUnderway(const Vec3& from, const Vec3& to, double seconds) {
+    bake();
+    NavAgent* a = agent("Walker", from);
+    EXPECT_TRUE(a->setDestination(to));
+    scene.run(seconds);
+    return a;
+  }
   // Runs frames until every agent has arrived or `seconds` pass; returns the seconds used.
   double runUntilArrived(std::initializer_list<NavAgent*> agents, double seconds) {
     double t = 0;
@@ -114,10 +122,7 @@ TEST(Navigation, AgentTurnsAlongItsMotion) {
 
 TEST(Navigation, StoppedAgentHoldsItsPlaceAndResumesToTheSameDestination) {
   NavWorld w;
-  w.bake();
-  NavAgent* a = w.agent("Walker", Vec3(-10, 0, 0));
-  ASSERT_TRUE(a->setDestination(Vec3(10, 0, 3)));
-  w.scene.run(1.0);
+  NavAgent* a = w.walkerUnderway(Vec3(-10, 0, 0), Vec3(10, 0, 3), 1.0);
   Vec3 before = a->object().position();
   ASSERT_GT(before.x, -9.f);
 
@@ -230,10 +235,7 @@ TEST(Navigation, CrossingAgentsAvoidEachOther) {
 
 TEST(Navigation, DeactivatedAgentLeavesTheCrowdAndComesBackWhereItsObjectIs) {
   NavWorld w;
-  w.bake();
-  NavAgent* a = w.agent("Walker", Vec3(-10, 0, 0));
-  ASSERT_TRUE(a->setDestination(Vec3(10, 0, 0)));
-  w.scene.run(1.0);
+  NavAgent* a = w.walkerUnderway(Vec3(-10, 0, 0), Vec3(10, 0, 0), 1.0);
   Vec3 mid = a->object().position();
   a->object().setActive(false);
   EXPECT_EQ(w.nav().agentsInCrowd(), 0);
@@ -252,14 +254,27 @@ TEST(Navigation, DeactivatedAgentLeavesTheCrowdAndComesBackWhereItsObjectIs) {
 
 TEST(Navigation, ObjectMovedByOthersIsTakenUpByItsAgent) {
   NavWorld w;
-  w.bake();
-  NavAgent* a = w.agent("Walker", Vec3(-10, 0, 0));
-  ASSERT_TRUE(a->setDestination(Vec3(10, 0, 0)));
-  w.scene.run(0.5);
+  NavAgent* a = w.walkerUnderway(Vec3(-10, 0, 0), Vec3(10, 0, 0), 0.5);
   a->object().setPosition(Vec3(5, 0, 5));
   w.scene.step(1.0 / 60.0);
   EXPECT_LT(flatDistance(a->object().position(), Vec3(5, 0, 5)), 0.2f);
   w.runUntilArrived({a}, 20);
+  EXPECT_TRUE(a->arrived());
+}
+
+TEST(Navigation, AgentFarFromTheMeshJoinsOnceItsObjectIsBroughtNear) {
+  NavWorld w;
+  w.bake();
+  NavAgent* a = w.agent("Lost", Vec3(0, 0, 60));
+  EXPECT_FALSE(a->isOnNavMesh());
+  w.scene.run(0.5);
+  EXPECT_EQ(a->object().position(), Vec3(0, 0, 60));
+  EXPECT_FALSE(a->warp(Vec3(0, 0, 80)));
+  a->object().setPosition(Vec3(0, 0, 5));
+  w.scene.step(1.0 / 60.0);
+  EXPECT_TRUE(a->isOnNavMesh());
+  ASSERT_TRUE(a->setDestination(Vec3(0, 0, -5)));
+  w.runUntilArrived({a}, 10);
   EXPECT_TRUE(a->arrived());
 }
 
