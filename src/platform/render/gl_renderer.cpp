@@ -117,6 +117,9 @@ bool GlRenderer::quitRequested() const { return impl_->window.quitRequested(); }
 int GlRenderer::width() const { return impl_->window.width(); }
 int GlRenderer::height() const { return impl_->window.height(); }
 bool GlRenderer::setVsync(bool on) { return impl_->window.setVsync(on); }
+void GlRenderer::finish() {
+  if (impl_->window.isOpen()) glFinish();
+}
 int GlRenderer::drawnMeshes() const { return impl_->scenePainter.drawnCount(); }
 
 }  // namespace ch

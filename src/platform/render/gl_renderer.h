@@ -25,6 +25,8 @@ class GlRenderer : public Renderer {
 
   // Waits for the display's refresh on swap (on by default); false when the driver refuses.
   bool setVsync(bool on);
+  // Waits until the GPU has finished every command given so far (for timing).
+  void finish();
   // Meshes drawn by the last draw.
   int drawnMeshes() const;
   // The RGBA pixels of the last drawn frame, rows from the top.
