@@ -23,6 +23,8 @@ class Slider : public Component {
 
   float value() const;
   void setValue(float v);
+  // Keeps `v` as given (scene loading, before the range is known); value() still clamps.
+  void setValueUnclamped(float v) { value_ = v; }
   // 0 at minValue, 1 at maxValue.
   float normalizedValue() const;
   // Places the fill element for the current value (also done every frame by the interface system).
