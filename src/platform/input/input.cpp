@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/core/scene.h"
 
 namespace ch {
 
@@ -14,13 +13,6 @@ void Input::beginFrame(uint64_t frameIndex, double time) {
     state_.beginFrame();
   }
   if (recorder_) recorder_->record(frameIndex, time, state_);
-}
-
-void Input::runFrames(int frames, double frameSeconds) {
-  for (int i = 0; i < frames; ++i) {
-    beginFrame(scene().frameCount(), scene().unscaledTime());
-    scene().step(frameSeconds);
-  }
 }
 
 const Touch& Input::touch(int index) const {

@@ -1,8 +1,8 @@
 #pragma once
 // The input that components read: sampled once at the start of each frame from the scene's
 // input source (none: nothing is pressed), so every read within a frame agrees.  Reach it
-// with scene.system<ch::Input>().  The runner calls beginFrame() before each Scene::step();
-// tests may use runFrames(), which does the same.
+// with scene.system<ch::Input>().  The scene samples it through frameBegin(); create it and
+// give it its source before the first frame.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,11 +23,14 @@ class Input : public EngineSystem {
   // Every sampled frame is also written to the recorder (a replay being made).
   void setRecorder(std::shared_ptr<InputRecorder> recorder) { recorder_ = std::move(recorder); }
 
-  // Samples the input of frame `frameIndex`, which starts `time` seconds into the run.
+  // Before every other system: the frame's input is there for all of them.
+  int order() const override { return -1000; }
+  // Called by the scene at the start of each frame (frame: the scene's frame count, the first
+  // frame being 1; time: unscaled seconds at the start of the frame).
+  void frameBegin(uint64_t frame, double unscaledTime) override { beginFrame(frame, unscaledTime); }
+  // Samples the input of frame `frameIndex`, which starts `time` seconds into the run.  Only
+  // for driving input without Scene::step(), which already calls it.
   void beginFrame(uint64_t frameIndex, double time);
-  // Runs frames of the scene, sampling before each (frame index: the scene's frame count,
-  // time: its unscaled time).
-  void runFrames(int frames, double frameSeconds = 1.0 / 60.0);
 
   const InputState& state() const { return state_; }
   uint64_t frameIndex() const { return frame_; }

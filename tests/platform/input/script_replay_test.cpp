@@ -58,7 +58,7 @@ RunResult runWith(std::shared_ptr<InputSource> source, std::shared_ptr<InputReco
   Input& in = scene.system<Input>();
   in.setSource(std::move(source));
   in.setRecorder(std::move(recorder));
-  in.runFrames(frames);
+  scene.runFrames(frames);
   return {d->seen, d->object().position()};
 }
 
@@ -72,7 +72,7 @@ const char* kDrag = R"([
 TEST(InputScript, DragGlidesBetweenKeyframesAndReleasesOnce) {
   RunResult r = runWith(std::make_shared<ScriptInputSource>(kDrag, "drag"), nullptr, 150);
   ASSERT_EQ(r.seen.size(), 150u);
-  auto at = [&](int frame) { return r.seen[static_cast<size_t>(frame)]; };  // frame n starts at n/60 s
+  auto at = [&](int i) { return r.seen[static_cast<size_t>(i)]; };  // the (i+1)th frame starts at i/60 s
   EXPECT_FALSE(at(29).held);
   EXPECT_TRUE(at(30).pressed);
   EXPECT_EQ(at(30).position, Vec2(640, 500));
@@ -96,10 +96,12 @@ TEST(InputScript, FrameTimedScriptAppliesOnItsFrames) {
   const char* script = R"({"pointer": "mouse", "events": [
     {"frame": 2, "down": [10, 10]}, {"frame": 6, "drag": [50, 10]}, {"frame": 7, "up": [50, 10]}]})";
   RunResult r = runWith(std::make_shared<ScriptInputSource>(script, "frames"), nullptr, 10);
-  EXPECT_TRUE(r.seen[2].pressed);
-  EXPECT_EQ(r.seen[2].touches, 0) << "a mouse script makes no touches";
-  EXPECT_EQ(r.seen[4].position, Vec2(30, 10));
-  EXPECT_TRUE(r.seen[7].released);
+  // Frames count from 1, as the scene's frame count does: frame n is seen[n - 1].
+  EXPECT_FALSE(r.seen[0].held);
+  EXPECT_TRUE(r.seen[1].pressed);
+  EXPECT_EQ(r.seen[1].touches, 0) << "a mouse script makes no touches";
+  EXPECT_EQ(r.seen[3].position, Vec2(30, 10));
+  EXPECT_TRUE(r.seen[6].released);
 }
 
 TEST(InputReplay, RecordedScriptRunPlaysBackToTheSameResult) {
@@ -178,7 +180,7 @@ TEST(InputReplay, DamagedReplayNamesFileAndLine) {
 TEST(Input, WithoutASourceNothingIsPressedAndTouchesAreChecked) {
   Scene scene;
   Input& in = scene.system<Input>();
-  in.runFrames(2);
+  scene.runFrames(2);
   EXPECT_FALSE(in.pointerHeld());
   EXPECT_EQ(in.touchCount(), 0);
   EXPECT_THROW(in.touch(0), std::out_of_range);

@@ -112,7 +112,7 @@ TEST(Button, PointerReleasedOverTheButtonItWentDownOnClicksIt) {
   auto device = std::make_shared<DeviceInputSource>();
   Input& input = s.scene.system<Input>();
   input.setSource(device);
-  input.runFrames(1);
+  s.scene.runFrames(1);
 
   auto ev = [](InputEvent::Kind k, Vec2 p) {
     InputEvent e;
@@ -122,27 +122,27 @@ TEST(Button, PointerReleasedOverTheButtonItWentDownOnClicksIt) {
   };
   // Down and up on the button, a few frames apart.
   device->applyDeviceEvent(ev(InputEvent::Kind::PointerDown, {150, 150}));
-  input.runFrames(3);
+  s.scene.runFrames(3);
   EXPECT_EQ(s.receiver->casts, 0) << "clicks on release, not on press";
   device->applyDeviceEvent(ev(InputEvent::Kind::PointerUp, {160, 140}));
-  input.runFrames(1);
+  s.scene.runFrames(1);
   EXPECT_EQ(s.receiver->casts, 1);
   // Down on the button, dragged off and released beside it: no click.
   device->applyDeviceEvent(ev(InputEvent::Kind::PointerDown, {150, 150}));
-  input.runFrames(1);
+  s.scene.runFrames(1);
   device->applyDeviceEvent(ev(InputEvent::Kind::PointerMove, {500, 500}));
   device->applyDeviceEvent(ev(InputEvent::Kind::PointerUp, {500, 500}));
-  input.runFrames(1);
+  s.scene.runFrames(1);
   // Down beside and released on it: no click either.
   device->applyDeviceEvent(ev(InputEvent::Kind::PointerDown, {500, 500}));
-  input.runFrames(1);
+  s.scene.runFrames(1);
   device->applyDeviceEvent(ev(InputEvent::Kind::PointerUp, {150, 150}));
-  input.runFrames(1);
+  s.scene.runFrames(1);
   EXPECT_EQ(s.receiver->casts, 1);
   // A tap within one frame still clicks.
   device->applyDeviceEvent(ev(InputEvent::Kind::PointerDown, {150, 150}));
   device->applyDeviceEvent(ev(InputEvent::Kind::PointerUp, {150, 150}));
-  input.runFrames(1);
+  s.scene.runFrames(1);
   EXPECT_EQ(s.receiver->casts, 2);
 }
 
