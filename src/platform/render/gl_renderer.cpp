@@ -8,6 +8,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
+#include "platform/input/device_input_source.h"
+#include "platform/input/input.h"
+#include "platform/input/sdl_input_translator.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/hud_painter.h"
 #include "platform/render/scene_painter.h"
@@ -64,8 +67,18 @@ void GlRenderer::create(int width, int height, const std::string& title, bool vi
   impl_->ensureFrame(impl_->window.width(), impl_->window.height());
 }
 
-void GlRenderer::pumpEvents(Input&) {
-  impl_->window.pumpEvents({});
+void GlRenderer::pumpEvents(Input& input) {
+  // Device events feed the device source; a script or replay run ignores the devices.
+  auto device = std::dynamic_pointer_cast<DeviceInputSource>(input.source());
+  if (!device && !input.source()) {
+    device = std::make_shared<DeviceInputSource>();
+    input.setSource(device);
+  }
+  int w = impl_->window.width(), h = impl_->window.height();
+  impl_->window.pumpEvents([&](const SDL_Event& e) {
+    if (!device) return;
+    if (auto ev = SdlInputTranslator::translate(e, w, h)) device->applyDeviceEvent(*ev);
+  });
 }
 
 void GlRenderer::draw(Scene& scene) {

@@ -4,6 +4,8 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <vector>
 #include <cmath>
 #include <filesystem>
 
@@ -11,8 +13,97 @@
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
 #include "platform/render/gl_api.h"
+#include "platform/ui/draw_item.h"
+#include "platform/ui/ui_system.h"
 
 namespace ch {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+}  // namespace
+
+namespace {
+
+ImU32 toU32(const Color& c, float alphaScale = 1.f) {
+  auto b = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+  return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a * alphaScale));
+}
+
+Color shade(const Color& c, float f) { return Color{c.r * f, c.g * f, c.b * f, c.a}; }
+
+
+// A filled circle sector (or the whole disc) from angle a0 sweeping `sweep` radians; y down.
+void sector(ImDrawList& dl, ImVec2 c, float radius, float a0, float sweep, ImU32 col) {
+  int steps = std::max(3, static_cast<int>(std::ceil(std::abs(sweep) / (2.f * kPi) * 48.f)));
+  ImVec2 prev(c.x + std::cos(a0) * radius, c.y + std::sin(a0) * radius);
+  for (int i = 1; i <= steps; ++i) {
+    float a = a0 + sweep * static_cast<float>(i) / static_cast<float>(steps);
+    ImVec2 p(c.x + std::cos(a) * radius, c.y + std::sin(a) * radius);
+    dl.AddTriangleFilled(c, prev, p, col);
+    prev = p;
+  }
+}
+
+// Story pictures: an illustrated card of a meadow, hills and a castle under a sky.
+void storyCard(ImDrawList& dl, ImVec2 a, ImVec2 b, const Color& tint) {
+  float w = b.x - a.x, h = b.y - a.y, r = std::min(w, h) * 0.06f;
+  dl.AddRectFilled(ImVec2(a.x + r * 0.4f, a.y + r * 0.6f), ImVec2(b.x + r * 0.4f, b.y + r * 0.6f), IM_COL32(0, 0, 0, 70), r);
+  dl.AddRectFilled(a, b, toU32(Color{0.96f, 0.90f, 0.76f, tint.a}), r);
+  float m = std::min(w, h) * 0.06f;
+  ImVec2 ia(a.x + m, a.y + m), ib(b.x - m, b.y - h * 0.28f);
+  float iw = ib.x - ia.x, ih = ib.y - ia.y;
+  dl.PushClipRect(ia, ib, true);
+  dl.AddRectFilledMultiColor(ia, ib, IM_COL32(120, 180, 235, 255), IM_COL32(120, 180, 235, 255), IM_COL32(215, 235, 250, 255), IM_COL32(215, 235, 250, 255));
+  dl.AddCircleFilled(ImVec2(ia.x + iw * 0.8f, ia.y + ih * 0.25f), ih * 0.12f, IM_COL32(255, 225, 120, 255), 24);
+  dl.AddCircleFilled(ImVec2(ia.x + iw * 0.2f, ib.y + ih * 0.55f), ih * 0.9f, IM_COL32(120, 185, 95, 255), 40);
+  dl.AddCircleFilled(ImVec2(ia.x + iw * 0.75f, ib.y + ih * 0.7f), ih * 1.0f, IM_COL32(95, 165, 80, 255), 40);
+  // castle
+  float cx = ia.x + iw * 0.48f, base = ib.y - ih * 0.18f, tw = iw * 0.07f, th = ih * 0.42f;
+  ImU32 stone = IM_COL32(200, 190, 175, 255), roof = IM_COL32(190, 70, 60, 255);
+  dl.AddRectFilled(ImVec2(cx - tw * 2.f, base - th * 0.6f), ImVec2(cx + tw * 2.f, base), stone);
+  for (float dx : {-2.5f, 1.5f}) {
+    dl.AddRectFilled(ImVec2(cx + tw * dx, base - th), ImVec2(cx + tw * (dx + 1.f), base), stone);
+    dl.AddTriangleFilled(ImVec2(cx + tw * (dx - 0.2f), base - th), ImVec2(cx + tw * (dx + 1.2f), base - th), ImVec2(cx + tw * (dx + 0.5f), base - th * 1.4f), roof);
+  }
+  dl.AddRectFilled(ImVec2(cx - tw * 0.35f, base - th * 0.3f), ImVec2(cx + tw * 0.35f, base), IM_COL32(110, 80, 60, 255), tw * 0.3f);
+  dl.PopClipRect();
+  dl.AddRect(ia, ib, IM_COL32(120, 90, 60, 255), 0.f, 0, std::max(1.f, m * 0.15f));
+  dl.AddRect(a, b, IM_COL32(150, 110, 70, 255), r, 0, std::max(1.f, m * 0.2f));
+}
+
+void icon(ImDrawList& dl, const std::string& name, ImVec2 a, ImVec2 b, const Color& tint) {
+  ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+  float s = std::min(b.x - a.x, b.y - a.y) * 0.5f;
+  if (name == "coin") {
+    dl.AddCircleFilled(c, s, toU32(Color{0.80f, 0.58f, 0.10f, tint.a}), 24);
+    dl.AddCircleFilled(c, s * 0.8f, toU32(Color{1.f, 0.82f, 0.25f, tint.a}), 24);
+    dl.AddRectFilled(ImVec2(c.x - s * 0.12f, c.y - s * 0.45f), ImVec2(c.x + s * 0.12f, c.y + s * 0.45f), toU32(Color{0.85f, 0.62f, 0.12f, tint.a}));
+  } else if (name == "wood") {
+    ImU32 bark = toU32(Color{0.55f, 0.34f, 0.17f, tint.a}), ring = toU32(Color{0.87f, 0.70f, 0.45f, tint.a});
+    for (int i = 0; i < 3; ++i) {
+      ImVec2 lc(c.x + (static_cast<float>(i) - 1.f) * s * 0.62f, c.y + (i == 1 ? -s * 0.45f : s * 0.25f));
+      dl.AddCircleFilled(lc, s * 0.38f, bark, 16);
+      dl.AddCircleFilled(lc, s * 0.24f, ring, 16);
+    }
+  } else if (name == "stone") {
+    dl.AddNgonFilled(c, s * 0.95f, toU32(Color{0.55f, 0.57f, 0.62f, tint.a}), 6);
+    dl.AddNgonFilled(ImVec2(c.x - s * 0.2f, c.y - s * 0.2f), s * 0.45f, toU32(Color{0.72f, 0.74f, 0.78f, tint.a}), 5);
+  } else if (name == "fish") {
+    ImU32 col = toU32(Color{0.35f, 0.62f, 0.85f, tint.a});
+    dl.AddCircleFilled(ImVec2(c.x - s * 0.15f, c.y), s * 0.5f, col, 16);
+    dl.AddTriangleFilled(ImVec2(c.x + s * 0.25f, c.y), ImVec2(c.x + s * 0.9f, c.y - s * 0.45f), ImVec2(c.x + s * 0.9f, c.y + s * 0.45f), col);
+    dl.AddCircleFilled(ImVec2(c.x - s * 0.38f, c.y - s * 0.1f), s * 0.08f, IM_COL32(30, 40, 60, 255), 8);
+  } else if (name == "heart") {
+    ImU32 col = toU32(Color{0.9f, 0.2f, 0.25f, tint.a});
+    dl.AddCircleFilled(ImVec2(c.x - s * 0.38f, c.y - s * 0.2f), s * 0.45f, col, 20);
+    dl.AddCircleFilled(ImVec2(c.x + s * 0.38f, c.y - s * 0.2f), s * 0.45f, col, 20);
+    dl.AddTriangleFilled(ImVec2(c.x - s * 0.82f, c.y - s * 0.05f), ImVec2(c.x + s * 0.82f, c.y - s * 0.05f), ImVec2(c.x, c.y + s * 0.85f), col);
+  } else {  // a plain token
+    dl.AddCircleFilled(c, s, toU32(tint), 24);
+  }
+}
+
+}  // namespace
 
 namespace {
 // Bold reads best over a busy scene; the regular face and ImGui's own font are fallbacks.
@@ -72,7 +163,6 @@ ImFont* HudPainter::fontFor(float pixels) const {
 
 void HudPainter::paint(Scene& scene, int width, int height) {
   if (!context_) init();
-  (void)scene;
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
@@ -80,9 +170,108 @@ void HudPainter::paint(Scene& scene, int width, int height) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-  (void)dl;
+  if (auto* ui = scene.findSystem<UiSystem>())
+    for (const DrawItem& item : ui->drawList()) drawItem(dl, item);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace ch
+
+namespace ch {
+
+// Sprites are drawn shapes, chosen by name:
+//   "" / "rect"                 a plain rectangle
+//   "panel", "button"           rounded panels (a button has a darker lower edge)
+//   "circle", "joystick-stick"  a disc
+//   "ring", "joystick-base"     a ring over a faint disc
+//   "icon:coin" ... "icon:wood", "icon:stone", "icon:fish", "icon:heart"   small pictures
+//   "story:..."                 an illustrated card (sky, hills, a castle) for story pictures
+// Anything else draws as a rounded panel, so a new sprite name never breaks a frame.
+void HudPainter::drawItem(ImDrawList& dl, const DrawItem& item) const {
+  const ScreenRect& r = item.rect;
+  if (r.width <= 0.f || r.height <= 0.f) return;
+  ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
+  if (item.kind == DrawItem::Kind::Text) {
+    if (item.text.empty() || item.fontSize <= 0.f || item.color.a <= 0.f) return;
+    ImFont* font = fontFor(item.fontSize);
+    float size = item.fontSize;
+    // Lines broken at the rectangle's width, each placed by the alignment.
+    std::vector<std::pair<const char*, const char*>> lines;
+    const char* s = item.text.c_str();
+    const char* end = s + item.text.size();
+    while (s < end) {
+      const char* nl = std::find(s, end, '\n');
+      const char* wrap = font->CalcWordWrapPositionA(size / font->FontSize, s, nl, r.width);
+      if (wrap == s) wrap = std::min(nl, s + 1);
+      lines.push_back({s, wrap});
+      s = wrap;
+      while (s < end && *s == ' ') ++s;
+      if (s < end && *s == '\n' && s == nl) ++s;
+    }
+    float lineH = size * 1.15f;
+    float total = lineH * static_cast<float>(lines.size());
+    float y = r.y;
+    if (item.alignment.vertical == VerticalAlign::Middle) y = r.y + (r.height - total) * 0.5f;
+    if (item.alignment.vertical == VerticalAlign::Bottom) y = r.y + r.height - total;
+    ImU32 col = toU32(item.color);
+    ImU32 shadow = toU32(Color{0.f, 0.f, 0.f, item.color.a * 0.45f});
+    float off = std::max(1.f, size * 0.06f);
+    for (auto& [ls, le] : lines) {
+      float w = font->CalcTextSizeA(size, FLT_MAX, 0.f, ls, le).x;
+      float x = r.x;
+      if (item.alignment.horizontal == HorizontalAlign::Center) x = r.x + (r.width - w) * 0.5f;
+      if (item.alignment.horizontal == HorizontalAlign::Right) x = r.x + r.width - w;
+      dl.AddText(font, size, ImVec2(x + off, y + off), shadow, ls, le);
+      dl.AddText(font, size, ImVec2(x, y), col, ls, le);
+      y += lineH;
+    }
+    return;
+  }
+
+  if (item.color.a <= 0.f || item.fillAmount <= 0.f) return;
+  const std::string& sp = item.sprite;
+  ImU32 col = toU32(item.color);
+  ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+  float radius = std::min(r.width, r.height) * 0.5f;
+  bool round = sp == "circle" || sp == "joystick-stick" || sp == "ring" || sp == "joystick-base";
+
+  if (item.fillMethod == FillMethod::Radial360 && item.fillAmount < 1.f) {
+    // Origins 0 bottom, 1 right, 2 top, 3 left; with y down, clockwise is a growing angle.
+    static const float starts[] = {kPi * 0.5f, 0.f, -kPi * 0.5f, kPi};
+    float a0 = starts[std::clamp(item.fillOrigin, 0, 3)];
+    float sweep = 2.f * kPi * std::clamp(item.fillAmount, 0.f, 1.f) * (item.fillClockwise ? 1.f : -1.f);
+    float reach = round ? radius : std::sqrt(r.width * r.width + r.height * r.height) * 0.5f + 1.f;
+    dl.PushClipRect(a, b, true);
+    sector(dl, c, reach, a0, sweep, col);
+    dl.PopClipRect();
+    return;
+  }
+  // Straight fills show the filled part of the whole picture.
+  const ScreenRect& f = item.filledRect;
+  bool clipped = item.fillAmount < 1.f && f.width >= 0.f && f.height >= 0.f;
+  if (clipped) dl.PushClipRect(ImVec2(f.x, f.y), ImVec2(f.x + f.width, f.y + f.height), true);
+  if (sp.empty() || sp == "rect") {
+    dl.AddRectFilled(a, b, col);
+  } else if (sp == "circle" || sp == "joystick-stick") {
+    dl.AddCircleFilled(c, radius, col, 40);
+    dl.AddCircle(c, radius, toU32(shade(item.color, 0.7f)), 40, std::max(1.f, radius * 0.06f));
+  } else if (sp == "ring" || sp == "joystick-base") {
+    dl.AddCircleFilled(c, radius, toU32(item.color, 0.25f), 48);
+    dl.AddCircle(c, radius * 0.95f, col, 48, std::max(2.f, radius * 0.08f));
+  } else if (sp == "button") {
+    float rr = std::min(r.width, r.height) * 0.25f;
+    dl.AddRectFilled(ImVec2(a.x, a.y + r.height * 0.08f), b, toU32(shade(item.color, 0.65f)), rr);
+    dl.AddRectFilled(a, ImVec2(b.x, b.y - r.height * 0.08f), col, rr);
+  } else if (sp.rfind("icon:", 0) == 0) {
+    icon(dl, sp.substr(5), a, b, item.color);
+  } else if (sp.rfind("story:", 0) == 0) {
+    storyCard(dl, a, b, item.color);
+  } else {
+    float rr = std::min(r.width, r.height) * 0.18f;
+    dl.AddRectFilled(a, b, col, rr);
+  }
+  if (clipped) dl.PopClipRect();
 }
 
 }  // namespace ch

@@ -1,7 +1,7 @@
 #pragma once
 // The scene's light: one sun, a sky and ground ambient, the sky colours and distance haze.
 // Put one on any object of the scene; without one the renderer uses these defaults.
-#include "platform/core/fields.h"  // Color
+#include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 

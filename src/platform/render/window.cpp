@@ -61,10 +61,14 @@ void Window::pumpEvents(const std::function<void(const SDL_Event&)>& sink) {
       case SDL_QUIT: quit_ = true; break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+        if (sink) sink(e);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && visible_) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0) {
+          width_ = e.window.data1;
+          height_ = e.window.data2;
+        }
         break;
       default:
         if (sink) sink(e);
