@@ -290,6 +290,10 @@ struct PhysicsWorld::Impl {
         break;
       }
       case ColliderShape::Kind::Mesh: {
+        if (s.indices->empty()) {  // not given a mesh yet: takes part in nothing
+          e.shape = std::make_unique<btEmptyShape>();
+          break;
+        }
         e.mesh = std::make_unique<btTriangleMesh>();
         const auto& v = *s.vertices;
         const auto& idx = *s.indices;
