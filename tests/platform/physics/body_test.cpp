@@ -215,3 +215,21 @@ TEST_F(PhysicsTest, BadBodyValuesFailNamingTheObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, DragSlowsEachStepByOneOverOnePlusDragTimesStep) {
+  SceneObject* o = make("Body", Vec3(0.f));
+  o->addComponent<SphereCollider>();
+  auto* b = o->addComponent<Body>();
+  b->useGravity = false;
+  b->drag = 2.f;
+  b->setVelocity(Vec3(10.f, 0.f, 0.f));
+  steps(1);
+  EXPECT_NEAR(b->velocity().x, 10.f / 1.04f, 1e-3f);
+  b->drag = 0.f;  // changed at run time
+  steps(1);
+  EXPECT_NEAR(b->velocity().x, 10.f / 1.04f, 1e-3f);
+}
+
+}  // namespace
