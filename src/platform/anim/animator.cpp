@@ -371,10 +371,8 @@ void Animator::raise(const std::string& method) {
 }
 
 void Animator::advance(float dt) {
-  if (!def_ || !(dt > 0.f) || layers_.empty()) {
-    if (!def_ || layers_.empty()) return;
-    dt = 0.f;
-  }
+  if (!def_) return;
+  if (!(dt > 0.f)) dt = 0.f;  // a paused scene still raises the events at a state's entry
   const auto def = def_;
   for (size_t li = 0; li < layers_.size(); ++li) {
     LayerRun& r = layers_[li];
