@@ -13,9 +13,9 @@ class Lighting : public Component {
   // The direction the sunlight travels, as euler degrees of the sun (its forward).
   Vec3 sunAngles{50.f, -30.f, 0.f};
   Color sunColor{1.f, 0.95f, 0.85f, 1.f};
-  float sunIntensity = 0.75f;
-  Color ambientSky{0.62f, 0.68f, 0.78f, 1.f};
-  Color ambientGround{0.42f, 0.40f, 0.34f, 1.f};
+  float sunIntensity = 0.7f;
+  Color ambientSky{0.52f, 0.57f, 0.66f, 1.f};
+  Color ambientGround{0.38f, 0.36f, 0.31f, 1.f};
   Color skyColor{0.47f, 0.70f, 0.93f, 1.f};      // overhead
   Color horizonColor{0.80f, 0.89f, 0.96f, 1.f};  // and haze
   float fogStart = 45.f;

@@ -11,6 +11,7 @@
 #include "platform/render/gl_api.h"
 #include "platform/render/lighting.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/pose_driver.h"
 
 namespace ch {
 
@@ -179,6 +180,7 @@ const ScenePainter::GpuMesh& ScenePainter::meshFor(const MeshRenderer& r) {
 void ScenePainter::collect(SceneObject& o, const Mat4& parent, std::vector<const PoseDriver*>& drivers) {
   if (!o.activeInHierarchy()) return;
   const DrawPose* pose = nullptr;
+  for (auto it = drivers.rbegin(); it != drivers.rend() && !pose; ++it) pose = (*it)->poseOf(o);
   Mat4 world = parent * posedLocalMatrix(o.localPosition(), o.localRotation(), o.localScale(), pose);
   size_t pushed = 0;
   for (auto& c : o.components()) {
@@ -188,6 +190,11 @@ void ScenePainter::collect(SceneObject& o, const Mat4& parent, std::vector<const
       if (m.alpha() <= 0.f) continue;
       Mat4 model = world * r->meshMatrix();
       items_.push_back({&meshFor(*r), model, m, r->castShadows, r->receiveShadows, distance(Vec3(model[3]), cameraPos_)});
+    } else if (auto* d = dynamic_cast<const PoseDriver*>(c.get())) {
+      if (d->isActiveAndEnabled()) {
+        drivers.push_back(d);
+        ++pushed;
+      }
     }
   }
   for (SceneObject* child : o.children()) collect(*child, world, drivers);
