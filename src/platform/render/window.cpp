@@ -1,10 +1,34 @@
 #include "platform/render/window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
+#include <cstring>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Allocations that system libraries keep for the life of the process (D-Bus's connection
+// cache, the GL driver's compiler) are not ours to free; leak reports skip them.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:_dri.so\nleak:libLLVM\nleak:libGLX_mesa.so\n";
+}
+#endif
+
 namespace ch {
+
+namespace {
+// Mesa unloads its driver with the last context and loads it (and its compiler) again for
+// the next window; keep it loaded instead.  That also keeps its code mapped for leak reports.
+void pinGlDriver() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+}  // namespace
 
 Window::~Window() { close(); }
 
@@ -34,6 +58,7 @@ void Window::open(int width, int height, const std::string& title, bool visible)
     close();
     throw std::runtime_error("window: no OpenGL 3.3 core context (" + why + ")");
   }
+  pinGlDriver();
   visible_ = visible;
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
   if (!visible_ || width_ <= 0 || height_ <= 0) {
@@ -49,7 +74,11 @@ void Window::close() {
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
-  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (ownsVideo_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last window out also shuts SDL's own helpers (its D-Bus connection) down.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
   ownsVideo_ = false;
 }
 
