@@ -2,6 +2,8 @@
 // An engine facility that lives beside a scene (physics world, navigation, animation,
 // particles, interface) and is stepped by the scene's loop.  Created on first use
 // through Scene::system<T>().
+#include <cstdint>
+
 namespace ch {
 
 class Scene;
@@ -15,6 +17,11 @@ class EngineSystem {
 
   // Lower runs first within each hook.
   virtual int order() const { return 0; }
+  // At the very start of each frame, before anything runs (input sampling).
+  virtual void frameBegin(uint64_t frame, double unscaledTime) {
+    (void)frame;
+    (void)unscaledTime;
+  }
   // After the components' physics steps: simulate, then report contacts.
   virtual void physicsStep(float dt) { (void)dt; }
   // After the components' frame steps, before sequences resume (animation, agents, particles).

@@ -243,6 +243,7 @@ void Scene::step(double frameSeconds) {
   time_ += scaled;
   accumulator_ += scaled;
 
+  for (auto* s : std::vector<EngineSystem*>(systemOrder_)) s->frameBegin(frame_, unscaledTime_ - frameSeconds);
   flushStarts();
 
   int steps = 0;

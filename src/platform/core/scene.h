@@ -3,6 +3,7 @@
 // timed sequences and the engine systems.
 //
 // One frame, in order:
+//   0. systems' frameBegin() (input is sampled here);
 //   1. pending starts;
 //   2. as many physics steps of 0.02 s as the elapsed time owes (at most maxPhysicsSteps),
 //      each: components' physicsStep(), then systems' physicsStep() (simulation + reports),
