@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/scene_object.h"
 
@@ -15,11 +16,6 @@ namespace ch {
 // A field value that does not fit its field; the scene loader adds file, object and field.
 struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
-};
-
-struct Color {
-  float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
-  bool operator==(const Color&) const = default;
 };
 
 // What a field setter may use while a scene loads: the object it sits on, and deferred
