@@ -34,6 +34,7 @@ namespace {
 const Vec3 kDefaultGravity{0.f, -9.81f, 0.f};
 // Bounds the work of one step when a long frame meets a high rate.
 constexpr int kMaxEmitPerStep = 10000;
+constexpr float kCastSkin = 1e-3f;
 }  // namespace
 
 ParticleEffect::~ParticleEffect() {
@@ -176,8 +177,11 @@ void ParticleEffect::simulate(float dt, std::vector<Hit>& hits) {
         const float len = magnitude(move);
         if (len > 1e-6f) {
           const Vec3 dir = move / len;
-          auto hit = d.collisionRadius > 0.f ? world->sphereCast(w0, d.collisionRadius, dir, len, d.collisionLayers)
-                                             : world->raycast(w0, dir, len, d.collisionLayers);
+          // A little past the new position: a step that ends exactly on a surface would
+          // otherwise miss it, and the next one, starting on it, too.
+          const float reach = len + kCastSkin;
+          auto hit = d.collisionRadius > 0.f ? world->sphereCast(w0, d.collisionRadius, dir, reach, d.collisionLayers)
+                                             : world->raycast(w0, dir, reach, d.collisionLayers);
           if (hit && hit->object) {
             hits.push_back({hit->object, hit->point, hit->normal});
             if (d.bounce <= 0.f) {
@@ -186,7 +190,7 @@ void ParticleEffect::simulate(float dt, std::vector<Hit>& hits) {
               // Rebound from the surface, stopping where it struck for this step.
               Vec3 v = toWorld(p.position + p.velocity) - w0;
               v = glm::reflect(v, hit->normal) * d.bounce;
-              Vec3 at = w0 + dir * hit->distance + hit->normal * (d.collisionRadius + 1e-3f);
+              Vec3 at = w0 + dir * hit->distance + hit->normal * (d.collisionRadius + kCastSkin);
               p.velocity = worldDirToSim(v);
               next = d.space == Def::Space::Local ? glm::inverse(object().rotation()) * (at - object().position()) : at;
             }

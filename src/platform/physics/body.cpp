@@ -7,6 +7,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 
 namespace ch {
@@ -29,9 +30,22 @@ Body::~Body() {
   if (world_) world_->bodyDestroyed(*this);
 }
 
+void Body::checkColliders() const {
+  for (auto* c : object().getComponents<Collider>())
+    if (c->isActiveAndEnabled()) c->validate();
+}
+
 void Body::setKinematic(bool k) {
   if (k == kinematic_) return;
   kinematic_ = k;
+  if (!k && isActiveAndEnabled()) {
+    try {
+      checkColliders();
+    } catch (...) {
+      kinematic_ = true;
+      throw;
+    }
+  }
   // Either way the body starts its new mode at rest.
   velocity_ = angularVelocity_ = pendingVelocity_ = Vec3(0.f);
   velocitySet_ = angularSet_ = true;
@@ -93,6 +107,7 @@ void Body::moveRotation(const Quat& q) {
 void Body::onActivation() {
   if (!std::isfinite(mass) || (!kinematic_ && mass <= 0.f))
     throw std::invalid_argument("Body on '" + object().path() + "': mass must be above 0, got " + std::to_string(mass));
+  checkColliders();
   world_ = &scene().system<PhysicsWorld>();
   world_->bodyActivated(*this);
 }

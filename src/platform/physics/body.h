@@ -37,6 +37,7 @@ class Body : public Component {
 
   bool isKinematic() const { return kinematic_; }
   // Kinematic bodies ignore gravity and forces and follow their object's placement.
+  // Throws std::invalid_argument when a collider on the object cannot move dynamically.
   void setKinematic(bool k);
 
   Vec3 velocity() const { return velocity_ + pendingVelocity_; }
@@ -66,6 +67,7 @@ class Body : public Component {
  private:
   friend class PhysicsWorld;
   float inverseMass() const;
+  void checkColliders() const;  // throws when a collider cannot move with this body
 
   PhysicsWorld* world_ = nullptr;
   BodyEntry* entry_ = nullptr;  // owned by the world; kept while inactive

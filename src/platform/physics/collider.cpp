@@ -91,14 +91,16 @@ void Collider::validate() const {
     case ColliderShape::Kind::Mesh: {
       const auto& v = *s.vertices;
       const auto& idx = *s.indices;
-      if (idx.empty() || idx.size() % 3 != 0)
-        fail("indices must hold three per triangle and at least one triangle, got " + std::to_string(idx.size()));
+      if (idx.size() % 3 != 0) fail("indices must hold three per triangle, got " + std::to_string(idx.size()));
       for (size_t i = 0; i < idx.size(); ++i)
         if (idx[i] < 0 || static_cast<size_t>(idx[i]) >= v.size())
           fail("indices[" + std::to_string(i) + "] = " + std::to_string(idx[i]) + " is outside the " +
                std::to_string(v.size()) + " vertices");
       for (size_t i = 0; i < v.size(); ++i)
         if (!finite(v[i])) fail("vertices[" + std::to_string(i) + "] must be finite, got " + show(v[i]));
+      const Body* b = object().getComponent<Body>();
+      if (b && b->enabled() && !b->isKinematic())
+        fail("a triangle mesh cannot move with a dynamic Body; make the Body kinematic or use another collider");
       break;
     }
   }

@@ -84,6 +84,8 @@ struct BodyEntry {
   bool dirty = true;
   bool inWorld = false;
   bool kinematicBuilt = false;
+  float massBuilt = 0.f;
+  int layerBuilt = 0;
   uint64_t version = 0;
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;
@@ -290,6 +292,10 @@ struct PhysicsWorld::Impl {
         break;
       }
       case ColliderShape::Kind::Mesh: {
+        if (s.indices->empty()) {  // not given a mesh yet: takes part in nothing
+          e.shape = std::make_unique<btEmptyShape>();
+          break;
+        }
         e.mesh = std::make_unique<btTriangleMesh>();
         const auto& v = *s.vertices;
         const auto& idx = *s.indices;
@@ -436,12 +442,6 @@ struct PhysicsWorld::Impl {
     rb.setUserIndex2(kHasBody | kMoving);
     rb.setFlags(body.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
     rb.setAngularFactor(body.freezeRotation ? 0.f : 1.f);
-    const float step = scene.fixedDeltaTime > 0.f ? scene.fixedDeltaTime : 0.02f;
-    auto damping = [step](float drag) {
-      // Bullet scales by (1 - d)^step; this makes one step scale by 1 / (1 + drag * step).
-      return drag > 0.f ? std::clamp(1.f - std::pow(1.f + drag * step, -1.f / step), 0.f, 1.f) : 0.f;
-    };
-    rb.setDamping(damping(body.drag), damping(body.angularDrag));
     const btTransform t = placementOf(obj);
     rb.setWorldTransform(t);
     rb.setInterpolationWorldTransform(t);
@@ -452,7 +452,9 @@ struct PhysicsWorld::Impl {
     rb.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     rb.setDeactivationTime(0.f);
     b.kinematicBuilt = kinematic;
+    b.massBuilt = body.mass;
     const int layer = obj.layer();
+    b.layerBuilt = layer;
     world.addRigidBody(&rb, b.members.empty() ? 0 : groupOf(layer), b.members.empty() ? 0 : maskOf(layer));
     if (!body.useGravity || kinematic) rb.setGravity(btVector3(0, 0, 0));
     b.inWorld = true;
@@ -463,8 +465,14 @@ struct PhysicsWorld::Impl {
   void syncBody(BodyEntry& b) {
     Body& body = *b.body;
     SceneObject& obj = body.object();
-    if (b.dirty || body.isKinematic() != b.kinematicBuilt) rebuildBody(b);
+    if (b.dirty || body.isKinematic() != b.kinematicBuilt || body.mass != b.massBuilt || obj.layer() != b.layerBuilt) rebuildBody(b);
     btRigidBody& rb = *b.rb;
+    const float step = scene.fixedDeltaTime > 0.f ? scene.fixedDeltaTime : 0.02f;
+    auto damping = [step](float drag) {
+      // Bullet scales by (1 - d)^step; this makes one step scale by 1 / (1 + drag * step).
+      return drag > 0.f ? std::clamp(1.f - std::pow(1.f + drag * step, -1.f / step), 0.f, 1.f) : 0.f;
+    };
+    rb.setDamping(damping(body.drag), damping(body.angularDrag));
     const bool gravityOn = !(rb.getFlags() & BT_DISABLE_WORLD_GRAVITY);
     if (gravityOn != body.useGravity && !body.isKinematic()) {
       rb.setFlags(body.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);

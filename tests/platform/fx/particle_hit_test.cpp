@@ -86,6 +86,18 @@ TEST_F(ParticleHitTest, HitsReachOnlyActiveObjectsAndEnabledComponents) {
   EXPECT_TRUE(probes[1]->got.empty());
 }
 
+TEST_F(ParticleHitTest, BouncingParticleReportsOnceAndFliesBackSlower) {
+  SceneObject* box = boxAhead(10.f);
+  ParticleEffect* e = effectAt("ricochet", Vec3(0.f));
+  e->play();
+  scene.run(0.5);  // reaches the face at z 9 after about 0.3 s
+  ASSERT_EQ(e->particleCount(), 1);
+  const auto& p = e->particles()[0];
+  EXPECT_NEAR(p.velocity.z, -15.f, 1e-3f);  // half its speed, reflected
+  EXPECT_LT(p.position.z, 9.f - 0.05f);
+  for (auto* probe : box->getComponents<HitProbe>()) EXPECT_EQ(probe->got.size(), 1u);
+}
+
 struct MissCase {
   const char* name;
   const char* effect;
