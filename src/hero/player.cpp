@@ -16,6 +16,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/fx/particle_effect.h"
+#include "platform/ui/slider.h"
 #include "progression/playerui.h"
 #include "progression/playerupg.h"
 #include "workers/taxpeasant.h"
