@@ -1,5 +1,9 @@
 #include "platform/core/fields.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "platform/core/scene.h"
 
 namespace ch {
@@ -10,12 +14,42 @@ std::string describeJson(const nlohmann::json& j) {
   return s;
 }
 
+int readInt(const nlohmann::json& j) {
+  if (!j.is_number_integer()) throw FieldError("expected an integer, got " + describeJson(j));
+  // Out-of-range values would otherwise wrap silently.
+  if (j.is_number_unsigned()) {
+    if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+      throw FieldError("integer " + describeJson(j) + " is out of range");
+  } else {
+    int64_t v = j.get<int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+      throw FieldError("integer " + describeJson(j) + " is out of range");
+  }
+  return j.get<int>();
+}
+
+float readFloat(const nlohmann::json& j) {
+  if (!j.is_number()) throw FieldError("expected a number, got " + describeJson(j));
+  double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+    throw FieldError("number " + describeJson(j) + " is out of range");
+  return static_cast<float>(v);
+}
+
+std::optional<std::string> readReferencePath(const nlohmann::json& j, const char* what) {
+  if (j.is_null()) return std::nullopt;
+  if (!j.is_string()) throw FieldError(std::string("expected ") + what + " or null, got " + describeJson(j));
+  std::string path = j.get<std::string>();
+  if (path.empty()) throw FieldError(std::string("expected ") + what + " or null, got an empty text");
+  return path;
+}
+
 void readFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, const char* what) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
     throw FieldError(std::string("expected ") + what + ", got " + describeJson(j));
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) throw FieldError(std::string("expected ") + what + ", got " + describeJson(j));
-    out[i] = j[i].get<float>();
+    out[i] = readFloat(j[i]);
   }
 }
 
@@ -23,6 +57,9 @@ Quat readRotation(const nlohmann::json& j) {
   if (j.is_array() && j.size() == 4) {
     float q[4];
     readFloats(j, q, 4, 4, "[x, y, z, w]");
+    // A zero quaternion has no direction; normalising it would give NaN.
+    if (q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3] < 1e-12f)
+      throw FieldError("quaternion " + describeJson(j) + " has no length");
     return glm::normalize(Quat(q[3], q[0], q[1], q[2]));
   }
   float e[3];
@@ -32,7 +69,7 @@ Quat readRotation(const nlohmann::json& j) {
 
 void FieldTraits<std::vector<bool>>::read(const nlohmann::json& j, std::vector<bool>& out, FieldContext& ctx) {
   if (!j.is_array()) throw FieldError(std::string("expected a list, got ") + describeJson(j));
-  out.clear();
+  std::vector<bool> items;
   for (size_t i = 0; i < j.size(); ++i) {
     bool b = false;
     try {
@@ -40,16 +77,17 @@ void FieldTraits<std::vector<bool>>::read(const nlohmann::json& j, std::vector<b
     } catch (const FieldError& e) {
       throw FieldError("item " + std::to_string(i) + ": " + e.what());
     }
-    out.push_back(b);
+    items.push_back(b);
   }
+  out = std::move(items);
 }
 
-SceneObject* FieldContext::resolveObject(const std::string& path) const {
+SceneObject* FieldContext::resolveObject(Scene& scene, SceneObject& self, const std::string& path) {
   SceneObject* o = nullptr;
   if (path == "." || path == ".." || path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0)
-    o = self_.find(path);
+    o = self.find(path);
   else
-    o = scene_.findPath(path);
+    o = scene.findPath(path);
   if (!o) throw FieldError("no object at '" + path + "'");
   return o;
 }

@@ -2,11 +2,14 @@
 // Registration of a component type's editor fields, named methods and sequences, and the
 // conversion of scene-file values into fields.  Include this only in components' source files.
 #include <concepts>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/scene_object.h"
 
@@ -15,11 +18,6 @@ namespace ch {
 // A field value that does not fit its field; the scene loader adds file, object and field.
 struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
-};
-
-struct Color {
-  float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
-  bool operator==(const Color&) const = default;
 };
 
 // What a field setter may use while a scene loads: the object it sits on, and deferred
@@ -35,7 +33,9 @@ class FieldContext {
   Scene& scene() const { return scene_; }
   SceneObject& self() const { return self_; }
   // "." is the object itself, "./a/b" and "../x" are relative to it, anything else is a path from the roots.
-  SceneObject* resolveObject(const std::string& path) const;  // throws FieldError when nothing is there
+  SceneObject* resolveObject(const std::string& path) const { return resolveObject(scene_, self_, path); }
+  // The same, for deferred work that outlives this context.  Throws FieldError when nothing is there.
+  static SceneObject* resolveObject(Scene& scene, SceneObject& self, const std::string& path);
   void defer(std::function<void()> fn) { fixups_.push_back({where_, std::move(fn)}); }
 
  private:
@@ -46,6 +46,11 @@ class FieldContext {
 };
 
 std::string describeJson(const nlohmann::json& j);
+// Whole numbers that fit an int, and numbers that fit a float; anything else is a FieldError.
+int readInt(const nlohmann::json& j);
+float readFloat(const nlohmann::json& j);
+// A reference is a path or null (no reference).
+std::optional<std::string> readReferencePath(const nlohmann::json& j, const char* what);
 
 template <class T>
 struct FieldTraits;
@@ -62,16 +67,14 @@ template <>
 struct FieldTraits<int> {
   static const char* name() { return "integer"; }
   static void read(const nlohmann::json& j, int& out, FieldContext&) {
-    if (!j.is_number_integer()) throw FieldError("expected an integer, got " + describeJson(j));
-    out = j.get<int>();
+    out = readInt(j);
   }
 };
 template <>
 struct FieldTraits<float> {
   static const char* name() { return "number"; }
   static void read(const nlohmann::json& j, float& out, FieldContext&) {
-    if (!j.is_number()) throw FieldError("expected a number, got " + describeJson(j));
-    out = j.get<float>();
+    out = readFloat(j);
   }
 };
 template <>
@@ -111,21 +114,18 @@ struct FieldTraits<Quat> {
   static void read(const nlohmann::json& j, Quat& out, FieldContext&) { out = readRotation(j); }
 };
 
+// References are read as paths now and resolved once every object of the scene exists.
+// Null is deferred too, so that a later value of the same field (a prefab override) wins.
 template <>
 struct FieldTraits<SceneObject*> {
   static const char* name() { return "object"; }
+  static SceneObject* resolve(Scene& scene, SceneObject& self, const std::string& path) {
+    return FieldContext::resolveObject(scene, self, path);
+  }
   static void read(const nlohmann::json& j, SceneObject*& out, FieldContext& ctx) {
-    if (j.is_null()) {
-      out = nullptr;
-      return;
-    }
-    if (!j.is_string()) throw FieldError("expected an object path, got " + describeJson(j));
-    std::string path = j.get<std::string>();
-    SceneObject** slot = &out;
-    ctx.defer([slot, path, &self = ctx.self(), &scene = ctx.scene()] {
-      std::vector<FieldContext::Fixup> none;
-      FieldContext c(scene, self, none, {});
-      *slot = c.resolveObject(path);
+    std::optional<std::string> path = readReferencePath(j, "an object path");
+    ctx.defer([slot = &out, path, &self = ctx.self(), &scene = ctx.scene()] {
+      *slot = path ? resolve(scene, self, *path) : nullptr;
     });
   }
 };
@@ -134,23 +134,23 @@ template <class T>
   requires std::derived_from<T, Component>
 struct FieldTraits<T*> {
   static const char* name() { return T::kTypeName; }
+  static T* resolve(Scene& scene, SceneObject& self, const std::string& path) {
+    SceneObject* o = FieldContext::resolveObject(scene, self, path);
+    T* comp = o->getComponent<T>();
+    if (!comp) throw FieldError("object '" + o->path() + "' has no " + T::kTypeName);
+    return comp;
+  }
   static void read(const nlohmann::json& j, T*& out, FieldContext& ctx) {
-    if (j.is_null()) {
-      out = nullptr;
-      return;
-    }
-    if (!j.is_string()) throw FieldError(std::string("expected the path of an object with a ") + T::kTypeName + ", got " + describeJson(j));
-    std::string path = j.get<std::string>();
-    T** slot = &out;
-    ctx.defer([slot, path, &self = ctx.self(), &scene = ctx.scene()] {
-      std::vector<FieldContext::Fixup> none;
-      FieldContext c(scene, self, none, {});
-      SceneObject* o = c.resolveObject(path);
-      T* comp = o->getComponent<T>();
-      if (!comp) throw FieldError("object '" + o->path() + "' has no " + T::kTypeName);
-      *slot = comp;
+    std::optional<std::string> path = readReferencePath(j, (std::string("the path of an object with a ") + T::kTypeName).c_str());
+    ctx.defer([slot = &out, path, &self = ctx.self(), &scene = ctx.scene()] {
+      *slot = path ? resolve(scene, self, *path) : nullptr;
     });
   }
+};
+
+template <class T>
+concept ReferenceField = requires(Scene& s, SceneObject& o, const std::string& p) {
+  { FieldTraits<T>::resolve(s, o, p) } -> std::convertible_to<T>;
 };
 
 template <class T>
@@ -162,20 +162,39 @@ struct FieldTraits<std::vector<T>> {
   }
   static void read(const nlohmann::json& j, std::vector<T>& out, FieldContext& ctx) {
     if (!j.is_array()) throw FieldError(std::string("expected a list, got ") + describeJson(j));
-    out.clear();
-    out.resize(j.size());  // sized first: deferred references keep element addresses
-    for (size_t i = 0; i < j.size(); ++i) {
-      try {
-        T tmp{};
-        if constexpr (std::is_pointer_v<T>) {
-          FieldTraits<T>::read(j[i], out[i], ctx);
-        } else {
-          FieldTraits<T>::read(j[i], tmp, ctx);
-          out[i] = std::move(tmp);
+    if constexpr (ReferenceField<T>) {
+      // One deferred assignment of the whole list: a later value of the field replaces it
+      // without leaving resolutions aimed at the elements of a list that is gone.
+      std::vector<std::optional<std::string>> paths;
+      for (size_t i = 0; i < j.size(); ++i) {
+        try {
+          paths.push_back(readReferencePath(j[i], "a path"));
+        } catch (const FieldError& e) {
+          throw FieldError("item " + std::to_string(i) + ": " + e.what());
         }
-      } catch (const FieldError& e) {
-        throw FieldError("item " + std::to_string(i) + ": " + e.what());
       }
+      out.assign(paths.size(), nullptr);
+      ctx.defer([slot = &out, paths, &self = ctx.self(), &scene = ctx.scene()] {
+        std::vector<T> resolved(paths.size(), nullptr);
+        for (size_t i = 0; i < paths.size(); ++i) {
+          try {
+            if (paths[i]) resolved[i] = FieldTraits<T>::resolve(scene, self, *paths[i]);
+          } catch (const FieldError& e) {
+            throw FieldError("item " + std::to_string(i) + ": " + e.what());
+          }
+        }
+        *slot = std::move(resolved);
+      });
+    } else {
+      std::vector<T> items(j.size());
+      for (size_t i = 0; i < j.size(); ++i) {
+        try {
+          FieldTraits<T>::read(j[i], items[i], ctx);
+        } catch (const FieldError& e) {
+          throw FieldError("item " + std::to_string(i) + ": " + e.what());
+        }
+      }
+      out = std::move(items);
     }
   }
 };
@@ -204,6 +223,7 @@ class TypeBuilder {
   // A field whose value a function of the component takes (for values that need work when set).
   TypeBuilder& custom(const std::string& name, const std::string& typeName,
                       std::function<void(T&, const nlohmann::json&, FieldContext&)> set) {
+    if (type_.field(name)) throw std::logic_error(type_.name + ": field '" + name + "' registered twice");
     type_.fields.push_back({name, typeName, [set](Component& c, const nlohmann::json& j, FieldContext& ctx) {
                               set(static_cast<T&>(c), j, ctx);
                             }});
@@ -219,6 +239,7 @@ class TypeBuilder {
   template <class Owner>
   TypeBuilder& sequence(const std::string& name, Sequence (Owner::*fn)()) {
     static_assert(std::is_base_of_v<Owner, T>);
+    if (type_.sequence(name)) throw std::logic_error(type_.name + ": sequence '" + name + "' registered twice");
     type_.sequences.push_back({name, [fn](Component& c) { return (static_cast<T&>(c).*fn)(); }});
     return *this;
   }

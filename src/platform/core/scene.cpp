@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/core/camera.h"
 #include "platform/core/component.h"
@@ -37,6 +38,31 @@ SceneObject* Scene::createObject(const std::string& name, SceneObject* parent) {
   roots_.push_back(raw);
   if (parent) raw->setParent(parent, false);
   return raw;
+}
+
+void Scene::destroyObject(SceneObject& object) {
+  if (&object.scene() != this) throw std::invalid_argument("destroyObject: '" + object.path() + "' belongs to another scene");
+  if (object.activeInHierarchy()) object.propagateActivation(false);
+  auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+  std::vector<SceneObject*> doomed;
+  std::function<void(SceneObject*)> collect = [&](SceneObject* o) {
+    doomed.push_back(o);
+    for (auto* c : o->children_) collect(c);
+  };
+  collect(&object);
+  // Delayed calls and sequences hold component ids and skip owners that are gone.
+  for (SceneObject* o : doomed)
+    for (auto& c : o->components_) {
+      cancelCalls(*c, nullptr);
+      stopSequences(*c, nullptr);
+    }
+  std::unordered_set<SceneObject*> gone(doomed.begin(), doomed.end());
+  std::vector<std::unique_ptr<SceneObject>> removed;
+  for (auto& p : objects_)
+    if (gone.count(p.get())) removed.push_back(std::move(p));
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  removed.clear();  // the destructors unregister the components
 }
 
 SceneObject* Scene::findPath(const std::string& path) const {

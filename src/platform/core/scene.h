@@ -40,6 +40,10 @@ class Scene {
 
   // ---- objects ----
   SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
+  // Removes an object and its descendants (their components are deactivated first).  For
+  // tools and for undoing a failed prefab instantiation; play itself deactivates instead.
+  // Not from inside forEachObject() or a handler of the object being destroyed.
+  void destroyObject(SceneObject& object);
   const std::vector<SceneObject*>& roots() const { return roots_; }
   // "A/B/C" from the roots; nullptr when there is none.
   SceneObject* findPath(const std::string& path) const;

@@ -1,0 +1,82 @@
+#include "platform/input/replay_format.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace ch {
+
+using nlohmann::json;
+
+namespace {
+json point(const Vec2& p) { return json::array({p.x, p.y}); }
+Vec2 readPoint(const json& j, const char* what) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+    throw std::runtime_error(std::string("'") + what + "' must be [x, y]");
+  return {j[0].get<float>(), j[1].get<float>()};
+}
+bool readFlag(const json& j, const char* key) {
+  if (!j.contains(key)) return false;
+  if (!j[key].is_boolean()) throw std::runtime_error(std::string("'") + key + "' must be true or false");
+  return j[key].get<bool>();
+}
+std::vector<std::string> readKeys(const json& j, const char* key) {
+  std::vector<std::string> out;
+  if (!j.contains(key)) return out;
+  if (!j[key].is_array()) throw std::runtime_error(std::string("'") + key + "' must be a list of key names");
+  for (const auto& k : j[key]) {
+    if (!k.is_string()) throw std::runtime_error(std::string("'") + key + "' must be a list of key names");
+    out.push_back(k.get<std::string>());
+  }
+  return out;
+}
+}  // namespace
+
+json inputStateToJson(const InputState& s) {
+  json j;
+  j["held"] = s.pointerHeld;
+  if (s.pointerPressed) j["pressed"] = true;
+  if (s.pointerReleased) j["released"] = true;
+  j["pos"] = point(s.pointerPosition);
+  if (!s.touches.empty()) {
+    json ts = json::array();
+    for (const Touch& t : s.touches) ts.push_back({{"finger", t.fingerId}, {"pos", point(t.position)}, {"phase", touchPhaseName(t.phase)}});
+    j["touches"] = ts;
+  }
+  if (!s.keysHeld.empty()) j["keysHeld"] = s.keysHeld;
+  if (!s.keysPressed.empty()) j["keysPressed"] = s.keysPressed;
+  if (!s.keysReleased.empty()) j["keysReleased"] = s.keysReleased;
+  return j;
+}
+
+InputState inputStateFromJson(const json& j) {
+  if (!j.is_object()) throw std::runtime_error("the input state must be an object");
+  InputState s;
+  s.pointerHeld = readFlag(j, "held");
+  s.pointerPressed = readFlag(j, "pressed");
+  s.pointerReleased = readFlag(j, "released");
+  if (!j.contains("pos")) throw std::runtime_error("'pos' is missing");
+  s.pointerPosition = readPoint(j["pos"], "pos");
+  if (j.contains("touches")) {
+    if (!j["touches"].is_array()) throw std::runtime_error("'touches' must be a list");
+    for (const auto& t : j["touches"]) {
+      if (!t.is_object() || !t.contains("finger") || !t["finger"].is_number_integer() || !t.contains("phase") ||
+          !t["phase"].is_string() || !t.contains("pos"))
+        throw std::runtime_error("each touch needs 'finger', 'pos' and 'phase'");
+      Touch touch;
+      touch.fingerId = t["finger"].get<int>();
+      touch.position = readPoint(t["pos"], "touch pos");
+      try {
+        touch.phase = parseTouchPhase(t["phase"].get<std::string>());
+      } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(e.what());
+      }
+      s.touches.push_back(touch);
+    }
+  }
+  s.keysHeld = readKeys(j, "keysHeld");
+  s.keysPressed = readKeys(j, "keysPressed");
+  s.keysReleased = readKeys(j, "keysReleased");
+  return s;
+}
+
+}  // namespace ch

@@ -1,0 +1,92 @@
+#include "platform/nav/nav_obstacle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/fields.h"
+#include "platform/core/scene.h"
+#include "platform/nav/navigation.h"
+
+namespace ch {
+
+NavObstacle::Shape navObstacleShapeFromName(const std::string& name) {
+  if (name == "box") return NavObstacle::Shape::Box;
+  if (name == "cylinder") return NavObstacle::Shape::Cylinder;
+  throw std::invalid_argument("unknown obstacle shape '" + name + "' (expected box or cylinder)");
+}
+
+CH_REGISTER_COMPONENT(NavObstacle) {
+  t.custom("shape", "text", [](NavObstacle& o, const nlohmann::json& j, FieldContext&) {
+    if (!j.is_string()) throw FieldError("expected a text, got " + describeJson(j));
+    try {
+      o.shape = navObstacleShapeFromName(j.get<std::string>());
+    } catch (const std::invalid_argument& e) {
+      throw FieldError(e.what());
+    }
+  });
+  t.field("center", &NavObstacle::center);
+  t.field("size", &NavObstacle::size);
+  t.field("radius", &NavObstacle::radius);
+  t.field("height", &NavObstacle::height);
+}
+
+namespace {
+
+float cross2(const Vec2& o, const Vec2& a, const Vec2& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Monotone chain; counter-clockwise in (x, z).
+std::vector<Vec2> convexHull(std::vector<Vec2> p) {
+  std::sort(p.begin(), p.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::vector<Vec2> h(2 * p.size());
+  size_t k = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && cross2(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+    while (k >= t && cross2(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+    h[k++] = p[i - 1];
+  }
+  h.resize(k > 1 ? k - 1 : k);
+  return h;
+}
+
+}  // namespace
+
+NavObstacle::Footprint NavObstacle::footprint() const {
+  Footprint f;
+  const Mat4 m = object().worldMatrix();
+  auto world = [&](const Vec3& local) { return Vec3(m * Vec4(local, 1.f)); };
+  if (shape == Shape::Cylinder) {
+    // Upright: the object's scale widens it; a tilted cylinder is treated as upright.
+    const Vec3 s = object().lossyScale();
+    const Vec3 c = world(center);
+    const float hh = 0.5f * height * std::fabs(s.y);
+    f.cylinder = true;
+    f.corners = {Vec2(c.x, c.z)};
+    f.radius = radius * std::max(std::fabs(s.x), std::fabs(s.z));
+    f.minY = c.y - hh;
+    f.maxY = c.y + hh;
+    return f;
+  }
+  const Vec3 h = size * 0.5f;
+  std::vector<Vec2> pts;
+  f.minY = INFINITY;
+  f.maxY = -INFINITY;
+  for (int i = 0; i < 8; ++i) {
+    Vec3 w = world(center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z));
+    pts.emplace_back(w.x, w.z);
+    f.minY = std::min(f.minY, w.y);
+    f.maxY = std::max(f.maxY, w.y);
+  }
+  f.corners = convexHull(std::move(pts));
+  return f;
+}
+
+void NavObstacle::onActivation() { scene().system<Navigation>().markStale(); }
+void NavObstacle::onDeactivation() {
+  if (auto* nav = scene().findSystem<Navigation>()) nav->markStale();
+}
+
+}  // namespace ch

@@ -1,0 +1,35 @@
+#include "platform/nav/nav_settings.h"
+
+#include <stdexcept>
+
+#include "platform/core/fields.h"
+
+namespace ch {
+
+CH_REGISTER_COMPONENT(NavSettings) {
+  t.field("cellSize", &NavSettings::cellSize);
+  t.field("cellHeight", &NavSettings::cellHeight);
+  t.field("agentRadius", &NavSettings::agentRadius);
+  t.field("agentHeight", &NavSettings::agentHeight);
+  t.field("maxClimb", &NavSettings::maxClimb);
+  t.field("maxSlope", &NavSettings::maxSlope);
+  t.field("placementRange", &NavSettings::placementRange);
+  t.field("rebakeOnChange", &NavSettings::rebakeOnChange);
+}
+
+void NavSettings::validate(const std::string& where) const {
+  auto fail = [&](const char* field, const char* rule, float v) {
+    throw std::invalid_argument("NavSettings on '" + where + "': " + field + " must be " + rule + ", got " +
+                                std::to_string(v));
+  };
+  // NaN fails every comparison, so each test is written to fail for it.
+  if (!(cellSize >= 0.01f)) fail("cellSize", "at least 0.01", cellSize);
+  if (!(cellHeight >= 0.01f)) fail("cellHeight", "at least 0.01", cellHeight);
+  if (!(agentRadius >= 0.f)) fail("agentRadius", "0 or more", agentRadius);
+  if (!(agentHeight > 0.f)) fail("agentHeight", "above 0", agentHeight);
+  if (!(maxClimb >= 0.f)) fail("maxClimb", "0 or more", maxClimb);
+  if (!(maxSlope > 0.f && maxSlope < 90.f)) fail("maxSlope", "between 0 and 90 degrees", maxSlope);
+  if (!(placementRange >= 0.f)) fail("placementRange", "0 or more", placementRange);
+}
+
+}  // namespace ch

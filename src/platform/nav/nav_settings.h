@@ -1,0 +1,26 @@
+#pragma once
+// Bake parameters of the scene's navigation mesh.  The first active NavSettings in the scene
+// is used; a scene without one bakes with these defaults (sized for a ~100 x 100 unit kingdom).
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace ch {
+
+class NavSettings : public Component {
+  CH_COMPONENT(NavSettings)
+ public:
+  float cellSize = 0.3f;       // horizontal voxel size of the bake
+  float cellHeight = 0.2f;     // vertical voxel size of the bake
+  float agentRadius = 0.5f;    // walls and obstacles are kept this far from the walkable area
+  float agentHeight = 2.f;     // clearance needed under overhangs
+  float maxClimb = 0.4f;       // highest step an agent walks up
+  float maxSlope = 45.f;       // steepest walkable ground, degrees
+  float placementRange = 4.f;  // agents and destinations this near the mesh are moved onto it
+  bool rebakeOnChange = true;  // surfaces or obstacles (de)activated after a bake re-bake next frame
+
+  // Throws std::invalid_argument naming `where` (the object) and the field when a value is out of range.
+  void validate(const std::string& where) const;
+};
+
+}  // namespace ch

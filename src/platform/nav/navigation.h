@@ -1,0 +1,81 @@
+#pragma once
+// The scene's navigation: bakes a navigation mesh (Recast) from the active NavSurface and
+// NavObstacle components when the scene has loaded, answers mesh queries (Detour) and moves
+// the NavAgent components as one crowd with avoidance (DetourCrowd) every frame.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/math.h"
+
+namespace ch {
+
+class NavAgent;
+class NavSettings;
+
+class Navigation : public EngineSystem {
+ public:
+  explicit Navigation(Scene& scene);
+  ~Navigation() override;
+
+  int order() const override { return 10; }
+  void sceneLoaded() override;
+  void frameStep(float dt) override;
+
+  // ---- bake ----
+  // Rebuilds the mesh now from the scene's active surfaces and obstacles; agents keep their
+  // places and destinations.  Throws std::invalid_argument on bad settings or surface data.
+  void bake();
+  bool hasMesh() const;
+  struct BakeStats {
+    int polygons = 0;
+    int vertices = 0;
+    int gridWidth = 0, gridHeight = 0;  // cells
+    int surfaces = 0, obstacles = 0;
+  };
+  const BakeStats& bakeStats() const;
+  // The bake parameters in use (defaults when the scene has no NavSettings).
+  const NavSettings& settings() const;
+  // Asks for a bake at the next frame step (surfaces and obstacles call it when they change).
+  void markStale();
+
+  // ---- queries ----
+  // The nearest point on the mesh within `maxDistance` of `point`; none when there is none.
+  std::optional<Vec3> samplePosition(const Vec3& point, float maxDistance);
+  struct Path {
+    enum class Status { None, Complete, Partial };
+    Status status = Status::None;
+    std::vector<Vec3> corners;  // from the start's mesh point to the (nearest reachable) end
+  };
+  // Corners of the shortest path between the mesh points nearest `from` and `to`.
+  Path findPath(const Vec3& from, const Vec3& to);
+  // Walks the mesh surface from `from` towards `to`; the point where a mesh edge stops it,
+  // or none when the way is clear.
+  std::optional<Vec3> raycast(const Vec3& from, const Vec3& to);
+
+  // ---- agents ----
+  int agentsInCrowd() const;
+
+ private:
+  friend class NavAgent;
+  struct Impl;
+  void ensureMesh();
+  void attach(NavAgent& agent);
+  void detach(NavAgent& agent);
+  void rebuildCrowd();
+  void place(NavAgent& agent, const Vec3& at);
+  void putObject(NavAgent& agent, const Vec3& meshPoint);
+  void submit(NavAgent& agent);
+  bool requestDestination(NavAgent& agent, const Vec3& target);
+  void applyStopped(NavAgent& agent);
+  void clearPath(NavAgent& agent);
+  bool warp(NavAgent& agent, const Vec3& position);
+  float remainingDistance(const NavAgent& agent) const;
+  bool following(const NavAgent& agent) const;
+  bool pending(const NavAgent& agent) const;
+  bool partial(const NavAgent& agent) const;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ch

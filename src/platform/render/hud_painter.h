@@ -1,0 +1,44 @@
+#pragma once
+// Draws the interface layer's draw list over the scene with Dear ImGui's draw lists and font
+// atlas: images (rectangles, rounded panels, circles, drawn icons and story cards by sprite
+// name) with their fills, and texts in a font baked at several sizes so it reads at any
+// window size.
+#include <string>
+#include <vector>
+
+struct ImFont;
+struct ImGuiContext;
+struct ImDrawList;
+
+namespace ch {
+
+class Scene;
+struct DrawItem;
+
+class HudPainter {
+ public:
+  HudPainter() = default;
+  ~HudPainter();
+  HudPainter(const HudPainter&) = delete;
+  HudPainter& operator=(const HudPainter&) = delete;
+
+  // Needs a current GL 3.3 context.
+  void init();
+  void shutdown();
+  // Into the bound framebuffer of `width` x `height` pixels.
+  void paint(Scene& scene, int width, int height);
+
+  // The font file in use ("" when the built-in one is).
+  const std::string& fontFile() const { return fontFile_; }
+
+ private:
+  ImFont* fontFor(float pixels) const;
+  void drawItem(ImDrawList& dl, const DrawItem& item) const;
+
+  ImGuiContext* context_ = nullptr;
+  std::vector<std::pair<float, ImFont*>> fonts_;  // baked size, font
+  std::string fontFile_;
+  bool backend_ = false;
+};
+
+}  // namespace ch

@@ -1,0 +1,45 @@
+#pragma once
+// The SDL window with its OpenGL 3.3 core context.  Turns window events into a quit request
+// (Esc, the close button) and a drawing size; passes pointer and touch events to a sink.
+#include <functional>
+#include <string>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace ch {
+
+class Window {
+ public:
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Throws std::runtime_error saying why (no display, no GL 3.3 core context).
+  void open(int width, int height, const std::string& title, bool visible);
+  void close();
+  bool isOpen() const { return window_ != nullptr; }
+
+  // Handles the pending events; the ones that are not the window's go to `sink`.
+  void pumpEvents(const std::function<void(const SDL_Event&)>& sink);
+  bool quitRequested() const { return quit_; }
+  void requestQuit() { quit_ = true; }
+
+  int width() const { return width_; }  // drawable pixels
+  int height() const { return height_; }
+  bool visible() const { return visible_; }
+  // Waits for the display's refresh on swap where the driver offers it.
+  bool setVsync(bool on);
+  void swap();
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  int width_ = 0, height_ = 0;
+  bool visible_ = false;
+  bool quit_ = false;
+  bool ownsVideo_ = false;
+};
+
+}  // namespace ch

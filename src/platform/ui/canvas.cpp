@@ -1,0 +1,51 @@
+#include "platform/ui/canvas.h"
+
+#include <cmath>
+
+#include "platform/core/fields.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_system.h"
+
+namespace ch {
+
+CH_REGISTER_COMPONENT(Canvas) {
+  t.custom("referenceResolution", "vector2", [](Canvas& c, const nlohmann::json& j, FieldContext& ctx) {
+    Vec2 v;
+    FieldTraits<Vec2>::read(j, v, ctx);
+    if (!(v.x > 0.f && v.y > 0.f)) throw FieldError("reference resolution must be positive, got " + describeJson(j));
+    c.referenceResolution = v;
+  });
+  t.field("scaleWithScreenSize", &Canvas::scaleWithScreenSize);
+  t.custom("matchWidthOrHeight", "number", [](Canvas& c, const nlohmann::json& j, FieldContext& ctx) {
+    float v = 0;
+    FieldTraits<float>::read(j, v, ctx);
+    if (!(v >= 0.f && v <= 1.f)) throw FieldError("expected a number from 0 (width) to 1 (height), got " + describeJson(j));
+    c.matchWidthOrHeight = v;
+  });
+  t.custom("scaleFactor", "number", [](Canvas& c, const nlohmann::json& j, FieldContext& ctx) {
+    float v = 0;
+    FieldTraits<float>::read(j, v, ctx);
+    if (!(v > 0.f)) throw FieldError("scale factor must be positive, got " + describeJson(j));
+    c.scaleFactor = v;
+  });
+  t.field("sortOrder", &Canvas::sortOrder);
+}
+
+float Canvas::currentScale() const {
+  if (!scaleWithScreenSize) return scaleFactor;
+  const Scene& s = scene();
+  if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || s.screenWidth <= 0 || s.screenHeight <= 0) return 1.f;
+  // Blending in log space keeps a half-way match fair: doubling the width and halving the
+  // height cancel out.
+  float w = std::log2(static_cast<float>(s.screenWidth) / referenceResolution.x);
+  float h = std::log2(static_cast<float>(s.screenHeight) / referenceResolution.y);
+  float m = clamp01(matchWidthOrHeight);
+  return std::exp2(w + (h - w) * m);
+}
+
+void Canvas::onActivation() { scene().system<UiSystem>().addCanvas(*this); }
+void Canvas::onDeactivation() {
+  if (auto* ui = scene().findSystem<UiSystem>()) ui->removeCanvas(*this);
+}
+
+}  // namespace ch

@@ -1,0 +1,30 @@
+#pragma once
+// A screen canvas: the root of a tree of interface elements.  It covers the whole screen;
+// its elements are laid out in canvas units, which become pixels through the canvas scale.
+//
+// With scaleWithScreenSize the scale follows the screen: screen size / referenceResolution
+// per axis, blended between width (matchWidthOrHeight 0) and height (1) in log space, so a
+// layout made for 1920 x 1080 keeps its proportions on any screen.  Otherwise the scale is
+// the fixed scaleFactor.  Canvases draw in sortOrder, then in hierarchy order.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace ch {
+
+class Canvas : public Component {
+  CH_COMPONENT(Canvas)
+ public:
+  Vec2 referenceResolution{1920.f, 1080.f};
+  bool scaleWithScreenSize = true;
+  float matchWidthOrHeight = 1.f;
+  float scaleFactor = 1.f;
+  int sortOrder = 0;
+
+  // Pixels per canvas unit for the scene's current screen size.
+  float currentScale() const;
+
+  void onActivation() override;
+  void onDeactivation() override;
+};
+
+}  // namespace ch

@@ -1,0 +1,25 @@
+#include "platform/ui/text_alignment.h"
+
+#include <stdexcept>
+
+namespace ch {
+
+namespace {
+const char* kVertical[] = {"top", "middle", "bottom"};
+const char* kHorizontal[] = {"left", "center", "right"};
+}  // namespace
+
+TextAlignment TextAlignment::parse(const std::string& name) {
+  for (int v = 0; v < 3; ++v)
+    for (int h = 0; h < 3; ++h)
+      if (name == std::string(kVertical[v]) + "-" + kHorizontal[h])
+        return {static_cast<HorizontalAlign>(h), static_cast<VerticalAlign>(v)};
+  throw std::invalid_argument("unknown text alignment '" + name +
+                              "' (expected top-, middle- or bottom- followed by left, center or right, e.g. \"top-left\")");
+}
+
+std::string TextAlignment::name() const {
+  return std::string(kVertical[static_cast<int>(vertical)]) + "-" + kHorizontal[static_cast<int>(horizontal)];
+}
+
+}  // namespace ch

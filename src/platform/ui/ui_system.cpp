@@ -1,0 +1,190 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/overlay_label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/world_anchor.h"
+
+namespace ch {
+
+namespace {
+
+void addId(std::vector<uint64_t>& ids, uint64_t id) {
+  if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+}
+void removeId(std::vector<uint64_t>& ids, uint64_t id) { ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end()); }
+
+// Sibling indices from the roots: orders objects as the hierarchy lists them.
+std::vector<int> hierarchyKey(const SceneObject& o) {
+  std::vector<int> key;
+  const SceneObject* top = &o;
+  for (const SceneObject* p = &o; p; p = p->parent()) {
+    top = p;
+    if (p->parent()) key.push_back(p->siblingIndex());
+  }
+  const auto& roots = o.scene().roots();
+  key.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), top) - roots.begin()));
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+bool hiddenByAnchor(const SceneObject& o) {
+  const WorldAnchor* a = o.getComponent<WorldAnchor>();
+  return a && a->isActiveAndEnabled() && !a->onScreen();
+}
+
+void walk(SceneObject& o, const RectTransform::Layout& layout, std::vector<UiSystem::Element>& out) {
+  auto graphics = o.getComponents<Graphic>();
+  if (graphics.empty()) out.push_back({&o, layout.rect, layout.scale, nullptr});
+  for (Graphic* g : graphics) out.push_back({&o, layout.rect, layout.scale, g});
+  for (SceneObject* c : std::vector<SceneObject*>(o.children())) {
+    if (!c->activeInHierarchy() || hiddenByAnchor(*c)) continue;
+    walk(*c, RectTransform::layoutWithin(layout, *c), out);
+  }
+}
+
+}  // namespace
+
+void UiSystem::addCanvas(const Canvas& c) { addId(canvases_, c.id()); }
+void UiSystem::removeCanvas(const Canvas& c) { removeId(canvases_, c.id()); }
+void UiSystem::addOverlay(const OverlayLabel& l) { addId(overlays_, l.id()); }
+void UiSystem::removeOverlay(const OverlayLabel& l) { removeId(overlays_, l.id()); }
+
+std::vector<Canvas*> UiSystem::sortedCanvases() const {
+  struct Keyed {
+    Canvas* canvas;
+    std::vector<int> key;
+  };
+  std::vector<Keyed> roots;
+  for (uint64_t id : canvases_) {
+    auto* c = dynamic_cast<Canvas*>(scene().componentById(id));
+    if (!c || !c->isActiveAndEnabled()) continue;
+    bool nested = false;
+    for (const SceneObject* p = c->object().parent(); p && !nested; p = p->parent()) nested = p->getComponent<Canvas>() != nullptr;
+    if (!nested) roots.push_back({c, hierarchyKey(c->object())});
+  }
+  std::stable_sort(roots.begin(), roots.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+    return a.key < b.key;
+  });
+  std::vector<Canvas*> out;
+  for (auto& k : roots) out.push_back(k.canvas);
+  return out;
+}
+
+std::vector<UiSystem::Element> UiSystem::elements() const {
+  std::vector<Element> out;
+  for (Canvas* c : sortedCanvases()) walk(c->object(), RectTransform::screenLayout(c->object()), out);
+  return out;
+}
+
+std::vector<DrawItem> UiSystem::drawList() const {
+  std::vector<DrawItem> items;
+  for (const Element& e : elements()) {
+    if (!e.graphic || !e.graphic->visible()) continue;
+    DrawItem d;
+    d.object = e.object;
+    d.rect = e.rect;
+    d.color = e.graphic->color;
+    if (auto* im = dynamic_cast<const Image*>(e.graphic)) {
+      d.kind = DrawItem::Kind::Image;
+      d.sprite = im->sprite;
+      d.fillMethod = im->fillMethod;
+      d.fillOrigin = im->fillOrigin;
+      d.fillClockwise = im->fillClockwise;
+      d.fillAmount = im->fillAmount();
+      d.filledRect = im->filledRect(e.rect);
+    } else if (auto* tl = dynamic_cast<const TextLabel*>(e.graphic)) {
+      d.kind = DrawItem::Kind::Text;
+      d.text = tl->text;
+      d.fontSize = static_cast<float>(tl->fontSize) * e.scale.y;
+      d.alignment = tl->alignment;
+    } else {
+      continue;
+    }
+    items.push_back(std::move(d));
+  }
+  for (uint64_t id : overlays_) {
+    auto* l = dynamic_cast<OverlayLabel*>(scene().componentById(id));
+    if (!l || !l->isActiveAndEnabled() || l->color.a <= 0.f) continue;
+    DrawItem d;
+    d.kind = DrawItem::Kind::Text;
+    d.object = &l->object();
+    d.rect = l->rect();
+    d.color = l->color;
+    d.text = l->text;
+    d.fontSize = static_cast<float>(l->fontSize);
+    d.alignment = l->alignment;
+    items.push_back(std::move(d));
+  }
+  return items;
+}
+
+Graphic* UiSystem::elementAt(const Vec2& pixel) const {
+  auto els = elements();
+  for (auto it = els.rbegin(); it != els.rend(); ++it)
+    if (it->graphic && it->graphic->hitTestable() && it->rect.contains(pixel)) return it->graphic;
+  return nullptr;
+}
+
+Button* UiSystem::buttonAt(const Vec2& pixel) const {
+  Graphic* g = elementAt(pixel);
+  if (!g) return nullptr;
+  // The topmost element takes the hit even when it is not a button: a panel over a button
+  // shields it.
+  Button* b = g->object().getComponentInParent<Button>();
+  return b && b->clickable() ? b : nullptr;
+}
+
+bool UiSystem::clickAt(const Vec2& pixel) {
+  Button* b = buttonAt(pixel);
+  return b && b->click();
+}
+
+bool UiSystem::clickByName(const std::string& path) {
+  SceneObject* o = scene().findPath(path);
+  if (!o) throw std::invalid_argument("click: no object at '" + path + "'");
+  Button* b = o->getComponent<Button>();
+  if (!b) throw std::invalid_argument("click: object '" + path + "' has no Button");
+  return b->click();
+}
+
+void UiSystem::frameStep(float) {
+  const Input* in = scene().findSystem<Input>();
+  if (!in) return;
+  if (in->pointerPressed()) {
+    Button* b = buttonAt(in->pointerPosition());
+    pressedButton_ = b ? b->id() : 0;
+  }
+  if (in->pointerReleased()) {
+    uint64_t pressed = pressedButton_;
+    pressedButton_ = 0;
+    Button* b = buttonAt(in->pointerPosition());
+    if (b && pressed != 0 && b->id() == pressed) b->click();
+  }
+}
+
+void UiSystem::lateFrameStep(float) {
+  for (Canvas* c : sortedCanvases()) {
+    std::vector<WorldAnchor*> anchors;
+    c->object().getComponentsInChildren(anchors);
+    for (WorldAnchor* a : anchors)
+      if (a->isActiveAndEnabled()) a->place();
+    std::vector<Slider*> sliders;
+    c->object().getComponentsInChildren(sliders);
+    for (Slider* s : sliders)
+      if (s->isActiveAndEnabled()) s->updateVisuals();
+  }
+}
+
+}  // namespace ch

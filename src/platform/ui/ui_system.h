@@ -1,0 +1,69 @@
+#pragma once
+// The interface system: lays out canvases, places world-anchored elements, keeps slider
+// fills in step, answers "what is under this screen point", builds the draw list, and turns
+// pointer presses into button clicks: a button clicks when the primary pointer is released
+// over the same button it went down on.
+//
+// Draw order: canvases by sortOrder then hierarchy order; inside a canvas a parent before
+// its children and later siblings over earlier ones; overlay labels last.  Hits go to the
+// topmost hit-testable element.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/math.h"
+#include "platform/ui/draw_item.h"
+#include "platform/ui/screen_rect.h"
+
+namespace ch {
+
+class Button;
+class Canvas;
+class Graphic;
+class OverlayLabel;
+class SceneObject;
+
+class UiSystem : public EngineSystem {
+ public:
+  explicit UiSystem(Scene& scene) : EngineSystem(scene) {}
+  // After the other systems: interface follows what moved this frame.
+  int order() const override { return 1000; }
+  void frameStep(float dt) override;      // pointer presses and releases -> clicks
+  void lateFrameStep(float dt) override;  // world anchors, slider fills
+
+  // An element as laid out now, in draw order.
+  struct Element {
+    SceneObject* object = nullptr;
+    ScreenRect rect;
+    Vec2 scale{1.f, 1.f};
+    Graphic* graphic = nullptr;  // nullptr for a container
+  };
+  std::vector<Element> elements() const;
+  std::vector<DrawItem> drawList() const;
+
+  // The topmost hit-testable element under a screen pixel, or nullptr.
+  Graphic* elementAt(const Vec2& pixel) const;
+  bool isPointerOverElement(const Vec2& pixel) const { return elementAt(pixel) != nullptr; }
+  // The clickable button that owns the topmost element under the pixel, or nullptr.
+  Button* buttonAt(const Vec2& pixel) const;
+  // Clicks what is under the pixel; false when no clickable button is there.
+  bool clickAt(const Vec2& pixel);
+  // Clicks the button on the object at `path`; throws std::invalid_argument when there is no
+  // such object or it has no Button; false when the button is not clickable now.
+  bool clickByName(const std::string& path);
+
+  // Kept by Canvas and OverlayLabel on activation and deactivation.
+  void addCanvas(const Canvas& c);
+  void removeCanvas(const Canvas& c);
+  void addOverlay(const OverlayLabel& l);
+  void removeOverlay(const OverlayLabel& l);
+
+ private:
+  std::vector<Canvas*> sortedCanvases() const;
+  std::vector<uint64_t> canvases_;
+  std::vector<uint64_t> overlays_;
+  uint64_t pressedButton_ = 0;
+};
+
+}  // namespace ch

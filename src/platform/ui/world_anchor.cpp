@@ -1,0 +1,28 @@
+#include "platform/ui/world_anchor.h"
+
+#include "platform/core/camera.h"
+#include "platform/core/fields.h"
+#include "platform/core/scene.h"
+#include "platform/ui/rect_transform.h"
+
+namespace ch {
+
+CH_REGISTER_COMPONENT(WorldAnchor) {
+  t.field("target", &WorldAnchor::target);
+  t.field("offset", &WorldAnchor::offset);
+  t.field("screenOffset", &WorldAnchor::screenOffset);
+}
+
+bool WorldAnchor::place() {
+  onScreen_ = false;
+  Camera* cam = scene().mainCamera();
+  if (!target || !cam) return false;
+  const Scene& s = scene();
+  Vec3 p = cam->worldToScreenPoint(target->position() + offset, s.screenWidth, s.screenHeight);
+  if (p.z <= 1e-6f) return false;  // behind (or at) the camera
+  if (auto* rt = object().getComponent<RectTransform>()) rt->setScreenPosition(Vec2(p.x, p.y) + screenOffset);
+  onScreen_ = true;
+  return true;
+}
+
+}  // namespace ch

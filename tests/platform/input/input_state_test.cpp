@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/input_state.h"
+
+using namespace ch;
+
+namespace {
+
+InputEvent touchEvent(InputEvent::Kind k, int finger, Vec2 p) {
+  InputEvent e;
+  e.kind = k;
+  e.finger = finger;
+  e.position = p;
+  return e;
+}
+
+TEST(InputState, PrimaryPointerFollowsTheFirstFingerUntilTheLastLifts) {
+  using K = InputEvent::Kind;
+  InputState s;
+  s.beginFrame();
+  s.apply(touchEvent(K::PointerDown, 3, {10, 20}));
+  EXPECT_TRUE(s.pointerPressed);
+  EXPECT_TRUE(s.pointerHeld);
+  ASSERT_EQ(s.touches.size(), 1u);
+  EXPECT_EQ(s.touches[0].fingerId, 3);
+  EXPECT_EQ(s.touches[0].phase, TouchPhase::Began);
+
+  s.beginFrame();
+  s.apply(touchEvent(K::PointerDown, 5, {300, 300}));  // a second finger
+  EXPECT_FALSE(s.pointerPressed) << "the pointer was already down";
+  EXPECT_EQ(s.pointerPosition, Vec2(10, 20)) << "the first touch leads";
+  EXPECT_EQ(s.touches[0].phase, TouchPhase::Stationary);
+
+  s.beginFrame();
+  s.apply(touchEvent(K::PointerMove, 3, {15, 20}));
+  s.apply(touchEvent(K::PointerUp, 3, {15, 20}));
+  EXPECT_FALSE(s.pointerReleased) << "another finger is still down";
+  ASSERT_EQ(s.touches.size(), 2u) << "an ended touch is listed in its frame";
+  EXPECT_EQ(s.touches[0].phase, TouchPhase::Ended);
+
+  s.beginFrame();
+  ASSERT_EQ(s.touches.size(), 1u);
+  EXPECT_EQ(s.touches[0].fingerId, 5);
+  EXPECT_EQ(s.pointerPosition, Vec2(15, 20)) << "no event yet moved the pointer to the remaining finger";
+  s.apply(touchEvent(K::PointerUp, 5, {301, 300}));
+  EXPECT_TRUE(s.pointerReleased);
+  EXPECT_FALSE(s.pointerHeld);
+  EXPECT_EQ(s.pointerPosition, Vec2(301, 300));
+  s.beginFrame();
+  EXPECT_TRUE(s.touches.empty());
+  EXPECT_FALSE(s.pointerReleased);
+}
+
+TEST(InputState, TapWithinOneFrameIsPressedAndReleased) {
+  using K = InputEvent::Kind;
+  for (bool touch : {true, false}) {
+    InputState s;
+    s.beginFrame();
+    InputEvent down = touchEvent(K::PointerDown, 0, {5, 5}), up = touchEvent(K::PointerUp, 0, {5, 5});
+    down.touch = up.touch = touch;
+    s.apply(down);
+    s.apply(up);
+    EXPECT_TRUE(s.pointerPressed) << (touch ? "touch" : "mouse");
+    EXPECT_TRUE(s.pointerReleased) << (touch ? "touch" : "mouse");
+    EXPECT_FALSE(s.pointerHeld) << (touch ? "touch" : "mouse");
+    EXPECT_EQ(s.touches.size(), touch ? 1u : 0u) << "the mouse makes no touches";
+  }
+}
+
+TEST(InputState, KeysArePressedOnceAndReleasedOnce) {
+  InputState s;
+  InputEvent k;
+  k.kind = InputEvent::Kind::KeyDown;
+  k.key = "Escape";
+  s.beginFrame();
+  s.apply(k);
+  s.apply(k);  // key repeat
+  EXPECT_TRUE(s.keyPressed("Escape"));
+  EXPECT_EQ(s.keysPressed.size(), 1u);
+  s.beginFrame();
+  EXPECT_FALSE(s.keyPressed("Escape"));
+  EXPECT_TRUE(s.keyHeld("Escape"));
+  k.kind = InputEvent::Kind::KeyUp;
+  s.apply(k);
+  EXPECT_TRUE(s.keyReleased("Escape"));
+  EXPECT_FALSE(s.keyHeld("Escape"));
+}
+
+}  // namespace

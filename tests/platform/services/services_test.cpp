@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/services/analytics.h"
+#include "platform/services/scene_manager.h"
+#include "platform/services/social_network.h"
+
+using namespace ch;
+
+namespace {
+
+std::filesystem::path freshDir(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("crownhold_services_" + name);
+  std::filesystem::remove_all(dir);
+  return dir;
+}
+
+std::vector<std::string> lines(const std::filesystem::path& f) {
+  std::ifstream in(f);
+  std::vector<std::string> out;
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+TEST(Analytics, ZoneEventIsOneJsonLineInTheSaveDirectory) {
+  auto dir = freshDir("zone") / "save";  // not there yet: initialise makes it
+  Analytics a;
+  a.initialise(dir);
+  ASSERT_TRUE(a.initialised());
+  EXPECT_TRUE(a.progressionComplete(std::to_string(2)));
+  auto ls = lines(dir / "analytics.jsonl");
+  ASSERT_EQ(ls.size(), 1u);
+  auto j = nlohmann::json::parse(ls[0]);
+  EXPECT_EQ(j["event"], "progression_complete");
+  EXPECT_EQ(j["progression"], "2");
+  ASSERT_TRUE(j["time"].is_number());
+  EXPECT_GT(j["time"].get<double>(), 1.6e9);  // seconds since 1970, after 2020
+
+  // A second service over the same directory appends; nothing is overwritten.
+  Analytics b;
+  b.initialise(dir);
+  b.progressionComplete("3");
+  ls = lines(dir / "analytics.jsonl");
+  ASSERT_EQ(ls.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(ls[1])["progression"], "3");
+}
+
+TEST(Analytics, OddNamesStayOneValidLine) {
+  auto dir = freshDir("odd");
+  Analytics a;
+  a.initialise(dir);
+  a.progressionComplete("a \"quoted\"\nname");
+  auto ls = lines(dir / "analytics.jsonl");
+  ASSERT_EQ(ls.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(ls[0])["progression"], "a \"quoted\"\nname");
+}
+
+TEST(Analytics, FailuresAreLoggedNotThrown) {
+  setLogEcho(false);
+  clearLogHistory();
+  Analytics early;
+  EXPECT_FALSE(early.progressionComplete("1"));  // before initialise
+  early.initialise();                           // no save directory named
+  EXPECT_FALSE(early.initialised());
+
+  // A plain file where the save directory should be.
+  auto dir = freshDir("blocked");
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "save") << "x";
+  Analytics blocked;
+  EXPECT_NO_THROW(blocked.initialise(dir / "save"));
+  EXPECT_FALSE(blocked.initialised());
+  EXPECT_FALSE(blocked.progressionComplete("1"));
+
+  // The directory made unusable after initialise: the event is dropped with a log line.
+  Analytics late;
+  late.initialise(dir / "late");
+  std::filesystem::create_directories(late.file());  // a directory in the file's place
+  EXPECT_FALSE(late.progressionComplete("4"));
+  const auto& log = logHistory();
+  auto mentions = [&](const std::string& s) {
+    for (const auto& l : log)
+      if (l.find(s) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(mentions("before initialise"));
+  EXPECT_TRUE(mentions("no save directory"));
+  EXPECT_TRUE(mentions((dir / "save").string()));
+  EXPECT_TRUE(mentions("event dropped"));
+  setLogEcho(true);
+}
+
+TEST(SocialNetwork, InitialiseLeavesALogLine) {
+  setLogEcho(false);
+  clearLogHistory();
+  SocialNetwork::instance().initialise();
+  EXPECT_TRUE(SocialNetwork::instance().initialised());
+  ASSERT_FALSE(logHistory().empty());
+  EXPECT_NE(logHistory().back().find("social network"), std::string::npos);
+  setLogEcho(true);
+}
+
+TEST(SceneManager, LoadSceneAsksTheRunnerForThatBuildIndex) {
+  Scene scene;
+  SceneManager::loadScene(scene, 2);
+  EXPECT_EQ(scene.pendingSceneLoad(), 2);
+  EXPECT_THROW(SceneManager::loadScene(scene, -1), std::out_of_range);
+  EXPECT_EQ(scene.pendingSceneLoad(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/camera.h"
+#include "platform/core/tags.h"
+#include "platform/ui/image.h"
+#include "platform/ui/overlay_label.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_test_support.h"
+#include "platform/ui/world_anchor.h"
+
+using namespace ch;
+
+namespace {
+
+void expectRect(const ScreenRect& r, float x, float y, float w, float h, const std::string& what) {
+  EXPECT_NEAR(r.x, x, 1e-3f) << what;
+  EXPECT_NEAR(r.y, y, 1e-3f) << what;
+  EXPECT_NEAR(r.width, w, 1e-3f) << what;
+  EXPECT_NEAR(r.height, h, 1e-3f) << what;
+}
+
+// A HUD made for 1920 x 1080: a 200 x 100 button 20 units in from the bottom-right corner,
+// a 50-unit stripe across the top, and a label centred in the stripe.
+struct Hud {
+  Scene scene;
+  SceneObject* canvas = scene.createObject("Canvas");
+  RectTransform* corner = nullptr;
+  RectTransform* stripe = nullptr;
+  RectTransform* label = nullptr;
+  Hud(int w, int h) {
+    scene.screenWidth = w;
+    scene.screenHeight = h;
+    canvas->addComponent<Canvas>();
+    corner = uitest::place(*scene.createObject("Corner", canvas), {1, 1}, {1, 1}, {-20, -20}, {200, 100});
+    SceneObject* top = scene.createObject("Top", canvas);
+    stripe = top->addComponent<RectTransform>();
+    stripe->anchorMin = {0, 0};
+    stripe->anchorMax = {1, 0};
+    stripe->pivot = {0.5f, 0};
+    stripe->sizeDelta = {0, 50};
+    label = uitest::place(*scene.createObject("Title", top), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 40});
+  }
+};
+
+TEST(Layout, AnchoredRectanglesScaleWithTheScreen) {
+  {
+    Hud h(1920, 1080);
+    expectRect(h.corner->screenRect(), 1700, 960, 200, 100, "corner at the reference size");
+    expectRect(h.stripe->screenRect(), 0, 0, 1920, 50, "stripe at the reference size");
+    expectRect(h.label->screenRect(), 810, 5, 300, 40, "label at the reference size");
+  }
+  {
+    Hud h(1280, 720);  // two thirds of the reference height
+    const float k = 720.f / 1080.f;
+    expectRect(h.corner->screenRect(), 1280 - 20 * k - 200 * k, 720 - 20 * k - 100 * k, 200 * k, 100 * k, "corner at 1280 x 720");
+    expectRect(h.stripe->screenRect(), 0, 0, 1280, 50 * k, "stripe at 1280 x 720");
+    expectRect(h.label->screenRect(), 640 - 150 * k, 25 * k - 20 * k, 300 * k, 40 * k, "label at 1280 x 720");
+    EXPECT_FLOAT_EQ(h.label->scale().x, k);
+  }
+}
+
+TEST(Layout, CanvasScaleBlendsWidthAndHeight) {
+  struct Case {
+    int w, h;
+    float match, expect;
+  };
+  const Case cases[] = {
+      {1920, 1080, 1.f, 1.f}, {960, 1080, 0.f, 0.5f}, {960, 1080, 1.f, 1.f},
+      {960, 1080, 0.5f, std::sqrt(0.5f)},  // halfway in log space
+      {3840, 540, 0.5f, 1.f},              // twice as wide, half as high: they cancel out
+  };
+  for (const auto& c : cases) {
+    Scene scene;
+    scene.screenWidth = c.w;
+    scene.screenHeight = c.h;
+    auto* cv = scene.createObject("Canvas")->addComponent<Canvas>();
+    cv->matchWidthOrHeight = c.match;
+    EXPECT_NEAR(cv->currentScale(), c.expect, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
+  }
+}
+
+TEST(Layout, ScreenPositionPutsThePivotOnThePixelInsideScaledParents) {
+  Hud h(1280, 720);
+  SceneObject* base = h.scene.createObject("Base", h.scene.findPath("Canvas/Corner"));
+  h.scene.findPath("Canvas/Corner")->setLocalScale({2, 2, 1});
+  auto* rt = uitest::place(*base, {0.3f, 0.7f}, {0.5f, 0.5f}, {10, 10}, {60, 60});
+  rt->setScreenPosition({321, 123});
+  Vec2 p = rt->screenPosition();
+  EXPECT_NEAR(p.x, 321.f, 1e-3f);
+  EXPECT_NEAR(p.y, 123.f, 1e-3f);
+  EXPECT_NEAR(rt->scale().x, 2.f * 720.f / 1080.f, 1e-5f);
+  EXPECT_NEAR(rt->screenRect().width, 60.f * rt->scale().x, 1e-3f);
+}
+
+TEST(Layout, DrawListIsInDrawOrderWithPixelsAndText) {
+  Hud h(1280, 720);
+  auto* img = h.scene.findPath("Canvas/Corner")->addComponent<Image>();
+  img->sprite = "button";
+  img->setFillAmount(0.5f);
+  auto* text = h.label->object().addComponent<TextLabel>();
+  text->text = "Level 3";
+  text->fontSize = 30;
+  text->alignment = TextAlignment::parse("middle-center");
+  SceneObject* hidden = h.scene.createObject("Hidden", h.canvas);
+  hidden->addComponent<Image>()->color.a = 0.f;
+  h.scene.runFrames(1);
+  auto items = Ui::drawList(h.scene);
+  ASSERT_EQ(items.size(), 2u);  // the transparent image is not drawn
+  EXPECT_EQ(items[0].kind, DrawItem::Kind::Image);
+  EXPECT_EQ(items[0].sprite, "button");
+  EXPECT_NEAR(items[0].filledRect.width, items[0].rect.width * 0.5f, 1e-3f);
+  EXPECT_EQ(items[1].kind, DrawItem::Kind::Text);
+  EXPECT_EQ(items[1].text, "Level 3");
+  EXPECT_NEAR(items[1].fontSize, 20.f, 1e-4f);  // 30 units at two thirds
+  EXPECT_EQ(items[1].alignment.name(), "middle-center");
+}
+
+TEST(Layout, OverlayLabelDrawsInPixelsWithoutACanvas) {
+  Scene scene;
+  scene.screenHeight = 1080;
+  auto* l = scene.createObject("FrameTime")->addComponent<OverlayLabel>();
+  int size = scene.screenHeight * 2 / 100;
+  l->position = {0, 0};
+  l->size = {static_cast<float>(scene.screenWidth), static_cast<float>(size)};
+  l->fontSize = size;
+  l->color = {0, 0, 0.5f, 1};
+  l->text = "16.7 ms (60 fps)";
+  scene.runFrames(1);
+  auto items = Ui::drawList(scene);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].fontSize, 21.f);
+  EXPECT_EQ(items[0].rect, (ScreenRect{0, 0, 1280, 21}));
+  EXPECT_EQ(items[0].color, (Color{0, 0, 0.5f, 1}));
+  EXPECT_FALSE(Ui::isPointerOverElement(scene, {5, 5})) << "an overlay label takes no hits";
+  l->object().setActive(false);
+  EXPECT_TRUE(Ui::drawList(scene).empty());
+}
+
+TEST(Layout, WorldAnchoredBarFollowsItsTargetAndHidesBehindTheCamera) {
+  Scene scene;
+  SceneObject* camObj = scene.createObject("Camera");
+  camObj->setTag("MainCamera");
+  camObj->addComponent<Camera>();
+  SceneObject* enemy = scene.createObject("Enemy");
+  enemy->setPosition({0, 0, 10});
+  SceneObject* canvas = scene.createObject("Canvas");
+  canvas->addComponent<Canvas>()->referenceResolution = {1280, 720};
+  SceneObject* bar = scene.createObject("HealthBar", canvas);
+  auto* rt = uitest::place(*bar, {0, 0}, {0.5f, 0.5f}, {0, 0}, {80, 10});
+  bar->addComponent<Image>();
+  auto* anchor = bar->addComponent<WorldAnchor>();
+  anchor->target = enemy;
+  anchor->screenOffset = {0, -30};
+  scene.runFrames(1);
+  Vec2 p = rt->screenPosition();
+  EXPECT_NEAR(p.x, 640.f, 1e-3f);
+  EXPECT_NEAR(p.y, 330.f, 1e-3f);
+  EXPECT_TRUE(Ui::isPointerOverElement(scene, {640, 330}));
+
+  enemy->setPosition(Vec3(3, 0, 10));
+  scene.runFrames(1);
+  EXPECT_GT(rt->screenPosition().x, 640.f);  // moved right with the target
+
+  enemy->setPosition({0, 0, -5});  // behind the camera
+  scene.runFrames(1);
+  EXPECT_FALSE(anchor->onScreen());
+  EXPECT_TRUE(Ui::drawList(scene).empty());
+  EXPECT_FALSE(Ui::isPointerOverElement(scene, {640, 330}));
+}
+
+}  // namespace
