@@ -52,11 +52,11 @@ class Harvest : public ::testing::Test {
     std::vector<ch::SceneObject*> out;
     for (int i = 0; i < n; ++i) {
       ch::SceneObject* p = scene.createObject("Pickup " + std::to_string(i), source);
+      p->setActive(false);  // pooled from the start, as a scene file lays them out
       p->setLocalPosition(ch::Vec3(0.3f * static_cast<float>(i % 3) - 0.3f, 1.2f, 0.8f));
       p->addComponent<T>();
       p->addComponent<ch::Body>()->mass = 0.1f;
       p->addComponent<ch::BoxCollider>()->size = ch::Vec3(0.3f);
-      p->setActive(false);
       out.push_back(p);
     }
     return out;
