@@ -137,11 +137,11 @@ TEST_F(Joystick, SpeedFollowsTheOffsetUpToTheRadiusRelativeToTheCamera) {
   for (const auto& c : cases) {
     hero->horse = c.mounted;
     heroObj->setPosition(ch::Vec3(0.f));
-    std::string script = R"([{"frame": 1, "down": [640, 400]}, {"frame": 2, "move": [)" +
-                         std::to_string(640 + c.dx) + ", " + std::to_string(400 + c.dy) +
-                         R"(]}, {"frame": 63, "up": true}])";
+    const uint64_t f = scene.frameCount() + 1;
+    std::string script = "[{\"frame\": " + std::to_string(f) + ", \"down\": [640, 400]}, {\"frame\": " +
+                         std::to_string(f + 1) + ", \"move\": [" + std::to_string(640 + c.dx) + ", " +
+                         std::to_string(400 + c.dy) + "]}, {\"frame\": " + std::to_string(f + 62) + ", \"up\": true}]";
     scene.system<ch::Input>().setSource(std::make_shared<ch::ScriptInputSource>(script, c.what));
-    uint64_t first = scene.frameCount();
     scene.runFrames(2);
     ch::Vec3 from = heroObj->position();
     scene.runFrames(60);  // one second of holding
@@ -149,7 +149,7 @@ TEST_F(Joystick, SpeedFollowsTheOffsetUpToTheRadiusRelativeToTheCamera) {
     EXPECT_NEAR(moved.x, c.perSecond.x, 0.08f) << c.what;
     EXPECT_NEAR(moved.z, c.perSecond.z, 0.08f) << c.what;
     EXPECT_NEAR(moved.y, 0.f, 1e-5f) << c.what;
-    scene.runFrames(static_cast<int>(first + 66 - scene.frameCount()));
+    scene.runFrames(3);
     EXPECT_FALSE(stickCtl->move) << c.what;
   }
 }
