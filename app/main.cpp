@@ -1,1 +1,28 @@
-int main() { return 0; }
+// crownhold: the game's executable.  The runner does the work; the game tells it its saved keys.
+#include <string>
+
+#include "platform/app/runner.h"
+#include "platform/prefs/preference_store.h"
+#include "progress/levelloader.h"
+
+int main(int argc, char** argv) {
+  ch::GameHooks hooks;
+  hooks.keyIsReal = [](const std::string& key) -> std::optional<bool> {
+    for (const auto& row : LevelLoader::table())
+      if (key == row.key) return row.isReal;
+    return std::nullopt;
+  };
+  hooks.status = [](ch::Scene&) {
+    auto& store = ch::PreferenceStore::current();
+    LevelLoader rec;
+    rec.LoadCoin();
+    rec.LoadWood();
+    rec.LoadRock();
+    rec.Loadfish();
+    rec.Loadxplevel();
+    return "coin " + std::to_string(rec.coin) + " wood " + std::to_string(rec.wood) + " stone " + std::to_string(rec.rock) +
+           " fish " + std::to_string(rec.fish) + " level " + std::to_string(rec.xplevel) +
+           (store.persistent() ? "" : " (progress kept in memory only)");
+  };
+  return ch::runMain(argc, argv, hooks);
+}

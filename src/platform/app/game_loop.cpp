@@ -1,0 +1,213 @@
+#include "platform/app/game_loop.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <thread>
+
+#include "platform/assets/build_list.h"
+#include "platform/assets/scene_loader.h"
+#include "platform/core/scene.h"
+#include "platform/input/device_input_source.h"
+#include "platform/input/input.h"
+#include "platform/input/replay_input_source.h"
+#include "platform/input/script_input_source.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/null_renderer.h"
+#include "platform/services/application.h"
+
+namespace ch {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+uint64_t fnv(uint64_t h, const void* p, size_t n) {
+  const unsigned char* b = static_cast<const unsigned char*>(p);
+  for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  return h;
+}
+
+uint64_t storeHash(const PreferenceStore& store) {
+  uint64_t h = 1469598103934665603ull;
+  for (auto& [key, value] : store.entries()) {
+    h = fnv(h, key.data(), key.size());
+    if (std::holds_alternative<int>(value)) {
+      int v = std::get<int>(value);
+      h = fnv(h, &v, sizeof v);
+    } else {
+      float v = std::get<float>(value);
+      h = fnv(h, &v, sizeof v);
+    }
+  }
+  return h;
+}
+
+}  // namespace
+
+GameLoop::GameLoop(const Options& options, const GameHooks& hooks, PreferenceStore& store)
+    : options_(options), hooks_(hooks), store_(store) {}
+
+GameLoop::~GameLoop() = default;
+
+bool GameLoop::load(const std::string& file, int buildIndex) {
+  try {
+    // A file named on the command line is taken from the working directory when it is
+    // there, else from the asset root.
+    std::string path = file;
+    if (!path.empty() && std::filesystem::exists(path)) path = std::filesystem::absolute(path).string();
+    std::unique_ptr<Scene> next = path.empty() ? SceneLoader::loadIndex(buildIndex, options_.seed)
+                                               : SceneLoader::load(path, options_.seed);
+    scene_.reset();  // the old scene goes before the new one starts
+    scene_ = std::move(next);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "crownhold: %s\n", e.what());
+    return false;
+  }
+  scene_->screenWidth = renderer_ ? renderer_->width() : options_.width;
+  scene_->screenHeight = renderer_ ? renderer_->height() : options_.height;
+  Input& input = scene_->system<Input>();
+  if (source_) input.setSource(source_);
+  if (recorder_) input.setRecorder(recorder_);
+  return true;
+}
+
+bool GameLoop::openInput() {
+  try {
+    if (!options_.inputScript.empty())
+      source_ = std::make_shared<ScriptInputSource>(ScriptInputSource::fromFile(options_.inputScript));
+    else if (!options_.replayFile.empty())
+      source_ = std::make_shared<ReplayInputSource>(options_.replayFile);
+    else if (!headless_)
+      source_ = std::make_shared<DeviceInputSource>();
+    if (!options_.recordFile.empty()) recorder_ = std::make_shared<InputRecorder>(options_.recordFile);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "crownhold: %s\n", e.what());
+    return false;
+  }
+  return true;
+}
+
+bool GameLoop::openRenderer() {
+  headless_ = options_.headless;
+  bool wantsPicture = !options_.screenshotFile.empty();
+  if (headless_ && !wantsPicture) {
+    renderer_ = std::make_unique<NullRenderer>();
+    return true;
+  }
+  try {
+    auto gl = std::make_unique<GlRenderer>();
+    gl->create(options_.width, options_.height, "Crownhold", !headless_);
+    renderer_ = std::move(gl);
+  } catch (const std::exception& e) {
+    if (wantsPicture) {
+      std::fprintf(stderr, "crownhold: cannot render a screenshot: %s\n", e.what());
+      return false;
+    }
+    std::fprintf(stderr, "crownhold: no window (%s); running headless\n", e.what());
+    headless_ = true;
+    renderer_ = std::make_unique<NullRenderer>();
+  }
+  return true;
+}
+
+int GameLoop::run() {
+  if (!openRenderer()) return 1;
+  if (!openInput()) return 2;
+  if (!load(options_.scene, 0)) return 1;
+
+  const double frameSeconds = 1.0 / 60.0;
+  uint64_t limit = 0;
+  if (options_.frames) limit = static_cast<uint64_t>(*options_.frames);
+  if (options_.seconds) limit = static_cast<uint64_t>(std::llround(*options_.seconds / frameSeconds));
+
+  const auto started = Clock::now();
+  auto last = started;
+  double nextReport = 1.0;
+  int exitCode = 0;
+  while (limit == 0 || frames_ < limit) {
+    if (PreferenceStore::exitRequested()) {
+      std::fprintf(stderr, "crownhold: interrupted; saving\n");
+      break;
+    }
+    renderer_->pumpEvents(scene_->system<Input>());
+    if (renderer_->quitRequested()) break;
+
+    double dt = frameSeconds;
+    if (!headless_) {
+      // Real time, paced to the target frame rate, and never a huge step after a stall.
+      int target = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+      double budget = 1.0 / target;
+      double spent = secondsSince(last);
+      if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+      auto now = Clock::now();
+      dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+      last = now;
+    }
+    try {
+      scene_->step(dt);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "crownhold: frame %llu failed: %s\n", static_cast<unsigned long long>(frames_ + 1), e.what());
+      exitCode = 1;
+      break;
+    }
+    ++frames_;
+    store_.tick(secondsSince(started));
+    renderer_->draw(*scene_);
+    renderer_->swap();
+
+    if (headless_ && !options_.quiet && scene_->time() + 1e-9 >= nextReport) {
+      printProgress(secondsSince(started));
+      nextReport += 1.0;
+    }
+    if (int next = scene_->pendingSceneLoad(); next >= 0) {
+      scene_->clearPendingSceneLoad();
+      if (!load({}, next)) {
+        exitCode = 1;
+        break;
+      }
+    }
+  }
+
+  if (!options_.screenshotFile.empty()) {
+    try {
+      renderer_->screenshot(options_.screenshotFile);
+      std::printf("crownhold: screenshot written to %s\n", options_.screenshotFile.c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "crownhold: %s\n", e.what());
+      exitCode = 1;
+    }
+  }
+  if (!store_.flush() && store_.persistent()) exitCode = exitCode ? exitCode : 1;
+  if (headless_) printSummary(secondsSince(started));
+  if (options_.printHash) std::printf("hash %016llx\n", static_cast<unsigned long long>(worldHash()));
+  return exitCode;
+}
+
+uint64_t GameLoop::worldHash() const {
+  uint64_t h = scene_->placementHash();
+  uint64_t s = storeHash(store_);
+  return fnv(h, &s, sizeof s);
+}
+
+void GameLoop::printProgress(double wall) {
+  std::string extra = hooks_.status ? hooks_.status(*scene_) : std::string();
+  std::printf("[%6.1fs] frame %llu%s%s (wall %.2fs)\n", scene_->time(), static_cast<unsigned long long>(frames_),
+              extra.empty() ? "" : ", ", extra.c_str(), wall);
+  std::fflush(stdout);
+}
+
+void GameLoop::printSummary(double wall) {
+  std::string extra = hooks_.status ? hooks_.status(*scene_) : std::string();
+  double fps = wall > 0 ? static_cast<double>(frames_) / wall : 0;
+  std::printf("crownhold: headless run of %s: %llu frames, %.2f s of game time in %.2f s (%.0f frames/s)%s%s\n",
+              scene_->sourceFile.empty() ? "scene" : scene_->sourceFile.c_str(), static_cast<unsigned long long>(frames_),
+              scene_->time(), wall, fps, extra.empty() ? "" : "; ", extra.c_str());
+}
+
+}  // namespace ch

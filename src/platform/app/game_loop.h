@@ -1,0 +1,44 @@
+#pragma once
+// The frame loop around a scene: loading by file or build index, input, drawing, the saved
+// progress's writes, scene switching, and the headless progress lines.
+#include <memory>
+#include <string>
+
+#include "platform/app/options.h"
+#include "platform/app/runner.h"
+
+namespace ch {
+
+class Scene;
+class PreferenceStore;
+class Renderer;
+class InputSource;
+class InputRecorder;
+
+class GameLoop {
+ public:
+  GameLoop(const Options& options, const GameHooks& hooks, PreferenceStore& store);
+  ~GameLoop();
+  // Runs until the frame or time limit, a quit request or Ctrl-C; the exit code.
+  int run();
+
+ private:
+  bool load(const std::string& file, int buildIndex);
+  bool openRenderer();
+  bool openInput();
+  uint64_t worldHash() const;
+  void printProgress(double wallSeconds);
+  void printSummary(double wallSeconds);
+
+  Options options_;
+  GameHooks hooks_;
+  PreferenceStore& store_;
+  std::unique_ptr<Renderer> renderer_;
+  std::shared_ptr<InputSource> source_;
+  std::shared_ptr<InputRecorder> recorder_;
+  bool headless_ = true;
+  std::unique_ptr<Scene> scene_;
+  uint64_t frames_ = 0;
+};
+
+}  // namespace ch

@@ -1,0 +1,36 @@
+#pragma once
+// The command line of `crownhold`.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ch {
+
+struct Options {
+  enum class Command { Play, ShowProgress, SetKey, NewGame };
+  Command command = Command::Play;
+
+  std::string scene;             // empty: the build list's scene 0
+  std::string saveDir;           // empty: the preference store's default directory
+  bool headless = false;
+  std::optional<int> frames;
+  std::optional<double> seconds;
+  uint64_t seed = 1;
+  std::string inputScript;       // --input
+  std::string recordFile;        // --record
+  std::string replayFile;        // --replay
+  std::string screenshotFile;    // --screenshot
+  bool printHash = false;        // --hash
+  bool quiet = false;            // --quiet: no per-second progress lines
+  int width = 1280, height = 720;
+
+  // set-key
+  std::string key;
+  std::string value;
+};
+
+// Parses argv.  Returns nullopt after printing help (exitCode 0) or an error (exitCode 2).
+std::optional<Options> parseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace ch

@@ -1,0 +1,32 @@
+#pragma once
+// The effect definitions read so far, by file: each file is read and checked once per
+// process and shared by every ParticleEffect that names it.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/assets/definition_files.h"
+#include "platform/fx/effect_definition.h"
+
+namespace ch {
+
+class EffectLibrary {
+ public:
+  static EffectLibrary& instance();
+
+  // Directories with effect files, searched before assets/effects/ (tests add fixtures).
+  void addSearchDir(const std::string& dir) { files_.addSearchDir(dir); }
+
+  // The definition named `name` ("bolt" -> <dir>/bolt.json); throws std::runtime_error
+  // naming the file and the fault when it is missing or wrong.
+  std::shared_ptr<const EffectDefinition> get(const std::string& name);
+
+  void clear() { cache_.clear(); }
+
+ private:
+  EffectLibrary() : files_("effects") {}
+  DefinitionFiles files_;
+  std::unordered_map<std::string, std::shared_ptr<const EffectDefinition>> cache_;  // by path
+};
+
+}  // namespace ch

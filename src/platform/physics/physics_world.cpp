@@ -1,0 +1,946 @@
+// The physics world on Bullet.
+//
+// Index
+//   1. conversions and flags
+//   2. entries: what the world keeps per collider and per body (kept while inactive)
+//   3. the broadphase filter
+//   4. Impl: building shapes, synchronising, writing back, pushing characters out, reports
+//   5. casts
+//   6. PhysicsWorld
+#include "platform/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/component.h"
+#include "platform/core/contact.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/body.h"
+#include "platform/physics/collider.h"
+
+namespace ch {
+
+// ================================================================ 1. conversions and flags
+
+namespace {
+
+btVector3 toBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+Vec3 fromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+btQuaternion toBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+btTransform placementOf(const SceneObject& o) { return btTransform(toBt(o.rotation()), toBt(o.position())); }
+
+// btCollisionObject user index: who owns it.
+enum Owner { kOwnerCollider = 1, kOwnerBody = 2 };
+// btCollisionObject user index 2: what the filter needs to know.
+enum Kind { kTrigger = 1, kHasBody = 2, kMoving = 4 };
+
+// A solid contact counts while Bullet keeps its point (within its breaking threshold); a
+// trigger overlap needs real penetration.
+constexpr btScalar kTriggerDepth = 0.f;
+constexpr btScalar kDefaultMargin = 0.04f;
+
+}  // namespace
+
+// ================================================================ 2. entries
+
+struct BodyEntry;
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  uint64_t id = 0;
+  bool active = false;
+  uint32_t epoch = 0;  // bumped whenever its pairs are dropped
+  bool dirty = true;   // structure to rebuild at the next synchronisation
+  // As built:
+  ColliderShape built;
+  bool hasBuilt = false;
+  Vec3 builtScale{1.f};
+  bool trigger = false;
+  int layer = 0;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleMesh> mesh;
+  btTransform offset = btTransform::getIdentity();  // shape placement relative to the object
+  // Standalone (not part of a body):
+  std::unique_ptr<btCollisionObject> object;
+  bool inWorld = false;
+  bool moving = false;
+  uint64_t version = 0;
+  // Part of a body:
+  BodyEntry* member = nullptr;
+  int childIndex = 0;
+};
+
+struct BodyEntry {
+  Body* body = nullptr;
+  uint64_t id = 0;
+  bool active = false;
+  bool dirty = true;
+  bool inWorld = false;
+  bool kinematicBuilt = false;
+  float massBuilt = 0.f;
+  int layerBuilt = 0;
+  uint64_t version = 0;
+  std::unique_ptr<btRigidBody> rb;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  std::vector<ColliderEntry*> members;  // by component id
+  bool usesCompound = false;
+};
+
+// ================================================================ 3. broadphase filter
+
+namespace {
+
+SceneObject* ownerObject(const btCollisionObject* o) {
+  if (o->getUserIndex() == kOwnerCollider) return &static_cast<ColliderEntry*>(o->getUserPointer())->collider->object();
+  if (o->getUserIndex() == kOwnerBody) return &static_cast<BodyEntry*>(o->getUserPointer())->body->object();
+  return nullptr;
+}
+
+// Keeps out of Bullet's pair cache every pair that could never report or respond.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
+    if ((fa | fb) & kTrigger) {
+      if (!((fa | fb) & kMoving)) return false;  // two things that never move
+    } else if (!((fa | fb) & kHasBody)) {
+      return false;  // solids without a body neither respond nor report
+    }
+    return ownerObject(a) != ownerObject(b);  // an object does not touch itself
+  }
+};
+
+// The collider a contact point or cast hit on `o` belongs to (`index`: the compound child).
+ColliderEntry* resolveEntry(const btCollisionObject* o, int index) {
+  if (o->getUserIndex() == kOwnerCollider) return static_cast<ColliderEntry*>(o->getUserPointer());
+  if (o->getUserIndex() != kOwnerBody) return nullptr;
+  auto* b = static_cast<BodyEntry*>(o->getUserPointer());
+  if (b->members.empty()) return nullptr;
+  if (b->usesCompound && index >= 0 && static_cast<size_t>(index) < b->members.size()) return b->members[static_cast<size_t>(index)];
+  return b->members[0];
+}
+
+bool castAccepts(const btBroadphaseProxy* proxy, uint32_t layerMask, bool hitTriggers) {
+  auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (o->getUserIndex() != kOwnerCollider && o->getUserIndex() != kOwnerBody) return false;
+  if (!hitTriggers && (o->getUserIndex2() & kTrigger)) return false;
+  return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask) != 0;
+}
+
+// A trigger has no contact response, so Bullet's persistent points would linger inside it
+// as the other side moves on; a trigger pair that Bullet tests again starts with no points,
+// and its points say exactly what overlaps now.  Pairs Bullet does not test (both at rest)
+// keep theirs.
+void triggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (pair.m_algorithm && ((a->getUserIndex2() | b->getUserIndex2()) & kTrigger) && dispatcher.needsCollision(a, b)) {
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+struct PairKey {
+  uint64_t low, high;
+  bool operator==(const PairKey&) const = default;
+  bool operator<(const PairKey& o) const { return low != o.low ? low < o.low : high < o.high; }
+};
+struct PairKeyHash {
+  size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.low * 0x9E3779B97F4A7C15ull ^ k.high); }
+};
+struct PairRecord {
+  uint64_t seen = 0;
+  ColliderEntry* low = nullptr;
+  ColliderEntry* high = nullptr;
+  uint32_t lowEpoch = 0, highEpoch = 0;
+  bool trigger = false;
+};
+
+// One touching pair found in this step's manifolds.
+struct Touch {
+  PairKey key;
+  ColliderEntry* low;
+  ColliderEntry* high;
+  btScalar depth;
+  Vec3 point;
+  Vec3 normal;  // from `high` towards `low`
+};
+
+enum class Phase { Begin, Stay, End };
+struct Report {
+  PairKey key;
+  ColliderEntry* low;
+  ColliderEntry* high;
+  uint32_t lowEpoch, highEpoch;
+  Phase phase;
+  bool trigger;
+  Vec3 point, normal;
+};
+
+}  // namespace
+
+// ================================================================ 4. Impl
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Scene& s) : scene(s) {
+    world.setGravity(btVector3(0.f, -9.81f, 0.f));
+    // Only moving things need their bounds refreshed each step; static ones are refreshed when moved.
+    world.setForceUpdateAllAabbs(false);
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.setNearCallback(&triggerAwareNearCallback);
+    for (auto& m : layerMasks) m = kAllLayers;
+  }
+  ~Impl() {
+    for (auto& [id, b] : bodies)
+      if (b->inWorld) world.removeRigidBody(b->rb.get());
+    for (auto& [id, e] : colliders)
+      if (e->inWorld) world.removeCollisionObject(e->object.get());
+  }
+
+  Scene& scene;
+  PairFilter filter;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  uint32_t layerMasks[kLayerCount];
+
+  std::unordered_map<uint64_t, std::unique_ptr<ColliderEntry>> colliders;
+  std::unordered_map<uint64_t, std::unique_ptr<BodyEntry>> bodies;
+  std::vector<ColliderEntry*> activeColliders;  // by component id
+  std::vector<BodyEntry*> activeBodies;         // by component id
+
+  std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
+  std::vector<Touch> touches;
+  std::vector<Report> reports;
+
+  // ---- helpers ----
+  static int groupOf(int layer) { return static_cast<int>(1u << (static_cast<unsigned>(layer) & 31u)); }
+  int maskOf(int layer) const { return static_cast<int>(layerMasks[static_cast<unsigned>(layer) & 31u]); }
+
+  template <class E>
+  static void insertSorted(std::vector<E*>& v, E* e) {
+    auto it = std::lower_bound(v.begin(), v.end(), e, [](E* a, E* b) { return a->id < b->id; });
+    if (it == v.end() || *it != e) v.insert(it, e);
+  }
+  template <class E>
+  static void eraseSorted(std::vector<E*>& v, E* e) {
+    auto it = std::lower_bound(v.begin(), v.end(), e, [](E* a, E* b) { return a->id < b->id; });
+    if (it != v.end() && *it == e) v.erase(it);
+  }
+
+  BodyEntry* activeBodyOf(const SceneObject& o) const {
+    Body* b = o.getComponent<Body>();
+    return b && b->entry_ && b->entry_->active ? b->entry_ : nullptr;
+  }
+
+  void removeStandalone(ColliderEntry& e) {
+    if (!e.inWorld) return;
+    world.removeCollisionObject(e.object.get());
+    e.inWorld = false;
+  }
+  void removeBody(BodyEntry& b) {
+    if (!b.inWorld) return;
+    world.removeRigidBody(b.rb.get());
+    b.inWorld = false;
+  }
+
+  // ---- shapes ----
+  void buildShape(ColliderEntry& e, const ColliderShape& s, const Vec3& signedScale) {
+    const Vec3 scale = glm::abs(signedScale);
+    Vec3 offset = s.center * signedScale;
+    e.mesh.reset();
+    switch (s.kind) {
+      case ColliderShape::Kind::Box:
+      case ColliderShape::Kind::Ground: {
+        Vec3 half = s.size * scale * 0.5f;
+        if (s.kind == ColliderShape::Kind::Ground) offset.y -= half.y;  // the top face at the origin
+        auto box = std::make_unique<btBoxShape>(toBt(half));
+        box->setMargin(std::min(kDefaultMargin, std::min({half.x, half.y, half.z}) * 0.5f));
+        e.shape = std::move(box);
+        break;
+      }
+      case ColliderShape::Kind::Sphere:
+        e.shape = std::make_unique<btSphereShape>(s.radius * std::max({scale.x, scale.y, scale.z}));
+        break;
+      case ColliderShape::Kind::Capsule: {
+        const int a = s.axis;
+        const float across = a == 0 ? std::max(scale.y, scale.z) : a == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y);
+        const float r = s.radius * across;
+        const float h = s.height * scale[a];
+        const float cylinder = std::max(0.f, h - 2.f * r);
+        if (a == 0)
+          e.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        else if (a == 2)
+          e.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        else
+          e.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+        break;
+      }
+      case ColliderShape::Kind::Mesh: {
+        if (s.indices->empty()) {  // not given a mesh yet: takes part in nothing
+          e.shape = std::make_unique<btEmptyShape>();
+          break;
+        }
+        e.mesh = std::make_unique<btTriangleMesh>();
+        const auto& v = *s.vertices;
+        const auto& idx = *s.indices;
+        for (size_t i = 0; i + 2 < idx.size(); i += 3)
+          e.mesh->addTriangle(toBt(v[static_cast<size_t>(idx[i])] * signedScale), toBt(v[static_cast<size_t>(idx[i + 1])] * signedScale),
+                              toBt(v[static_cast<size_t>(idx[i + 2])] * signedScale));
+        e.shape = std::make_unique<btBvhTriangleMeshShape>(e.mesh.get(), true, true);
+        break;
+      }
+    }
+    e.offset = btTransform(btQuaternion::getIdentity(), toBt(offset));
+  }
+
+  // ---- colliders ----
+  void placeStandalone(ColliderEntry& e) { e.object->setWorldTransform(placementOf(e.collider->object()) * e.offset); }
+
+  void setStandaloneKind(ColliderEntry& e) {
+    btCollisionObject& o = *e.object;
+    int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    flags |= e.moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    o.setUserIndex2((e.trigger ? kTrigger : 0) | (e.moving ? kMoving : 0));
+    // Things that do not move rest, as Bullet's own static bodies do: nothing re-tests them
+    // against sleeping bodies.
+    o.forceActivationState(e.moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  }
+
+  void rebuildCollider(ColliderEntry& e) {
+    Collider& c = *e.collider;
+    SceneObject& obj = c.object();
+    c.validate();
+    removeStandalone(e);
+    if (e.member) e.member->dirty = true;
+    const ColliderShape s = c.shape();
+    const Vec3 scale = obj.lossyScale();
+    if (!e.hasBuilt || !(s == e.built) || scale != e.builtScale) {
+      if (e.member) {
+        // The body still holds the old shape: take it out until it is rebuilt.
+        removeBody(*e.member);
+        e.member->rb->setCollisionShape(&e.member->empty);
+      }
+      buildShape(e, s, scale);
+      e.built = s;
+      e.builtScale = scale;
+      e.hasBuilt = true;
+    }
+    e.trigger = c.isTrigger;
+    e.layer = obj.layer();
+    e.dirty = false;
+    e.version = obj.placementVersion();
+    BodyEntry* body = e.trigger ? nullptr : activeBodyOf(obj);
+    if (body) {
+      e.member = body;
+      body->dirty = true;
+      return;
+    }
+    e.member = nullptr;
+    if (!e.object) {
+      e.object = std::make_unique<btCollisionObject>();
+      e.object->setUserIndex(kOwnerCollider);
+      e.object->setUserPointer(&e);
+    }
+    e.object->setCollisionShape(e.shape.get());
+    // A trigger on a body's object moves with it; anything else moves once it is moved.
+    if (e.trigger && activeBodyOf(obj)) e.moving = true;
+    setStandaloneKind(e);
+    placeStandalone(e);
+    world.addCollisionObject(e.object.get(), groupOf(e.layer), maskOf(e.layer));
+    e.inWorld = true;
+  }
+
+  void syncCollider(ColliderEntry& e) {
+    Collider& c = *e.collider;
+    SceneObject& obj = c.object();
+    if (e.dirty || c.isTrigger != e.trigger || obj.layer() != e.layer || !(c.shape() == e.built)) {
+      rebuildCollider(e);
+      return;
+    }
+    const uint64_t v = obj.placementVersion();
+    if (v == e.version) return;
+    e.version = v;
+    if (obj.lossyScale() != e.builtScale) {
+      rebuildCollider(e);
+      return;
+    }
+    if (e.member || !e.inWorld) return;  // a body's part moves with the body
+    if (!e.moving) {
+      e.moving = true;
+      setStandaloneKind(e);
+    }
+    placeStandalone(e);
+    world.updateSingleAabb(e.object.get());
+  }
+
+  // ---- bodies ----
+  void rebuildBody(BodyEntry& b) {
+    Body& body = *b.body;
+    SceneObject& obj = body.object();
+    removeBody(b);
+    b.members.clear();
+    for (auto& comp : obj.components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()))
+        if (c->entry_ && c->entry_->active && c->entry_->member == &b) b.members.push_back(c->entry_);
+    std::sort(b.members.begin(), b.members.end(), [](ColliderEntry* x, ColliderEntry* y) { return x->id < y->id; });
+    const bool kinematic = body.isKinematic();
+    for (ColliderEntry* m : b.members)
+      if (!kinematic && m->built.kind == ColliderShape::Kind::Mesh)
+        throw std::invalid_argument("MeshCollider on '" + obj.path() + "': a triangle mesh cannot move with a dynamic Body; make the Body kinematic or use another collider");
+    if (!kinematic && !(body.mass > 0.f) )
+      throw std::invalid_argument("Body on '" + obj.path() + "': mass must be above 0, got " + std::to_string(body.mass));
+
+    btCollisionShape* shape = &b.empty;
+    b.compound.reset();
+    b.usesCompound = false;
+    if (b.members.size() == 1 && b.members[0]->offset.getOrigin().isZero()) {
+      shape = b.members[0]->shape.get();
+    } else if (!b.members.empty()) {
+      b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.members.size()));
+      for (size_t i = 0; i < b.members.size(); ++i) {
+        b.compound->addChildShape(b.members[i]->offset, b.members[i]->shape.get());
+        b.members[i]->childIndex = static_cast<int>(i);
+      }
+      shape = b.compound.get();
+      b.usesCompound = true;
+    }
+    const btScalar mass = kinematic ? 0.f : body.mass;
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic && !b.members.empty()) shape->calculateLocalInertia(mass, inertia);
+    if (!b.rb) {
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+      b.rb = std::make_unique<btRigidBody>(info);
+      b.rb->setUserIndex(kOwnerBody);
+      b.rb->setUserPointer(&b);
+    } else {
+      b.rb->setCollisionShape(shape);
+      b.rb->setMassProps(mass, inertia);
+    }
+    btRigidBody& rb = *b.rb;
+    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rb.setCollisionFlags(flags);
+    rb.setUserIndex2(kHasBody | kMoving);
+    rb.setFlags(body.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    rb.setAngularFactor(body.freezeRotation ? 0.f : 1.f);
+    const btTransform t = placementOf(obj);
+    rb.setWorldTransform(t);
+    rb.setInterpolationWorldTransform(t);
+    if (kinematic != b.kinematicBuilt || !b.inWorld) {
+      rb.setLinearVelocity(toBt(kinematic ? Vec3(0.f) : body.velocity_));
+      rb.setAngularVelocity(toBt(kinematic ? Vec3(0.f) : body.angularVelocity_));
+    }
+    rb.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    rb.setDeactivationTime(0.f);
+    b.kinematicBuilt = kinematic;
+    b.massBuilt = body.mass;
+    const int layer = obj.layer();
+    b.layerBuilt = layer;
+    world.addRigidBody(&rb, b.members.empty() ? 0 : groupOf(layer), b.members.empty() ? 0 : maskOf(layer));
+    if (!body.useGravity || kinematic) rb.setGravity(btVector3(0, 0, 0));
+    b.inWorld = true;
+    b.dirty = false;
+    b.version = obj.placementVersion();
+  }
+
+  void syncBody(BodyEntry& b) {
+    Body& body = *b.body;
+    SceneObject& obj = body.object();
+    if (b.dirty || body.isKinematic() != b.kinematicBuilt || body.mass != b.massBuilt || obj.layer() != b.layerBuilt) rebuildBody(b);
+    btRigidBody& rb = *b.rb;
+    const float step = scene.fixedDeltaTime > 0.f ? scene.fixedDeltaTime : 0.02f;
+    auto damping = [step](float drag) {
+      // Bullet scales by (1 - d)^step; this makes one step scale by 1 / (1 + drag * step).
+      return drag > 0.f ? std::clamp(1.f - std::pow(1.f + drag * step, -1.f / step), 0.f, 1.f) : 0.f;
+    };
+    rb.setDamping(damping(body.drag), damping(body.angularDrag));
+    const bool gravityOn = !(rb.getFlags() & BT_DISABLE_WORLD_GRAVITY);
+    if (gravityOn != body.useGravity && !body.isKinematic()) {
+      rb.setFlags(body.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+      rb.setGravity(body.useGravity ? world.getGravity() : btVector3(0, 0, 0));
+    }
+    rb.setAngularFactor(body.freezeRotation ? 0.f : 1.f);
+    bool wake = body.wake_;
+    const uint64_t v = obj.placementVersion();
+    if (v != b.version) {  // moved by a component: take the new placement
+      const btTransform t = placementOf(obj);
+      rb.setWorldTransform(t);
+      if (!body.isKinematic()) rb.setInterpolationWorldTransform(t);
+      b.version = v;
+      wake = true;
+    }
+    if (body.hasMove_ || body.hasTurn_) {
+      btTransform t = rb.getWorldTransform();
+      if (body.hasMove_) t.setOrigin(toBt(body.movePosition_));
+      if (body.hasTurn_) t.setRotation(toBt(body.moveRotation_));
+      rb.setWorldTransform(t);
+      wake = true;
+    }
+    if (!body.isKinematic()) {
+      if (body.velocitySet_) rb.setLinearVelocity(toBt(body.velocity_));
+      if (body.angularSet_) rb.setAngularVelocity(toBt(body.angularVelocity_));
+      if (body.pendingVelocity_ != Vec3(0.f)) rb.setLinearVelocity(rb.getLinearVelocity() + toBt(body.pendingVelocity_));
+      wake = wake || body.velocitySet_ || body.angularSet_;
+    }
+    body.velocity_ += body.pendingVelocity_;
+    body.pendingVelocity_ = Vec3(0.f);
+    body.velocitySet_ = body.angularSet_ = body.wake_ = false;
+    if (wake && !body.isKinematic()) rb.activate(true);
+  }
+
+  void synchronize() {
+    for (size_t i = 0; i < activeColliders.size(); ++i) syncCollider(*activeColliders[i]);
+    for (size_t i = 0; i < activeBodies.size(); ++i) syncBody(*activeBodies[i]);
+  }
+
+  // ---- after the step ----
+  struct PushOut : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    btVector3 push{0, 0, 0};
+    btScalar depth = 0;
+    explicit PushOut(const btCollisionObject* s) : self(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!ContactResultCallback::needsCollision(proxy)) return false;
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      // Solid colliders of their own; other bodies are the solver's business.
+      return o->getUserIndex() == kOwnerCollider && !(o->getUserIndex2() & kTrigger) && ownerObject(o) != ownerObject(self);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper*, int,
+                             int) override {
+      const btScalar d = cp.getDistance();
+      if (d < -depth) {
+        depth = -d;
+        push = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+      }
+      return 0;
+    }
+  };
+
+  void pushOutCharacters() {
+    for (BodyEntry* b : activeBodies) {
+      if (!b->body->character || !b->inWorld || b->members.empty()) continue;
+      btRigidBody& rb = *b->rb;
+      for (int iter = 0; iter < 8; ++iter) {
+        PushOut cb(&rb);
+        cb.m_collisionFilterGroup = rb.getBroadphaseHandle()->m_collisionFilterGroup;
+        cb.m_collisionFilterMask = rb.getBroadphaseHandle()->m_collisionFilterMask;
+        world.contactTest(&rb, cb);
+        if (cb.depth <= 1e-4f) break;
+        btTransform t = rb.getWorldTransform();
+        t.setOrigin(t.getOrigin() + cb.push * (cb.depth + 1e-4f));
+        rb.setWorldTransform(t);
+        // Keep no speed into the obstacle.
+        const btScalar into = rb.getLinearVelocity().dot(cb.push);
+        if (into < 0 && !b->body->isKinematic()) rb.setLinearVelocity(rb.getLinearVelocity() - cb.push * into);
+        b->body->hasMove_ = true;  // written back below
+      }
+    }
+  }
+
+  void writeBack() {
+    for (BodyEntry* b : activeBodies) {
+      Body& body = *b->body;
+      if (!b->inWorld) continue;
+      btRigidBody& rb = *b->rb;
+      const bool moved = body.hasMove_ || body.hasTurn_;
+      body.hasMove_ = body.hasTurn_ = false;
+      if (body.isKinematic() && !moved) continue;
+      body.sleeping_ = !body.isKinematic() && !rb.isActive();
+      if (body.sleeping_ && !moved) {
+        body.velocity_ = body.angularVelocity_ = Vec3(0.f);
+        continue;
+      }
+      const btTransform& t = rb.getWorldTransform();
+      SceneObject& obj = body.object();
+      obj.setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
+      b->version = obj.placementVersion();
+      if (!body.isKinematic()) {
+        body.velocity_ = fromBt(rb.getLinearVelocity());
+        body.angularVelocity_ = fromBt(rb.getAngularVelocity());
+      }
+    }
+  }
+
+  void collectTouches() {
+    touches.clear();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const int points = m->getNumContacts();
+      if (points == 0) continue;
+      const btCollisionObject* o0 = m->getBody0();
+      const btCollisionObject* o1 = m->getBody1();
+      const bool trigger = ((o0->getUserIndex2() | o1->getUserIndex2()) & kTrigger) != 0;
+      for (int j = 0; j < points; ++j) {
+        const btManifoldPoint& p = m->getContactPoint(j);
+        if (trigger && p.getDistance() >= kTriggerDepth) continue;
+        ColliderEntry* a = resolveEntry(o0, p.m_index0);
+        ColliderEntry* b = resolveEntry(o1, p.m_index1);
+        if (!a || !b || a == b || !a->active || !b->active) continue;
+        Vec3 normal = fromBt(p.m_normalWorldOnB);  // from b towards a
+        if (a->id > b->id) {
+          std::swap(a, b);
+          normal = -normal;
+        }
+        touches.push_back({{a->id, b->id}, a, b, p.getDistance(), fromBt(p.getPositionWorldOnB()), normal});
+      }
+    }
+    // One touch per pair, the deepest point; in pair order.
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+      return x.key == y.key ? x.depth < y.depth : x.key < y.key;
+    });
+    touches.erase(std::unique(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                  touches.end());
+  }
+
+  void buildReports(uint64_t step) {
+    reports.clear();
+    for (const Touch& t : touches) {
+      auto [it, fresh] = pairs.try_emplace(t.key);
+      PairRecord& r = it->second;
+      if (!fresh && (r.lowEpoch != t.low->epoch || r.highEpoch != t.high->epoch)) fresh = true;  // dropped since
+      r.seen = step;
+      r.low = t.low;
+      r.high = t.high;
+      r.lowEpoch = t.low->epoch;
+      r.highEpoch = t.high->epoch;
+      r.trigger = t.low->trigger || t.high->trigger;
+      reports.push_back({t.key, t.low, t.high, r.lowEpoch, r.highEpoch, fresh ? Phase::Begin : Phase::Stay, r.trigger, t.point, t.normal});
+    }
+    for (auto it = pairs.begin(); it != pairs.end();) {
+      PairRecord& r = it->second;
+      if (r.seen == step) {
+        ++it;
+        continue;
+      }
+      // A pair dropped by deactivation or disabling ends silently.
+      if (r.low->active && r.high->active && r.low->epoch == r.lowEpoch && r.high->epoch == r.highEpoch)
+        reports.push_back({it->first, r.low, r.high, r.lowEpoch, r.highEpoch, Phase::End, r.trigger, Vec3(0.f), Vec3(0.f)});
+      it = pairs.erase(it);
+    }
+    std::stable_sort(reports.begin(), reports.end(), [](const Report& x, const Report& y) { return x.key < y.key; });
+  }
+
+  bool alive(const Report& r) const {
+    auto it = colliders.find(r.key.low);
+    auto jt = colliders.find(r.key.high);
+    return it != colliders.end() && jt != colliders.end() && it->second.get() == r.low && jt->second.get() == r.high &&
+           r.low->active && r.high->active && r.low->epoch == r.lowEpoch && r.high->epoch == r.highEpoch;
+  }
+
+  void tell(const Report& r, ColliderEntry* self, ColliderEntry* other, const Vec3& normal) {
+    SceneObject& obj = self->collider->object();
+    ContactInfo info;
+    info.other = &other->collider->object();
+    info.otherCollider = other->collider;
+    info.otherIsTrigger = other->trigger;
+    info.point = r.point;
+    info.normal = normal;
+    // By index: a handler may add components.
+    for (size_t i = 0; i < obj.components().size(); ++i) {
+      if (!alive(r)) return;
+      Component* c = obj.components()[i].get();
+      if (!obj.activeInHierarchy() || !c->isActiveAndEnabled()) continue;
+      if (r.trigger) {
+        if (r.phase == Phase::Begin) c->triggerEnter(info);
+        else if (r.phase == Phase::Stay) c->triggerInside(info);
+        else c->triggerLeave(info);
+      } else {
+        if (r.phase == Phase::Begin) c->contactBegin(info);
+        else if (r.phase == Phase::Stay) c->duringContact(info);
+        else c->contactEnd(info);
+      }
+    }
+  }
+
+  void dispatchReports() {
+    for (size_t i = 0; i < reports.size(); ++i) {
+      const Report r = reports[i];
+      tell(r, r.low, r.high, r.normal);
+      tell(r, r.high, r.low, -r.normal);
+    }
+  }
+
+};
+
+// ================================================================ 5. casts
+
+namespace {
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  uint32_t layerMask;
+  bool hitTriggers;
+  int part = -1;
+  RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+      : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return castAccepts(proxy, layerMask, hitTriggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+  }
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  uint32_t layerMask;
+  bool hitTriggers;
+  int part = -1;
+  SweepCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+      : ClosestConvexResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return castAccepts(proxy, layerMask, hitTriggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+  }
+};
+
+// Direction and length of a cast, or nothing for a degenerate one.
+bool castSpan(const Vec3& direction, float maxDistance, Vec3& dir, float& length) {
+  dir = normalized(direction);
+  if (dir == Vec3(0.f) || std::isnan(maxDistance) || !(maxDistance > 0.f)) return false;
+  length = std::min(maxDistance, PhysicsWorld::kMaxCastDistance);
+  return true;
+}
+
+}  // namespace
+
+// ================================================================ 6. PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : EngineSystem(scene), impl_(std::make_unique<Impl>(scene)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::physicsStep(float dt) {
+  impl_->synchronize();
+  impl_->world.stepSimulation(dt, 0, dt);
+  ++steps_;
+  impl_->pushOutCharacters();
+  impl_->writeBack();
+  impl_->collectTouches();
+  impl_->buildReports(steps_);
+  impl_->dispatchReports();
+}
+
+void PhysicsWorld::synchronize() { impl_->synchronize(); }
+void PhysicsWorld::stepSimulationOnly(float dt) { impl_->world.stepSimulation(dt, 0, dt); }
+
+Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->world.getGravity()); }
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+  impl_->world.setGravity(toBt(g));
+  for (BodyEntry* b : impl_->activeBodies)
+    if (b->rb && b->body->useGravity && !b->body->isKinematic()) {
+      b->rb->setGravity(toBt(g));
+      b->rb->activate(true);
+    }
+}
+
+namespace {
+void checkLayer(int layer, const char* what) {
+  if (layer < 0 || layer >= PhysicsWorld::kLayerCount)
+    throw std::invalid_argument(std::string("PhysicsWorld: ") + what + " must be a layer from 0 to 31, got " + std::to_string(layer));
+}
+}  // namespace
+
+void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
+  checkLayer(layerA, "layerA");
+  checkLayer(layerB, "layerB");
+  auto set = [&](int a, int b) {
+    if (collide)
+      impl_->layerMasks[a] |= 1u << b;
+    else
+      impl_->layerMasks[a] &= ~(1u << b);
+  };
+  set(layerA, layerB);
+  set(layerB, layerA);
+  // Objects on these layers take their new masks at the next synchronisation.
+  for (ColliderEntry* e : impl_->activeColliders)
+    if (e->layer == layerA || e->layer == layerB) {
+      e->dirty = true;
+      if (e->member) e->member->dirty = true;
+    }
+  for (BodyEntry* b : impl_->activeBodies)
+    if (b->body->object().layer() == layerA || b->body->object().layer() == layerB) b->dirty = true;
+}
+
+bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
+  checkLayer(layerA, "layerA");
+  checkLayer(layerB, "layerB");
+  return (impl_->layerMasks[layerA] >> layerB) & 1u;
+}
+
+namespace {
+std::optional<RaycastHit> makeHit(const btCollisionObject* o, int part, float fraction, float length, const btVector3& point,
+                                  const btVector3& normal) {
+  ColliderEntry* e = o ? resolveEntry(o, part) : nullptr;
+  if (!e) return std::nullopt;
+  RaycastHit hit;
+  hit.collider = e->collider;
+  hit.object = &e->collider->object();
+  hit.point = fromBt(point);
+  hit.normal = normalized(fromBt(normal));
+  hit.distance = fraction * length;
+  return hit;
+}
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                                                bool hitTriggers) {
+  Vec3 dir;
+  float length;
+  if (!castSpan(direction, maxDistance, dir, length)) return std::nullopt;
+  impl_->synchronize();
+  const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
+  RayCallback cb(from, to, layerMask, hitTriggers);
+  impl_->world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return std::nullopt;
+  return makeHit(cb.m_collisionObject, cb.part, cb.m_closestHitFraction, length, cb.m_hitPointWorld, cb.m_hitNormalWorld);
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                                                   uint32_t layerMask, bool hitTriggers) {
+  if (!std::isfinite(radius) || radius <= 0.f)
+    throw std::invalid_argument("PhysicsWorld::sphereCast: radius must be above 0, got " + std::to_string(radius));
+  Vec3 dir;
+  float length;
+  if (!castSpan(direction, maxDistance, dir, length)) return std::nullopt;
+  impl_->synchronize();
+  btSphereShape sphere(radius);
+  const btTransform from(btQuaternion::getIdentity(), toBt(origin));
+  const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * length));
+  SweepCallback cb(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers);
+  impl_->world.convexSweepTest(&sphere, from, to, cb);
+  if (!cb.hasHit()) return std::nullopt;
+  return makeHit(cb.m_hitCollisionObject, cb.part, cb.m_closestHitFraction, length, cb.m_hitPointWorld, cb.m_hitNormalWorld);
+}
+
+std::vector<Collider*> PhysicsWorld::colliders() const {
+  std::vector<Collider*> out;
+  for (ColliderEntry* e : impl_->activeColliders) out.push_back(e->collider);
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::staticObstacles() const {
+  std::vector<Collider*> out;
+  for (ColliderEntry* e : impl_->activeColliders)
+    if (e->collider->staticObstacle && !e->collider->isTrigger) out.push_back(e->collider);
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::groundColliders() const {
+  std::vector<Collider*> out;
+  for (ColliderEntry* e : impl_->activeColliders)
+    if (e->collider->isGround() && !e->collider->isTrigger) out.push_back(e->collider);
+  return out;
+}
+
+size_t PhysicsWorld::pairCount() const { return impl_->pairs.size(); }
+
+// ---- lifecycle notifications ----
+
+void PhysicsWorld::colliderActivated(Collider& c) {
+  auto& slot = impl_->colliders[c.id()];
+  if (!slot) {
+    slot = std::make_unique<ColliderEntry>();
+    slot->collider = &c;
+    slot->id = c.id();
+    c.entry_ = slot.get();
+  }
+  ColliderEntry& e = *slot;
+  e.active = true;
+  e.dirty = true;
+  Impl::insertSorted(impl_->activeColliders, &e);
+  if (BodyEntry* b = impl_->activeBodyOf(c.object())) b->dirty = true;
+}
+
+void PhysicsWorld::colliderDeactivated(Collider& c) {
+  ColliderEntry* e = c.entry_;
+  if (!e || !e->active) return;
+  e->active = false;
+  ++e->epoch;  // its pairs end here, silently
+  Impl::eraseSorted(impl_->activeColliders, e);
+  impl_->removeStandalone(*e);
+  if (e->member) e->member->dirty = true;
+}
+
+void PhysicsWorld::colliderDestroyed(Collider& c) {
+  ColliderEntry* e = c.entry_;
+  if (!e) return;
+  colliderDeactivated(c);
+  if (BodyEntry* b = e->member) {
+    // The body must not keep a shape that is about to go.
+    impl_->removeBody(*b);
+    b->rb->setCollisionShape(&b->empty);
+    b->compound.reset();
+    b->members.erase(std::remove(b->members.begin(), b->members.end(), e), b->members.end());
+    b->dirty = true;
+  }
+  for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();)
+    it = (it->second.low == e || it->second.high == e) ? impl_->pairs.erase(it) : std::next(it);
+  c.entry_ = nullptr;
+  impl_->colliders.erase(c.id());
+}
+
+void PhysicsWorld::bodyActivated(Body& b) {
+  auto& slot = impl_->bodies[b.id()];
+  if (!slot) {
+    slot = std::make_unique<BodyEntry>();
+    slot->body = &b;
+    slot->id = b.id();
+    b.entry_ = slot.get();
+  }
+  BodyEntry& e = *slot;
+  e.active = true;
+  e.dirty = true;
+  Impl::insertSorted(impl_->activeBodies, &e);
+  for (auto& comp : b.object().components())
+    if (auto* c = dynamic_cast<Collider*>(comp.get()))
+      if (c->entry_ && c->entry_->active) c->entry_->dirty = true;
+}
+
+void PhysicsWorld::bodyDeactivated(Body& b) {
+  BodyEntry* e = b.entry_;
+  if (!e || !e->active) return;
+  e->active = false;
+  Impl::eraseSorted(impl_->activeBodies, e);
+  impl_->removeBody(*e);
+  for (ColliderEntry* m : e->members) {
+    m->member = nullptr;
+    m->dirty = true;
+  }
+  e->members.clear();
+  e->dirty = true;
+}
+
+void PhysicsWorld::bodyDestroyed(Body& b) {
+  BodyEntry* e = b.entry_;
+  if (!e) return;
+  bodyDeactivated(b);
+  for (auto& [id, c] : impl_->colliders)
+    if (c->member == e) c->member = nullptr;
+  b.entry_ = nullptr;
+  impl_->bodies.erase(b.id());
+}
+
+}  // namespace ch
