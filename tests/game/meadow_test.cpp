@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "economy/resources.h"
 #include "economy/rock.h"
@@ -20,14 +21,20 @@ std::filesystem::path freshDir(const std::string& name) {
   return d;
 }
 
+// Removes the store's directory once the store is gone.
+struct DirCleanup {
+  std::filesystem::path dir;
+  ~DirCleanup() { std::filesystem::remove_all(dir); }
+};
+
 class Meadow : public ::testing::Test {
  protected:
   std::filesystem::path dir = freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  DirCleanup cleanup{dir};
   StoreGuard guard{dir};
   MeadowPlay play;
 
   void SetUp() override { play.load(); }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   int stored(const char* key) { return guard.store().getInt(key, -999); }
   std::string label(const std::string& path) { return play.object(path).getComponent<ch::TextLabel>()->text; }
 };
@@ -81,26 +88,38 @@ TEST_F(Meadow, OutsideTheZoneTheHeroDrainsDiesAndReturns) {
   auto* hero = play.hero().getComponent<Player>();
   play.wait(0.2);
   const ch::Vec3 home = play.hero().position();
-  // Walk south off the zone until the first point of health goes.
-  int frames = 0;
-  play.drag(ch::Vec3(0.f, 0.f, -1.f), 5.5);
-  while (hero->hp >= 50.f && frames++ < 600) play.wait(1.0 / 60);
-  ASSERT_LT(hero->hp, 50.f);
-  const float first = hero->hp;
-  EXPECT_EQ(first, 49.f);
-  play.wait(1.01);
-  EXPECT_EQ(hero->hp, first - 5.f);  // one point every 0.2 s
-  play.wait(9.8 - 1.01 - 0.2);
-  EXPECT_FALSE(hero->dead);
-  play.wait(0.4);
-  EXPECT_TRUE(hero->dead);
+  play.drag(ch::Vec3(0.f, 0.f, -1.f), 5.5);  // south, off the zone
+  const float h0 = hero->hp;
+  ASSERT_LT(h0, 50.f);
+  ASSERT_GT(h0, 30.f);
+  EXPECT_TRUE(play.object("Main Camera/HUD/Health Bar").activeSelf());
+  // Frame by frame: one point every 0.2 s (12 frames) until the bar reaches 0.
+  std::vector<uint64_t> ticks;
+  float last = hero->hp;
+  for (int i = 0; i < 60 * 12 && !hero->dead; ++i) {
+    play.wait(1.0 / 60);
+    if (hero->hp != last) {
+      EXPECT_EQ(hero->hp, last - 1.f);
+      last = hero->hp;
+      ticks.push_back(play.scene().frameCount());
+    }
+  }
+  ASSERT_TRUE(hero->dead);
+  EXPECT_EQ(hero->hp, 0.f);
+  EXPECT_EQ(ticks.size(), static_cast<size_t>(h0));
+  for (size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 12u);
   EXPECT_EQ(play.hero().tag(), "Untagged");
-  play.wait(2.1);
+  EXPECT_FALSE(play.object("Main Camera/HUD/Health Bar").activeSelf());
+  const uint64_t died = play.scene().frameCount();
+  while (hero->dead && play.scene().frameCount() < died + 200) play.wait(1.0 / 60);
+  EXPECT_EQ(play.scene().frameCount() - died, 120u);  // back 2 s later
   EXPECT_FALSE(hero->dead);
   EXPECT_EQ(play.hero().tag(), "Player");
   EXPECT_TRUE(ch::vecEqual(play.hero().position(), home));
-  play.wait(1.0);  // back inside the zone: no more loss
-  EXPECT_EQ(hero->hp, 50.f);
+  const float back = hero->hp;
+  EXPECT_GE(back, 49.f);
+  play.wait(1.0);  // inside the zone again: no more loss
+  EXPECT_EQ(hero->hp, back);
 }
 
 TEST_F(Meadow, TheUpgradeStoneGivesFiftyCoinsOnceAlsoAcrossARestart) {

@@ -140,7 +140,9 @@ TEST_F(HeroRules, FishIsEatenOnlyBelowEightyFivePercent) {
     hero->damage();
     EXPECT_FLOAT_EQ(hero->hp, c.hpAfter) << "dmg " << c.dmg << " fish " << c.fish;
     EXPECT_EQ(stored("fish"), c.fishAfter) << "dmg " << c.dmg;
-    if (c.fishAfter != c.fish) EXPECT_EQ(counters->fishtxt->text, std::to_string(c.fishAfter));
+    if (c.fishAfter != c.fish) {
+      EXPECT_EQ(counters->fishtxt->text, std::to_string(c.fishAfter));
+    }
   }
 }
 
