@@ -127,15 +127,18 @@ TEST_F(Joystick, SpeedFollowsTheOffsetUpToTheRadiusRelativeToTheCamera) {
     const char* what;
     float dx, dy;  // screen pixels, y down
     bool mounted;
+    float cameraYaw;
     ch::Vec3 perSecond;
   } cases[] = {
-      {"full deflection up the screen walks away from the camera", 0, -90, false, {0, 0, 3.51f}},
-      {"half deflection to the right", 45, 0, false, {1.755f, 0, 0}},
-      {"past the radius is no faster", 0, 300, false, {0, 0, -3.51f}},
-      {"mounted", 0, -90, true, {0, 0, 4.5f}},
+      {"full deflection up the screen walks away from the camera", 0, -90, false, 0, {0, 0, 3.51f}},
+      {"half deflection to the right", 45, 0, false, 0, {1.755f, 0, 0}},
+      {"past the radius is no faster", 0, 300, false, 0, {0, 0, -3.51f}},
+      {"mounted", 0, -90, true, 0, {0, 0, 4.5f}},
+      {"a camera turned to look along +x: up the screen is +x", 0, -90, false, 90, {3.51f, 0, 0}},
   };
   for (const auto& c : cases) {
     hero->horse = c.mounted;
+    scene.findPath("Main Camera")->setRotation(ch::euler(50.f, c.cameraYaw, 0.f));
     heroObj->setPosition(ch::Vec3(0.f));
     const uint64_t f = scene.frameCount() + 1;
     std::string script = "[{\"frame\": " + std::to_string(f) + ", \"down\": [640, 400]}, {\"frame\": " +
