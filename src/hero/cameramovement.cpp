@@ -5,6 +5,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
+#include "platform/services/application.h"
 #include "startup/changemat.h"
 
 using namespace ch;
@@ -27,7 +28,7 @@ CH_REGISTER_COMPONENT(cameramovement) {
 }
 
 void cameramovement::start() {
-  // The frame rate is the runner's (60, fixed in headless runs); the rig does not set it.
+  ch::Application::targetFrameRate = 60;
   if (target) offset = object().position() - target->position();
 }
 

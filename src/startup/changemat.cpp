@@ -1,7 +1,5 @@
 #include "startup/changemat.h"
 
-#include <vector>
-
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/mesh_renderer.h"
