@@ -21,6 +21,8 @@
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/nav_settings.h"
 #include "platform/nav/nav_surface.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 
 namespace ch {
 
@@ -67,6 +69,7 @@ struct Navigation::Impl {
   BakeStats stats;
   bool baked = false;   // a bake has run (its result may be empty)
   bool stale = false;
+  uint64_t colliderSignature = 0;  // of the physics ground and obstacles the last bake used
   bool baking = false;
   std::vector<NavAgent*> agents;  // active agents, in activation order
 
@@ -135,6 +138,61 @@ void Navigation::ensureMesh() {
   if (!impl_->baked) bake();
 }
 
+namespace {
+
+// The footprint of a static obstacle collider: the convex hull of its triangles seen from above.
+NavObstacle::Footprint colliderFootprint(const std::vector<Vec3>& tris) {
+  NavObstacle::Footprint f;
+  if (tris.empty()) return f;
+  std::vector<Vec2> pts;
+  f.minY = tris[0].y;
+  f.maxY = tris[0].y;
+  for (auto& v : tris) {
+    pts.push_back({v.x, v.z});
+    f.minY = std::min(f.minY, v.y);
+    f.maxY = std::max(f.maxY, v.y);
+  }
+  std::sort(pts.begin(), pts.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+  if (pts.size() < 3) {
+    f.corners = pts;
+    return f;
+  }
+  auto cross = [](const Vec2& o, const Vec2& a, const Vec2& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  std::vector<Vec2> hull(2 * pts.size());
+  size_t k = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {  // Andrew's monotone chain, counter-clockwise
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    hull[k++] = pts[i];
+  }
+  for (size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    hull[k++] = pts[i];
+  }
+  hull.resize(k - 1);
+  f.corners = hull;
+  return f;
+}
+
+// Changes when a ground or obstacle collider appears, goes, or moves.
+uint64_t colliderSignature(PhysicsWorld* world) {
+  if (!world) return 0;
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  for (auto* c : world->groundColliders()) {
+    mix(c->id());
+    mix(c->object().placementVersion());
+  }
+  mix(0x9e3779b97f4a7c15ull);
+  for (auto* c : world->staticObstacles()) {
+    mix(c->id());
+    mix(c->object().placementVersion());
+  }
+  return h;
+}
+
+}  // namespace
+
 void Navigation::bake() {
   Impl& m = *impl_;
   m.baking = true;
@@ -168,6 +226,24 @@ void Navigation::bake() {
   next.validate(where);
   for (auto* s : surfaces) s->appendTriangles(input.triangles);
   stats.surfaces = static_cast<int>(surfaces.size());
+  // Ground colliders are walkable, colliders marked as static obstacles are cut out.
+  PhysicsWorld* world = scene().findSystem<PhysicsWorld>();
+  if (world) {
+    std::vector<Vec3> tris;
+    for (auto* c : world->groundColliders()) {
+      tris.clear();
+      c->worldTriangles(tris);
+      for (auto& v : tris) input.triangles.insert(input.triangles.end(), {v.x, v.y, v.z});
+      ++stats.surfaces;
+    }
+    for (auto* c : world->staticObstacles()) {
+      tris.clear();
+      c->worldTriangles(tris);
+      NavObstacle::Footprint f = colliderFootprint(tris);
+      if (f.corners.size() >= 3) input.obstacles.push_back(std::move(f));
+    }
+  }
+  m.colliderSignature = colliderSignature(world);
   stats.obstacles = static_cast<int>(input.obstacles.size());
 
   NavMeshBuilder::Output out = NavMeshBuilder::build(input, next);
@@ -441,6 +517,8 @@ float Navigation::remainingDistance(const NavAgent& agent) const {
 
 void Navigation::frameStep(float dt) {
   Impl& m = *impl_;
+  if (m.baked && m.settings.rebakeOnChange && colliderSignature(scene().findSystem<PhysicsWorld>()) != m.colliderSignature)
+    m.stale = true;
   if (!m.baked || (m.stale && m.settings.rebakeOnChange)) bake();
   if (!m.crowd || !(dt > 0.f)) return;
 

@@ -136,3 +136,19 @@ TEST_F(Runner, InterruptSavesBeforeLeaving) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Runner, PhysicsRunsRepeatBitForBit) {
+  // Forty crates tumbling onto the ground: any order- or time-dependence shows in the hash.
+  std::string scene = std::string(CROWNHOLD_TEST_FIXTURES) + "/scenes/tumbling_crates.json";
+  Result a = run("--headless --frames 240 --hash --quiet --scene " + scene + " " + save());
+  Result b = run("--headless --frames 240 --hash --quiet --scene " + scene + " " + save());
+  Result shorter = run("--headless --frames 239 --hash --quiet --scene " + scene + " " + save());
+  ASSERT_EQ(a.code, 0) << a.out;
+  auto hashOf = [](const std::string& out) { return out.substr(out.rfind("hash ")); };
+  EXPECT_EQ(hashOf(a.out), hashOf(b.out));
+  EXPECT_NE(hashOf(a.out), hashOf(shorter.out)) << "the crates are still moving, so one frame less must differ";
+}
+
+}  // namespace

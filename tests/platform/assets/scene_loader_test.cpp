@@ -276,7 +276,7 @@ TEST_F(SceneLoaderTest, TheGamesDefaultSceneLoadsFromTheBuildList) {
   ch::AssetRoot::reset();
   ch::BuildList list = ch::BuildList::load();
   ASSERT_GE(list.count(), 1);
-  EXPECT_EQ(list.scene(0), "scenes/default.json");
+  EXPECT_EQ(list.scene(0), "scenes/meadow.json");  // the game starts in the meadow
   auto scene = ch::SceneLoader::loadIndex(0);
   ASSERT_NE(scene->mainCamera(), nullptr);
   EXPECT_EQ(scene->mainCamera()->object().name(), "Main Camera");

@@ -1,0 +1,46 @@
+// The cost of one frame of the first kingdom while the hero pays at a pad with all three
+// payment flights in the air.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "building/unlocker.h"
+#include "platform/assets/scene_loader.h"
+#include "platform/core/scene.h"
+#include "platform/input/script_input_source.h"
+#include "platform/input/input.h"
+#include "platform/prefs/preference_store.h"
+
+namespace {
+
+void PayingFrame(benchmark::State& state) {
+  ch::PreferenceStore store;  // in memory: the benchmark measures the frame, not the disk
+  ch::PreferenceStore::setCurrent(&store);
+  // Deep pockets, so payment never runs out while the frames are measured.
+  store.setInt("coin", 1 << 30);
+  store.setInt("wood", 1 << 30);
+  store.setInt("rock", 1 << 30);
+  auto scene = ch::SceneLoader::load(CROWNHOLD_ASSET_DIR "/../tests/fixtures/scenes/first_kingdom.json", 7);
+  ch::SceneObject* padObj = scene->findPath("Kingdom/Factory Pad");
+  auto* pad = padObj->getComponent<unlocker>();
+  // A price that lasts: the pad keeps paying and the flights keep cycling.
+  pad->neededcoin = pad->neededwood = pad->neededrock = 1 << 30;
+  scene->runFrames(1);
+  scene->findPath("Hero")->setPosition(padObj->position());
+  // The finger stays still on the screen: the hero stands on the pad, as it does while it pays.
+  scene->system<ch::Input>().setSource(std::make_shared<ch::ScriptInputSource>("[]", "bench"));
+  scene->runFrames(300);  // past the 3.5 s release, so every token is in the air
+  if (!pad->counton || !pad->coincounter->activeSelf() || !pad->woodcounter->activeSelf() || !pad->rockcounter->activeSelf())
+    state.SkipWithError("the pad is not paying with all three flights");
+  for (auto _ : state) scene->step(1.0 / 60.0);
+  state.counters["coins_left"] = static_cast<double>(pad->neededcoin);
+  scene.reset();
+  ch::PreferenceStore::setCurrent(nullptr);
+}
+BENCHMARK(PayingFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

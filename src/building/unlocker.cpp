@@ -1,0 +1,337 @@
+#include "building/unlocker.h"
+
+#include <string>
+
+#include "building/unlockmove.h"
+#include "building/zoneupg.h"
+#include "economy/resources.h"
+#include "enemies/machinepl.h"
+#include "enemies/tower.h"
+#include "hero/cameramovement.h"
+#include "hero/player.h"
+#include "platform/core/camera.h"
+#include "platform/core/fields.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text_label.h"
+#include "progression/playerui.h"
+
+using ch::SceneObject;
+
+CH_REGISTER_COMPONENT(unlocker) {
+  t.field("xpadd", &unlocker::xpadd);
+  t.field("throne", &unlocker::throne);
+  t.field("barrack", &unlocker::barrack);
+  t.field("guard", &unlocker::guard);
+  t.field("zone", &unlocker::zone);
+  t.field("woodhouse", &unlocker::woodhouse);
+  t.field("houseupg", &unlocker::houseupg);
+  t.field("smithhouse", &unlocker::smithhouse);
+  t.field("fish", &unlocker::fish);
+  t.field("mine", &unlocker::mine);
+  t.field("factory", &unlocker::factory);
+  t.field("catapult", &unlocker::catapult);
+  t.field("ballista", &unlocker::ballista);
+  t.field("mageplace", &unlocker::mageplace);
+  t.field("tower1", &unlocker::tower1);
+  t.field("tower2", &unlocker::tower2);
+  t.field("tower3", &unlocker::tower3);
+  t.field("needed", &unlocker::needed);
+  t.field("neededcoin", &unlocker::neededcoin);
+  t.field("neededwood", &unlocker::neededwood);
+  t.field("neededrock", &unlocker::neededrock);
+  t.field("cointxt", &unlocker::cointxt);
+  t.field("woodtxt", &unlocker::woodtxt);
+  t.field("rocktxt", &unlocker::rocktxt);
+  t.field("activate", &unlocker::activate);
+  t.field("deactivate", &unlocker::deactivate);
+  t.field("coincounter", &unlocker::coincounter);
+  t.field("woodcounter", &unlocker::woodcounter);
+  t.field("rockcounter", &unlocker::rockcounter);
+  t.field("building", &unlocker::building);
+  t.method("checkmultiple", &unlocker::checkmultiple);
+  t.method("buildingappear", &unlocker::buildingappear);
+  t.method("buildingoff", &unlocker::buildingoff);
+}
+
+namespace {
+
+template <class T>
+T* onMainCamera(ch::Scene& scene) {
+  ch::Camera* cam = scene.mainCamera();
+  return cam ? cam->object().getComponentInChildren<T>(true) : nullptr;
+}
+
+struct KindKey {
+  void (LevelLoader::*load)();
+  void (LevelLoader::*save)();
+  int LevelLoader::*count;
+};
+
+// The saved completion count of each kind; a zone pad's key is the zone level itself.
+KindKey keyOf(unlocker::Kind k) {
+  using K = unlocker::Kind;
+  switch (k) {
+    case K::throne: return {&LevelLoader::LoadThrone, &LevelLoader::SaveThrone, &LevelLoader::throneplace};
+    case K::barrack: return {&LevelLoader::LoadBarrack, &LevelLoader::SaveBarrack, &LevelLoader::barrack};
+    case K::guard: return {&LevelLoader::LoadGuard, &LevelLoader::SaveGuard, &LevelLoader::guard};
+    case K::zone: return {&LevelLoader::LoadZone, &LevelLoader::SaveZone, &LevelLoader::zone};
+    case K::woodhouse: return {&LevelLoader::Loadwoodhouse, &LevelLoader::Savewoodhouse, &LevelLoader::woodhouse};
+    case K::houseupg: return {&LevelLoader::Loadhouse, &LevelLoader::Savehouse, &LevelLoader::house};
+    case K::smithhouse: return {&LevelLoader::Loadsmithhouse, &LevelLoader::Savesmithhouse, &LevelLoader::smithhouse};
+    case K::mine: return {&LevelLoader::Loadmine, &LevelLoader::Savemine, &LevelLoader::mine};
+    case K::factory: return {&LevelLoader::Loadfactory, &LevelLoader::Savefactory, &LevelLoader::factory};
+    case K::catapult: return {&LevelLoader::Loadcatapult, &LevelLoader::Savecatapult, &LevelLoader::catapult};
+    case K::ballista: return {&LevelLoader::Loadballista, &LevelLoader::Saveballista, &LevelLoader::ballista};
+    case K::mageplace: return {&LevelLoader::Loadmageplace, &LevelLoader::Savemageplace, &LevelLoader::mageplace};
+    case K::tower1: return {&LevelLoader::Loadtower1, &LevelLoader::Savetower1, &LevelLoader::tower1};
+    case K::tower2: return {&LevelLoader::Loadtower2, &LevelLoader::Savetower2, &LevelLoader::tower2};
+    case K::tower3: return {&LevelLoader::Loadtower3, &LevelLoader::Savetower3, &LevelLoader::tower3};
+    case K::fish: return {&LevelLoader::Loadfishhouse, &LevelLoader::Savefishhouse, &LevelLoader::fishhouse};
+    case K::none: break;
+  }
+  return {nullptr, nullptr, nullptr};
+}
+
+void setLabel(ch::TextLabel* label, int value) {
+  if (label) label->text = std::to_string(value);
+}
+
+}  // namespace
+
+unlocker::Kind unlocker::kind() const {
+  // Precedence, not declaration order: the fish house comes last.
+  const std::pair<bool, Kind> order[] = {
+      {throne, Kind::throne},       {barrack, Kind::barrack},     {guard, Kind::guard},
+      {zone, Kind::zone},           {woodhouse, Kind::woodhouse}, {houseupg, Kind::houseupg},
+      {smithhouse, Kind::smithhouse}, {mine, Kind::mine},         {factory, Kind::factory},
+      {catapult, Kind::catapult},   {ballista, Kind::ballista},   {mageplace, Kind::mageplace},
+      {tower1, Kind::tower1},       {tower2, Kind::tower2},       {tower3, Kind::tower3},
+      {fish, Kind::fish}};
+  for (const auto& [set, k] : order)
+    if (set) return k;
+  return Kind::none;
+}
+
+const char* unlocker::kindName(Kind k) {
+  static const char* const names[] = {"none",     "throne",   "barrack",  "guard",     "zone",   "woodhouse",
+                                      "houseupg", "smithhouse", "mine",   "factory",   "catapult", "ballista",
+                                      "mageplace", "tower1",  "tower2",   "tower3",    "fish"};
+  return names[static_cast<int>(k)];
+}
+
+int unlocker::loadKindCount() {
+  KindKey key = keyOf(kind());
+  if (!key.load) return 0;
+  (levelLoader.*key.load)();
+  return levelLoader.*key.count;
+}
+
+void unlocker::raiseKindKey(Kind k) {
+  KindKey key = keyOf(k);
+  if (!key.load) return;
+  (levelLoader.*key.load)();
+  levelLoader.*key.count += 1;
+  (levelLoader.*key.save)();
+}
+
+unlocker::Payment unlocker::payment(int index) {
+  switch (index) {
+    case 0: return {&neededcoin, cointxt, coincounter, &LevelLoader::LoadCoin, &LevelLoader::SaveCoin, &LevelLoader::coin, &::resources::updatecoin};
+    case 1: return {&neededwood, woodtxt, woodcounter, &LevelLoader::LoadWood, &LevelLoader::SaveWood, &LevelLoader::wood, &::resources::updatewood};
+    default: return {&neededrock, rocktxt, rockcounter, &LevelLoader::LoadRock, &LevelLoader::SaveRock, &LevelLoader::rock, &::resources::updaterock};
+  }
+}
+
+void unlocker::showPrices() {
+  setLabel(cointxt, neededcoin);
+  setLabel(woodtxt, neededwood);
+  setLabel(rocktxt, neededrock);
+}
+
+void unlocker::setAll(const std::vector<SceneObject*>& list, bool active) {
+  // Walk a copy: an object switched here may run code that changes the list's owner.
+  const std::vector<SceneObject*> copy = list;
+  for (SceneObject* o : copy)
+    if (o) o->setActive(active);
+}
+
+void unlocker::start() {
+  started_ = true;
+  resources = onMainCamera<::resources>(scene());
+  fneededcoin = neededcoin;
+  fneededwood = neededwood;
+  fneededrock = neededrock;
+  showPrices();
+  if (kind() == Kind::none) return;
+  if (loadKindCount() > needed) {
+    // Finished in an earlier game: the finished state at once, without raising or experience.
+    setAll(activate, true);
+    setAll(deactivate, false);
+    object().setActive(false);
+  }
+}
+
+bool unlocker::isHeroBody(const ch::ContactInfo& c) { return c.otherHasTag("Player") && !c.otherIsTrigger; }
+
+void unlocker::startFlight(SceneObject* flight, SceneObject* hero) {
+  counton = true;
+  if (!flight) return;
+  if (auto* move = flight->getComponent<unlockmove>()) move->pl = hero;
+  flight->setActive(true);  // an active flight goes on as it is
+}
+
+void unlocker::triggerInside(const ch::ContactInfo& c) {
+  if (!isHeroBody(c)) return;
+  levelLoader.LoadCoin();
+  levelLoader.LoadWood();
+  levelLoader.LoadRock();
+  if (levelLoader.coin > 0 && neededcoin > 0) startFlight(coincounter, c.other);
+  if (levelLoader.wood > 0 && neededwood > 0) startFlight(woodcounter, c.other);
+  // Stone starts a payment only when the hero holds all that is left of the stone price.
+  if (levelLoader.rock >= neededrock && neededrock > 0 && levelLoader.rock > 0) startFlight(rockcounter, c.other);
+}
+
+void unlocker::triggerLeave(const ch::ContactInfo& c) {
+  if (!isHeroBody(c)) return;
+  counton = false;
+  stopFlights();
+}
+
+void unlocker::stopFlights() {
+  for (SceneObject* f : {coincounter, woodcounter, rockcounter})
+    if (f) f->setActive(false);
+}
+
+void unlocker::frameStep() {
+  if (!counton) return;
+  for (int i = 0; i < 3; ++i) {
+    Payment p = payment(i);
+    (levelLoader.*p.load)();
+    int& held = levelLoader.*p.count;
+    if (held <= 0) {
+      if (p.flight) p.flight->setActive(false);
+      continue;
+    }
+    if (*p.remaining > 0) {
+      *p.remaining -= 1;
+      setLabel(p.label, *p.remaining);
+      held -= 1;
+      (levelLoader.*p.save)();
+      if (resources) (resources->*p.refresh)();
+    }
+    if (*p.remaining <= 0) {
+      const int before = completions_;
+      checkmultiple();
+      if (p.flight) p.flight->setActive(false);
+      if (completions_ != before) return;  // completed this frame: nothing more is drawn
+    }
+  }
+}
+
+void unlocker::checkmultiple() {
+  if (neededcoin > 0 || neededwood > 0 || neededrock > 0 || once) return;
+  once = true;
+  ++completions_;
+  if (resources) {
+    resources->updaterock();
+    resources->updatecoin();
+    resources->updatewood();
+  }
+  counton = false;
+  stopFlights();
+  setAll(deactivate, false);
+  const Kind k = kind();
+  switch (k) {
+    case Kind::none:
+      return;  // paid, but nothing to finish
+    case Kind::guard:
+    case Kind::zone:
+      switchOver(k);
+      return;
+    case Kind::mageplace:
+      if (needed == 0) {
+        auto* rig = onMainCamera<cameramovement>(scene());
+        Player* hero = rig && rig->target ? rig->target->getComponent<Player>() : nullptr;
+        if (hero) hero->magestory();
+      }
+      raise(k);
+      return;
+    default:
+      raise(k);
+      returnCheck(k);
+      return;
+  }
+}
+
+void unlocker::raise(Kind k) {
+  if (building) {
+    building->setParent(nullptr, true);
+    building->setActive(true);
+  } else {
+    ch::logLine("unlocker on '" + object().path() + "': no raising effect ('building') for a " + kindName(k) + " pad");
+  }
+  // Delayed calls belong to the pad and run although it is deactivated next.
+  invoke("buildingappear", appearDelay);
+  invoke("buildingoff", effectDelay);
+  object().setActive(false);
+  raiseKindKey(k);
+  if (k == Kind::factory) raiseKindKey(Kind::catapult);  // a factory comes with its first catapult
+}
+
+void unlocker::switchOver(Kind k) {
+  setAll(activate, true);
+  setAll(deactivate, false);
+  if (k == Kind::guard) raiseKindKey(k);
+  object().setActive(false);
+  awardExperience();
+  if (k == Kind::zone) {
+    ch::Camera* cam = scene().mainCamera();
+    if (auto* z = cam ? cam->object().getComponent<zoneupg>() : nullptr) z->Upzone();
+  }
+}
+
+void unlocker::returnCheck(Kind k) {
+  const bool machineKind = k == Kind::catapult || k == Kind::ballista;
+  const bool towerKind = k == Kind::tower1 || k == Kind::tower2 || k == Kind::tower3;
+  if (!machineKind && !towerKind) return;
+  SceneObject* first = activate.empty() ? nullptr : activate.front();
+  if (!first) {
+    ch::logLine("unlocker on '" + object().path() + "': a " + kindName(k) + " pad needs its " +
+                (machineKind ? "machine" : "tower") + " as the first object of 'activate'");
+    return;
+  }
+  if (machineKind) {
+    if (auto* m = first->getComponent<machinePL>(); m && m->dead) m->backfromdeath();
+  } else {
+    if (auto* t = first->getComponent<tower>(); t && t->dead) t->backfromdeath();
+  }
+}
+
+void unlocker::awardExperience() {
+  if (auto* ui = onMainCamera<playerUI>(scene())) {
+    ui->xpadder = xpadd;
+    ui->addxp();
+  }
+}
+
+void unlocker::buildingappear() {
+  setAll(activate, true);
+  awardExperience();
+}
+
+void unlocker::buildingoff() {
+  if (building) building->setActive(false);
+  object().setActive(false);
+}
+
+void unlocker::onDeactivation() {
+  // A pad that comes back asks the full price again.  Before start the full prices are not
+  // copied yet, and the editor values are the full prices already.
+  if (!started_) return;
+  neededcoin = fneededcoin;
+  neededwood = fneededwood;
+  neededrock = fneededrock;
+  showPrices();
+  once = false;
+}

@@ -1,0 +1,116 @@
+#pragma once
+// An unlock pad: a spot with a price in coins, wood and stone.  While the hero's body stands
+// in its trigger volume the price is drawn one unit of each resource per frame, shown as
+// tokens flying into the pad.  Paid in full, the pad completes: by its kind it raises a
+// building (raising effect at once, the building and the experience after 1 s, the effect
+// gone after 1.85 s) or switches its objects at once (guard post, zone pad), and counts the
+// completion under its kind's key.  A later start finds the key above `needed` and shows the
+// finished state at once.
+//
+//   waiting --hero inside, something payable--> paying --all paid--> finished (inactive)
+//   paying --hero leaves--> waiting (what is left to pay is kept while the pad stays active)
+//   finished --reactivated by a fallen tower or machine--> waiting, at the full price
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "progress/levelloader.h"
+
+namespace ch {
+class SceneObject;
+class TextLabel;
+}  // namespace ch
+class resources;
+
+class unlocker : public ch::Component {
+  CH_COMPONENT(unlocker)
+ public:
+  static constexpr float appearDelay = 1.f;
+  static constexpr float effectDelay = 1.85f;
+
+  // The sixteen kinds, in the order that decides when a pad carries several flags.
+  enum class Kind {
+    none, throne, barrack, guard, zone, woodhouse, houseupg, smithhouse, mine, factory,
+    catapult, ballista, mageplace, tower1, tower2, tower3, fish
+  };
+
+  LevelLoader levelLoader;
+  int xpadd = 0;
+  bool throne = false;
+  bool barrack = false;
+  bool guard = false;
+  bool zone = false;
+  bool woodhouse = false;
+  bool houseupg = false;
+  bool smithhouse = false;
+  bool fish = false;
+  bool mine = false;
+  bool factory = false;
+  bool catapult = false;
+  bool ballista = false;
+  bool mageplace = false;
+  bool tower1 = false;
+  bool tower2 = false;
+  bool tower3 = false;
+  int needed = 0;
+  int neededcoin = 0;
+  int neededwood = 0;
+  int neededrock = 0;
+  int fneededcoin = 0;
+  int fneededwood = 0;
+  int fneededrock = 0;
+  ch::TextLabel* cointxt = nullptr;
+  ch::TextLabel* woodtxt = nullptr;
+  ch::TextLabel* rocktxt = nullptr;
+  std::vector<ch::SceneObject*> activate;
+  std::vector<ch::SceneObject*> deactivate;
+  bool counton = false;
+  ch::SceneObject* coincounter = nullptr;
+  ch::SceneObject* woodcounter = nullptr;
+  ch::SceneObject* rockcounter = nullptr;
+  ch::SceneObject* building = nullptr;
+  ::resources* resources = nullptr;
+  bool once = false;
+
+  // Completes the pad when every remaining price is paid (once until it is deactivated).
+  void checkmultiple();
+  // Delayed calls of a raising completion.
+  void buildingappear();
+  void buildingoff();
+
+  // The kind that decides, by precedence; none when no flag is set.
+  Kind kind() const;
+  // The kind's saved completion count, reloaded; 0 for a pad without a kind.
+  int loadKindCount();
+  static const char* kindName(Kind k);
+
+  void start() override;
+  void frameStep() override;
+  void triggerInside(const ch::ContactInfo& c) override;
+  void triggerLeave(const ch::ContactInfo& c) override;
+  void onDeactivation() override;
+
+ private:
+  struct Payment {
+    int* remaining;
+    ch::TextLabel* label;
+    ch::SceneObject* flight;
+    void (LevelLoader::*load)();
+    void (LevelLoader::*save)();
+    int LevelLoader::*count;
+    void (::resources::*refresh)();
+  };
+  Payment payment(int index);
+  static bool isHeroBody(const ch::ContactInfo& c);
+  void startFlight(ch::SceneObject* flight, ch::SceneObject* hero);
+  void showPrices();
+  void stopFlights();
+  void setAll(const std::vector<ch::SceneObject*>& list, bool active);
+  void raise(Kind k);
+  void switchOver(Kind k);
+  void raiseKindKey(Kind k);
+  void awardExperience();
+  void returnCheck(Kind k);
+  bool started_ = false;
+  int completions_ = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The tags fighters and the hero compare: who is who, and which weapon effect struck.
+// Declared once here so scene files may use them.
+namespace combattags {
+
+// Who is who.
+inline constexpr const char* Player = "Player";
+inline constexpr const char* Enemy = "Enemy";
+inline constexpr const char* Guard = "Guard";
+inline constexpr const char* machine = "machine";
+inline constexpr const char* machineE = "machineE";
+inline constexpr const char* outpost = "outpost";
+inline constexpr const char* mage = "mage";
+inline constexpr const char* Peasant = "Peasant";
+inline constexpr const char* stone = "stone";
+inline constexpr const char* Tree = "Tree";
+inline constexpr const char* Rock = "Rock";
+inline constexpr const char* zone = "zone";
+inline constexpr const char* Untagged = "Untagged";
+
+// Weapon effects (the tag of a particle effect's object).
+inline constexpr const char* crossbow = "crossbow";
+inline constexpr const char* ballista = "ballista";
+inline constexpr const char* catapult = "catapult";
+inline constexpr const char* tballista = "tballista";
+
+// True once the tags above are known to the tag registry (done by a static initialiser).
+bool declared();
+
+}  // namespace combattags

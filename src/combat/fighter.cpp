@@ -1,0 +1,76 @@
+#include "combat/fighter.h"
+
+#include <cmath>
+
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text_label.h"
+
+using namespace ch;
+
+Quat fighter::yawLook(const Vec3& from, const Vec3& to) {
+  Quat look = lookRotation(to - from);
+  // Keep only the turn about the vertical axis.
+  Quat yaw(look.w, 0.f, look.y, 0.f);
+  float len = std::sqrt(yaw.w * yaw.w + yaw.y * yaw.y);
+  if (len < 1e-6f) return identityRotation();
+  return Quat(yaw.w / len, 0.f, yaw.y / len, 0.f);
+}
+
+void fighter::turnTowards(SceneObject& self, const Vec3& point, float dt) {
+  self.setRotation(slerp(self.rotation(), yawLook(self.position(), point), turnRate * dt));
+}
+
+float fighter::aimAngle(const Vec3& forward, const Vec3& toTarget) {
+  float lengths = magnitude(forward) * magnitude(toTarget);
+  if (lengths < 1e-15f) return 0.f;
+  float c = clamp((forward.x * toTarget.x + forward.y * toTarget.y + forward.z * toTarget.z) / lengths, -1.f, 1.f);
+  return std::acos(c) * 57.29578f;
+}
+
+void fighter::setBarLabel(Slider* hpslider, float hp) {
+  if (!hpslider) return;
+  SceneObject* bar = hpslider->object().parent();
+  SceneObject* root = bar ? bar : &hpslider->object();
+  if (auto* label = root->getComponentInChildren<TextLabel>(true))
+    label->text = std::to_string(static_cast<int>(hp));
+}
+
+void fighter::showBar(Slider* hpslider, float hp) {
+  if (!hpslider) return;
+  if (SceneObject* bar = hpslider->object().parent()) bar->setActive(true);
+  setBarLabel(hpslider, hp);
+}
+
+void fighter::hideBar(Slider* hpslider) {
+  if (!hpslider) return;
+  if (SceneObject* bar = hpslider->object().parent()) bar->setActive(false);
+}
+
+float fighter::setBar(Slider* hpslider, float hp, float fhp) {
+  float v = fhp != 0.f ? hp / fhp : 0.f;
+  if (!hpslider) return v;
+  hpslider->setValue(v);
+  return hpslider->value();
+}
+
+float fighter::firstDamage(std::initializer_list<const float*> sources) {
+  for (const float* s : sources)
+    if (s) return *s;
+  return 0.f;
+}
+
+int fighter::damageNumberIndex(float playerdmg) {
+  for (int i = 0; i < 6; ++i) {
+    float level = 1.f + 0.2f * static_cast<float>(i);
+    if (std::fabs(playerdmg - level) < 0.01f) return i;
+  }
+  return -1;
+}
+
+const char* fighter::dieName(Random& random) { return random.range(0, 2) == 0 ? "die1" : "die2"; }
+
+float fighter::layerWeightTowards(float current, float goal, float dt) {
+  return moveTowards(current, goal, 10.f * dt);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// What every fighter shares: turning to a target about the vertical axis, the aim test, the
+// health bar, the damage-source rule, the hero's damage numbers and the fall's animation
+// names.  Plain functions; each fighter calls them from its own steps.
+#include <initializer_list>
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace ch {
+class Random;
+class SceneObject;
+class Slider;
+}  // namespace ch
+
+class fighter {
+ public:
+  // Turn rate towards a target, per second (spherical interpolation factor 8 x frame time).
+  static constexpr float turnRate = 8.f;
+  // The aim test passes below this many degrees.
+  static constexpr float aimDegrees = 10.f;
+
+  // The rotation about the vertical axis only that faces from `from` towards `to`.
+  static ch::Quat yawLook(const ch::Vec3& from, const ch::Vec3& to);
+  // One frame's turn of `self` towards `point` about the vertical axis.
+  static void turnTowards(ch::SceneObject& self, const ch::Vec3& point, float dt);
+  // Degrees between a turning part's forward and the direction to a target; 0 when either is
+  // too short to tell.
+  static float aimAngle(const ch::Vec3& forward, const ch::Vec3& toTarget);
+
+  // Shows the bar (the slider's parent) and writes `hp`, truncated, into its text label.
+  static void showBar(ch::Slider* hpslider, float hp);
+  static void hideBar(ch::Slider* hpslider);
+  // Sets the bar to hp / fhp and returns the value read back (the fall test reads it).
+  static float setBar(ch::Slider* hpslider, float hp, float fhp);
+  // Writes `hp`, truncated, into the bar's text label without showing the bar.
+  static void setBarLabel(ch::Slider* hpslider, float hp);
+
+  // Damage-source rule: the first source present gives the amount; none gives nothing.
+  // Each entry is the address of a `dmg` field, or null when that source is absent.
+  static float firstDamage(std::initializer_list<const float*> sources);
+
+  // Index into the hero's damage numbers for a stored strength (1.0, 1.2 ... 2.0 -> 0 ... 5),
+  // or -1 for other strengths.  Strengths are sums of 0.2 steps in single precision, so the
+  // match allows for their last bits.
+  static int damageNumberIndex(float playerdmg);
+
+  // "die1" or "die2", uniformly.
+  static const char* dieName(ch::Random& random);
+
+  // The attack layer's weight one frame nearer `goal`, at 10 per second.
+  static float layerWeightTowards(float current, float goal, float dt);
+};

@@ -1,0 +1,28 @@
+#include "economy/fisherman.h"
+
+#include "economy/resources.h"
+#include "platform/anim/animator.h"
+#include "platform/core/camera.h"
+#include "platform/core/fields.h"
+#include "platform/core/scene.h"
+#include "platform/ui/image.h"
+
+CH_REGISTER_COMPONENT(fisherman) { t.field("filler", &fisherman::filler); }
+
+void fisherman::start() {
+  ch::Camera* cam = scene().mainCamera();
+  resources = cam ? cam->object().getComponentInChildren<::resources>(true) : nullptr;
+  animator = object().getComponent<ch::Animator>();
+}
+
+void fisherman::frameStep() {
+  if (!filler) return;
+  filler->setFillAmount(ch::moveTowards(filler->fillAmount(), 1.f, fillRate * scene().deltaTime()));
+  if (filler->fillAmount() != 1.f) return;
+  filler->setFillAmount(0.f);
+  levelLoader.Loadfish();
+  levelLoader.fish += 1;
+  levelLoader.Savefish();
+  if (resources) resources->updatefish();
+  if (animator) animator->setTrigger("fish");
+}

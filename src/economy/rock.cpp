@@ -1,0 +1,44 @@
+#include "economy/rock.h"
+
+#include "economy/pickup.h"
+#include "platform/anim/animator.h"
+#include "platform/core/fields.h"
+
+using namespace ch;
+
+CH_REGISTER_COMPONENT(Rock) {
+  t.field("cutnum", &Rock::cutnum);
+  t.field("rocks", &Rock::rocks);
+  t.field("player", &Rock::player);
+  t.method("cut", &Rock::cut);
+  t.method("cutwc", &Rock::cutwc);
+  t.method("rebirth", &Rock::rebirth);
+}
+
+void Rock::start() { animator = object().getComponentInChildren<Animator>(true); }
+
+void Rock::wearDown(float rebirthDelay) {
+  --cutnum;
+  const char* stage = nullptr;
+  switch (cutnum) {
+    case 3: stage = "rockhit1"; break;
+    case 2: stage = "rockhit2"; break;
+    case 1: stage = "rockhit3"; break;
+    case 0: stage = "rockhit4"; break;
+    default: break;
+  }
+  if (stage && animator) animator->play(stage);
+  if (cutnum == 0) invoke("rebirth", rebirthDelay);
+}
+
+void Rock::cut() {
+  wearDown(heroRebirth);
+  pickup::releaseThree(rocks, rocknum, player);
+}
+
+void Rock::cutwc() { wearDown(minerRebirth); }
+
+void Rock::rebirth() {
+  if (animator) animator->play("rockidle");
+  cutnum = 4;
+}

@@ -1,0 +1,61 @@
+#include "economy/tree.h"
+
+#include "economy/pickup.h"
+#include "platform/anim/animator.h"
+#include "platform/core/fields.h"
+#include "platform/fx/particle_effect.h"
+#include "platform/physics/capsule_collider.h"
+
+using namespace ch;
+
+CH_REGISTER_COMPONENT(tree) {
+  t.field("rebirthtime", &tree::rebirthtime);
+  t.field("cutnum", &tree::cutnum);
+  t.field("woods", &tree::woods);
+  t.field("player", &tree::player);
+  t.method("cut", &tree::cut);
+  t.method("cutwc", &tree::cutwc);
+  t.method("rebirth", &tree::rebirth);
+}
+
+void tree::start() { animator = object().getComponentInChildren<Animator>(true); }
+
+void tree::setCollider(bool on) {
+  // The solid capsule the hero bumps into; the trigger volume around the tree stays.
+  for (auto* c : object().getComponents<CapsuleCollider>())
+    if (!c->isTrigger) {
+      c->setEnabled(on);
+      return;
+    }
+}
+
+void tree::wearDown() {
+  --cutnum;
+  const char* stage = nullptr;
+  switch (cutnum) {
+    case 3: stage = "treecut1"; break;
+    case 2: stage = "treecut2"; break;
+    case 1: stage = "treecut3"; break;
+    case 0: stage = "treecut4"; break;
+    default: break;
+  }
+  if (stage && animator) animator->play(stage);
+  if (cutnum == 0) {
+    invoke("rebirth", rebirthtime);
+    setCollider(false);
+  }
+}
+
+void tree::cut() {
+  if (auto* chips = object().getComponentInChildren<ParticleEffect>()) chips->play();
+  wearDown();
+  pickup::releaseThree(woods, woodnum, player);
+}
+
+void tree::cutwc() { wearDown(); }
+
+void tree::rebirth() {
+  if (animator) animator->play("treeidle");
+  cutnum = 4;
+  setCollider(true);
+}

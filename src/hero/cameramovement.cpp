@@ -1,0 +1,136 @@
+#include "hero/cameramovement.h"
+
+#include "hero/joystickmovement.h"
+#include "hero/player.h"
+#include "platform/core/fields.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics_world.h"
+#include "platform/services/application.h"
+#include "startup/changemat.h"
+
+using namespace ch;
+
+CH_REGISTER_COMPONENT(cameramovement) {
+  t.field("offset", &cameramovement::offset);
+  t.field("target", &cameramovement::target);
+  t.field("player", &cameramovement::player);
+  t.field("horse", &cameramovement::horse);
+  t.field("joystickmovement", &cameramovement::joystickmovement);
+  t.field("showobj", &cameramovement::showobj);
+  t.field("shiftobj", &cameramovement::shiftobj);
+  t.method("onhorse", &cameramovement::onhorse);
+  t.method("onfoot", &cameramovement::onfoot);
+  t.method("onshow", &cameramovement::onshow);
+  t.method("onshow1", &cameramovement::onshow1);
+  t.method("onshowguide", &cameramovement::onshowguide);
+  t.method("offshow", &cameramovement::offshow);
+  t.method("mergeload", &cameramovement::mergeload);
+}
+
+void cameramovement::start() {
+  ch::Application::targetFrameRate = 60;
+  if (target) offset = object().position() - target->position();
+}
+
+void cameramovement::frameStep() {
+  if (!target) return;
+  Vec3 from = object().position();
+  Vec3 sight = target->position() + Vec3(0.f, sightHeight, 0.f);
+  auto hit = scene().system<PhysicsWorld>().raycast(from, sight - from, PhysicsWorld::kUnlimited);
+  if (hit && hit->object) {
+    if (auto* see = hit->object->getComponent<changemat>()) {
+      tmp = hit->object;
+      see->apply(see->trans);
+      return;
+    }
+    if (!tmp) return;
+  }
+  // Nothing see-through in the way: the last one shows its own look again (every frame, as
+  // `tmp` is kept).
+  if (tmp)
+    if (auto* see = tmp->getComponent<changemat>()) see->apply(see->fmat);
+}
+
+bool cameramovement::goal(const Vec3& cameraPosition, int zone, Vec3& goalOut, float& rateOut) {
+  if (showzone) {
+    desiredposition = offset;
+    goalOut = desiredposition * static_cast<float>(zone + 2);
+    rateOut = chaseFar;
+    return true;
+  }
+  if (show) {
+    if (!showobj) return false;
+    goalOut = desiredposition = showobj->position() + offset;
+    rateOut = chaseFar;
+    return true;
+  }
+  if (!target) return false;
+  goalOut = desiredposition = target->position() + offset;
+  rateOut = distance(cameraPosition, goalOut) < nearDistance ? chaseNear : chaseFar;
+  return true;
+}
+
+void cameramovement::physicsStep() {
+  int zone = 0;
+  if (showzone) {
+    levelLoader.LoadZone();
+    zone = levelLoader.zone;
+  }
+  Vec3 here = object().position();
+  Vec3 g;
+  float rate = 0.f;
+  if (!goal(here, zone, g, rate)) return;
+  float t = clamp01(rate * scene().deltaTime());
+  object().setPosition(here + (g - here) * t);
+}
+
+void cameramovement::swapTo(SceneObject* next, SceneObject* previous) {
+  if (!next) return;
+  if (target) next->setPosition(target->position());
+  target = next;
+  if (previous) previous->setActive(false);
+  next->setActive(true);
+  if (joystickmovement) {
+    joystickmovement->player = target;
+    joystickmovement->setplayer();
+  }
+}
+
+void cameramovement::onhorse() { swapTo(horse, player); }
+void cameramovement::onfoot() { swapTo(player, horse); }
+
+void cameramovement::onshow() {
+  show = true;
+  invoke("offshow", showLength);
+}
+
+void cameramovement::onshow1() {
+  show = true;
+  invoke("offshow", show1Length);
+}
+
+void cameramovement::onshowguide() {
+  if (show || !shiftobj) return;
+  SceneObject* goalObj = nullptr;
+  for (SceneObject* c : shiftobj->children())
+    if (c->activeSelf()) {
+      goalObj = c;
+      break;
+    }
+  if (!goalObj) return;
+  showobj = goalObj;
+  if (target)
+    if (auto* p = target->getComponent<Player>()) {
+      p->guideobj = showobj;
+      p->showguide();
+    }
+  show = true;
+  invoke("offshow", guideShowLength);
+}
+
+void cameramovement::offshow() {
+  showobj = nullptr;
+  show = false;
+}
+
+void cameramovement::mergeload() { scene().requestSceneLoad(mergeScene); }

@@ -1,0 +1,61 @@
+#pragma once
+// The camera rig on the main camera: follows the hero at a fixed offset with a two-speed
+// chase, glides to a point of interest for a short show and back, pulls out to the zone
+// overview, swaps the hero on foot and the mounted hero, and makes see-through whatever
+// blocks the view of the hero.  It never turns the camera.
+//
+// Its `target` is the game's one pointer to the hero in play.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "progress/levelloader.h"
+
+namespace ch {
+class SceneObject;
+}
+class joystickmovement;
+
+class cameramovement : public ch::Component {
+  CH_COMPONENT(cameramovement)
+ public:
+  static constexpr float chaseNear = 6.5f;   // per second, within nearDistance of the goal
+  static constexpr float chaseFar = 2.5f;    // per second: far chase, shows and the overview
+  static constexpr float nearDistance = 2.f;
+  static constexpr float sightHeight = 0.5f;
+  static constexpr float showLength = 3.f;
+  static constexpr float show1Length = 5.f;
+  static constexpr float guideShowLength = 3.f;
+  static constexpr int mergeScene = 2;
+
+  LevelLoader levelLoader;
+  ch::Vec3 offset{0.f};
+  ch::SceneObject* target = nullptr;
+  ch::SceneObject* player = nullptr;
+  ch::SceneObject* horse = nullptr;
+  ch::Vec3 desiredposition{0.f};
+  ::joystickmovement* joystickmovement = nullptr;
+  ch::SceneObject* showobj = nullptr;
+  bool show = false;
+  bool showzone = false;
+  ch::SceneObject* shiftobj = nullptr;
+  ch::SceneObject* tmp = nullptr;
+
+  void onhorse();
+  void onfoot();
+  void onshow();
+  void onshow1();
+  void onshowguide();
+  void offshow();
+  void mergeload();
+
+  // The goal and the chase rate of one physics step, in order of precedence: overview,
+  // show, follow.  False when the camera holds still this step (a show with nothing to
+  // show).  `zone` is the saved zone level, read only for the overview.
+  bool goal(const ch::Vec3& cameraPosition, int zone, ch::Vec3& goalOut, float& rateOut);
+
+  void start() override;
+  void frameStep() override;
+  void physicsStep() override;
+
+ private:
+  void swapTo(ch::SceneObject* next, ch::SceneObject* previous);
+};

@@ -1,0 +1,137 @@
+#pragma once
+// The hero.  Holds its health and its work targets (a tree, a rock, an enemy or enemy siege
+// machine, a peasant), turns to the current target every frame and drives the upper-body
+// attack layer, whose animation events land the blows.  Takes hits, heals by eating fish,
+// dies and returns to its starting point.  Its contacts with the world acquire and drop the
+// targets, open the upgrade stone, keep it safe inside the kingdom's zones and drain it
+// outside them, and tell the horse and mage stories.
+//
+// There are two heroes, on foot and mounted (`horse` set); the camera rig keeps exactly one
+// of them active.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "progress/levelloader.h"
+
+namespace ch {
+class Animator;
+class Random;
+class ParticleEffect;
+class SceneObject;
+class Slider;
+}  // namespace ch
+class tree;
+class Rock;
+class machine;
+class outpost;
+class playerUI;
+class resources;
+
+class Player : public ch::Component {
+  CH_COMPONENT(Player)
+ public:
+  static constexpr int attackLayer = 1;
+  static constexpr float swordReach = 2.f;
+  static constexpr float punchReach = 1.75f;
+  static constexpr float fishThreshold = 0.85f;
+  static constexpr float returnDelay = 2.f;
+  static constexpr int stoneCoins = 50;
+  static constexpr float offstoneDelay = 2.5f;
+  static constexpr float guideTime = 7.f;
+  static constexpr float drainTick = 0.2f;
+
+  bool horse = false;
+  bool crossbow = false;
+  ch::ParticleEffect* crossbowshoot = nullptr;
+  ch::ParticleEffect* fishon = nullptr;
+  ch::ParticleEffect* enabon = nullptr;
+  ch::ParticleEffect* nomorearrow = nullptr;
+  LevelLoader levelLoader;
+  bool closecombat = false;
+  std::vector<ch::ParticleEffect*> dmgs;
+  ch::ParticleEffect* inattack = nullptr;
+  ch::ParticleEffect* fist = nullptr;
+  ch::ParticleEffect* cast1 = nullptr;
+  ch::ParticleEffect* cast2 = nullptr;
+  bool peasant = false;
+  ch::SceneObject* tempEnemy = nullptr;
+  tree* tempTree = nullptr;
+  Rock* tempRock = nullptr;
+  ch::SceneObject* tempPeasant = nullptr;
+  ch::Animator* animator = nullptr;
+  ch::ParticleEffect* slashmini1 = nullptr;
+  ch::ParticleEffect* slashmini2 = nullptr;
+  ch::ParticleEffect* point = nullptr;
+  bool oneslash = false;
+  ch::Slider* hpslider = nullptr;
+  float hp = 50.f;
+  float fhp = 50.f;
+  bool dead = false;
+  ch::SceneObject* guidearrow = nullptr;
+  ch::SceneObject* guideobj = nullptr;
+  bool guideon = false;
+  std::vector<ch::SceneObject*> stories;
+  ::machine* machine = nullptr;
+  ::outpost* outpost = nullptr;
+  ch::Vec3 fposcross{0.f};
+  ch::Quat frotcross{1.f, 0.f, 0.f, 0.f};
+  ch::SceneObject* stone = nullptr;
+  ::playerUI* playerUI = nullptr;
+  ch::Vec3 fpos{0.f};
+  ::resources* resources = nullptr;
+
+  // ---- hero core ----
+  void setfhp();
+  void damage();
+  void offenemy();
+  void slash1();
+  void slash2();
+  void hitfist();
+  void doneslash();
+  void crossbowshot();
+  void cast1en();
+  void cast2en();
+  // Run only as the delayed call scheduled at death.
+  void backfromdeath();
+
+  // ---- contacts and stories ----
+  void gethorse();
+  void magestory();
+  void showguide();
+  void hideguide();
+  void offstone();
+  // The zone drain: one tick at once, then one every 0.2 s until stopped.
+  ch::Sequence zono();
+
+  void start() override;
+  void onActivation() override;
+  void frameStep() override;
+  void contactBegin(const ch::ContactInfo& c) override;
+  void duringContact(const ch::ContactInfo& c) override;
+  void triggerInside(const ch::ContactInfo& c) override;
+  void triggerEnter(const ch::ContactInfo& c) override;
+  void triggerLeave(const ch::ContactInfo& c) override;
+  void particleHit(ch::SceneObject& effect) override;
+
+  // The "attack" value of a new sword swing: mounted 0.1 or 0.3, on foot one of 0.1, 0.3,
+  // 0.7 and 0.9, each equally likely.  Tool swings at trees and rocks are the first two.
+  static float swordVariant(bool mounted, ch::Random& random);
+
+ private:
+  void slash(ch::ParticleEffect* trail);
+  void turnTowards(const ch::Vec3& point);
+  void layerTowards(float goal);
+  void setLayer(float weight);
+  void setAttack(float value);
+  void showBar();
+  void hideBar();
+  // The bar, the HUD's copy of it, and its label for the current health; the value read back.
+  float refreshBar();
+  void mountButtons(bool show);
+  // Dead, untagged, falling; back at the start after the return delay.
+  void fall();
+  void tellStory();
+  void stopJoystick();
+  void releaseEnemyTarget();
+};

@@ -1,0 +1,188 @@
+#include "progression/playerui.h"
+
+#include <string>
+
+#include "hero/cameramovement.h"
+#include "hero/player.h"
+#include "platform/core/fields.h"
+#include "platform/core/scene.h"
+#include "platform/fx/particle_effect.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text_label.h"
+
+using ch::SceneObject;
+using ch::Vec3;
+
+CH_REGISTER_COMPONENT(playerUI) {
+  t.field("horsebtn", &playerUI::horsebtn);
+  t.field("footbtn", &playerUI::footbtn);
+  t.field("xpslider", &playerUI::xpslider);
+  t.field("xpadder", &playerUI::xpadder);
+  t.field("crowns", &playerUI::crowns);
+  t.field("crownplace", &playerUI::crownplace);
+  t.field("armybtn", &playerUI::armybtn);
+  t.field("armyunbtn", &playerUI::armyunbtn);
+  t.field("army", &playerUI::army);
+  t.field("armynum", &playerUI::armynum);
+  t.field("xplvltxt", &playerUI::xplvltxt);
+  t.field("plhp", &playerUI::plhp);
+  t.field("hpnow", &playerUI::hpnow);
+  t.field("cast1", &playerUI::cast1);
+  t.field("cast2", &playerUI::cast2);
+  t.method("addxp", &playerUI::addxp);
+  t.method("dmghp", &playerUI::dmghp);
+  t.method("cast1play", &playerUI::cast1play);
+  t.method("cast2play", &playerUI::cast2play);
+  t.method("follow", &playerUI::follow);
+  t.method("unfollow", &playerUI::unfollow);
+  t.method("incarmyfol", &playerUI::incarmyfol);
+  t.method("decarmyfol", &playerUI::decarmyfol);
+  t.method("checkarmyfol", &playerUI::checkarmyfol);
+  t.sequence("Xpup", &playerUI::Xpup);
+  t.sequence("movecast1", &playerUI::movecast1);
+  t.sequence("movecast2", &playerUI::movecast2);
+}
+
+void playerUI::showXp(int current, int required) {
+  if (!xpslider) return;
+  if (auto* label = xpslider->object().getComponentInChildren<ch::TextLabel>(true))
+    label->text = std::to_string(current) + "/" + std::to_string(required);
+}
+
+void playerUI::showLevel(int level) {
+  if (xplvltxt) xplvltxt->text = std::to_string(level);
+}
+
+void playerUI::start() {
+  levelLoader.LoadcurrentXP();
+  levelLoader.LoadXprequired();
+  cameramovement = object().getComponentInParent<::cameramovement>();
+  showXp(levelLoader.currentXP, levelLoader.Xprequired);
+  if (!crowns.empty() && crowns.front()) originalPosition = crowns.front()->localPosition();
+  levelLoader.LoadHorse();
+  if (levelLoader.horse == 1 && horsebtn) horsebtn->setActive(true);
+  levelLoader.Loadxplevel();
+  showLevel(levelLoader.xplevel);
+}
+
+void playerUI::onDeactivation() { counting_ = false; }  // the scene ends the count-up with it
+
+void playerUI::addxp() {
+  if (counting_) {
+    // A second grant while one counts: add it to what is still to count, so neither grant
+    // loses points.  The running count-up goes on at one point per frame.
+    nextxp += xpadder;
+  } else {
+    levelLoader.LoadcurrentXP();
+    nextxp = levelLoader.currentXP + xpadder;
+    startSequence("Xpup");
+  }
+  if (!crowns.empty() && crowns.front()) {
+    if (SceneObject* group = crowns.front()->parent()) group->setActive(true);
+    // The target is where crownplace is now; it stays fixed for the whole flight.
+    Vec3 target = crownplace ? crownplace->position() : crowns.front()->position();
+    startSequence(MoveCoinsSequentially(target), "MoveCoinsSequentially");
+  }
+}
+
+ch::Sequence playerUI::Xpup() {
+  counting_ = true;
+  levelLoader.LoadcurrentXP();
+  levelLoader.LoadXprequired();
+  // "Below" rather than "not equal": a grant that would count down ends at once instead of
+  // counting forever.
+  while (levelLoader.currentXP < nextxp) {
+    levelLoader.currentXP += 1;
+    levelLoader.SavecurrenXp();
+    // Single precision on purpose: a full bar must read exactly 1.
+    const float fraction = static_cast<float>(levelLoader.currentXP) / static_cast<float>(levelLoader.Xprequired);
+    float shown = fraction;
+    if (xpslider) {
+      xpslider->setValue(fraction);
+      shown = xpslider->value();
+    }
+    showXp(levelLoader.currentXP, levelLoader.Xprequired);
+    if (shown >= 1.f) {
+      const float dearer = static_cast<float>(levelLoader.Xprequired) * levelGrowth;
+      levelLoader.Xprequired = static_cast<int>(dearer);
+      levelLoader.SaveXprequired();
+      nextxp -= levelLoader.currentXP;  // the rest of the grant carries into the new level
+      levelLoader.currentXP = 0;
+      levelLoader.SavecurrenXp();
+      levelLoader.Loadxplevel();
+      levelLoader.xplevel += 1;
+      levelLoader.Savexplevel();
+      showLevel(levelLoader.xplevel);
+    }
+    co_await ch::nextFrame();
+  }
+  counting_ = false;
+}
+
+ch::Sequence playerUI::MoveCoinsSequentially(Vec3 target) {
+  const std::vector<SceneObject*> list = crowns;
+  for (SceneObject* crown : list) {
+    if (crown) {
+      crown->setActive(true);
+      startSequence(MoveCoin(crown, target), "MoveCoin");
+    }
+    co_await ch::waitSeconds(crownDelay);
+  }
+}
+
+ch::Sequence playerUI::MoveCoin(SceneObject* coin, Vec3 target) {
+  while (ch::distance(coin->position(), target) > crownArrival) {
+    coin->setPosition(ch::moveTowards(coin->position(), target, crownSpeed * scene().deltaTime()));
+    co_await ch::nextFrame();
+  }
+  coin->setLocalPosition(originalPosition);
+  coin->setActive(false);
+}
+
+void playerUI::dmghp() {
+  if (plhp) plhp->setFillAmount(hpnow);
+}
+
+// ---- spells ----
+
+ch::Image* playerUI::chargeOf(SceneObject* button) {
+  SceneObject* first = button ? button->child(0) : nullptr;
+  return first ? first->getComponent<ch::Image>() : nullptr;
+}
+
+void playerUI::cast(SceneObject* button, bool first, const char* rechargeName) {
+  ch::Image* charge = chargeOf(button);
+  if (!charge || charge->fillAmount() != 1.f) return;
+  SceneObject* hero = cameramovement ? cameramovement->target : nullptr;
+  Player* p = hero ? hero->getComponent<Player>() : nullptr;
+  if (ch::ParticleEffect* effect = p ? (first ? p->cast1 : p->cast2) : nullptr) effect->play();
+  charge->setFillAmount(0.f);
+  startSequence(rechargeName);
+}
+
+ch::Sequence playerUI::recharge(SceneObject* button) {
+  ch::Image* charge = chargeOf(button);
+  while (charge && charge->fillAmount() != 1.f) {
+    charge->setFillAmount(ch::moveTowards(charge->fillAmount(), 1.f, spellRecharge * scene().deltaTime()));
+    co_await ch::nextFrame();
+  }
+}
+
+void playerUI::cast1play() { cast(cast1, true, "movecast1"); }
+void playerUI::cast2play() { cast(cast2, false, "movecast2"); }
+ch::Sequence playerUI::movecast1() { return recharge(cast1); }
+ch::Sequence playerUI::movecast2() { return recharge(cast2); }
+
+// ---- army following: the soldiers and their follow order come with the army ----
+
+void playerUI::follow() {}
+void playerUI::unfollow() {}
+void playerUI::incarmyfol() {}
+void playerUI::decarmyfol() {
+  if (armyindex > 1) {
+    armyindex -= 1;
+    if (armynum) armynum->text = std::to_string(armyindex);
+  }
+}
+void playerUI::checkarmyfol() {}

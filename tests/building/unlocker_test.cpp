@@ -1,0 +1,113 @@
+// Unlock pads in the kingdom scene: which kind decides, when stone starts a payment, and a
+// pad with nothing to pay; the payment flight's release; the landing boat.
+#include <gtest/gtest.h>
+
+#include "building/kingdom_run.h"
+#include "building/unlocker.h"
+#include "building/unlockmove.h"
+#include "economy/boatdrop.h"
+
+namespace {
+
+TEST(UnlockerKind, PrecedencePutsTheFishHouseLast) {
+  struct Case {
+    bool unlocker::*a;
+    bool unlocker::*b;
+    unlocker::Kind expected;
+  } cases[] = {
+      {&unlocker::fish, &unlocker::tower3, unlocker::Kind::tower3},
+      {&unlocker::fish, &unlocker::mine, unlocker::Kind::mine},
+      {&unlocker::zone, &unlocker::woodhouse, unlocker::Kind::zone},
+      {&unlocker::throne, &unlocker::fish, unlocker::Kind::throne},
+      {&unlocker::mageplace, &unlocker::ballista, unlocker::Kind::ballista},
+      {&unlocker::fish, &unlocker::fish, unlocker::Kind::fish},
+  };
+  for (const auto& c : cases) {
+    unlocker u;
+    u.*c.a = true;
+    u.*c.b = true;
+    EXPECT_EQ(u.kind(), c.expected) << unlocker::kindName(c.expected);
+  }
+  unlocker none;
+  EXPECT_EQ(none.kind(), unlocker::Kind::none);
+}
+
+// The guard pad costs 30 coins and 10 stone.
+TEST(UnlockerStone, StoneAloneStartsOnlyWithTheWholeStonePrice) {
+  struct Case {
+    int coins, stones;
+    int coinsAfter, stonesAfter;
+  } cases[] = {
+      {0, 9, 0, 9},     // not enough stone for the whole price: nothing starts
+      {0, 10, 0, 0},    // the whole stone price: it is all drawn
+      {30, 4, 0, 0},    // coins start payment, and the few stones are drawn too
+  };
+  for (const auto& c : cases) {
+    KingdomRun k("stone-" + std::to_string(c.coins) + "-" + std::to_string(c.stones));
+    k.store().setInt("coin", c.coins);
+    k.store().setInt("rock", c.stones);
+    k.start();
+    ASSERT_TRUE(k.walkTo(-5.f, 0.f));
+    k.idle(60);
+    EXPECT_EQ(k.store().getInt("coin", -1), c.coinsAfter) << c.coins << "/" << c.stones;
+    EXPECT_EQ(k.store().getInt("rock", -1), c.stonesAfter) << c.coins << "/" << c.stones;
+  }
+}
+
+TEST(UnlockerFree, APadWithNothingToPayNeverStartsNorCompletes) {
+  KingdomRun k("free");
+  k.start();
+  auto& pad = k.component<unlocker>("Kingdom/House Pad");
+  pad.neededcoin = 0;
+  ASSERT_TRUE(k.walkTo(5.f, 0.f));
+  k.idle(30);
+  EXPECT_FALSE(pad.counton);
+  EXPECT_TRUE(k.at("Kingdom/House Pad").activeSelf());
+  EXPECT_EQ(k.store().getInt("house", 0), 0);
+}
+
+TEST(PaymentFlight, ReleasesOneTokenEveryHalfSecondFromTheHero) {
+  KingdomRun k("flight");
+  k.store().setInt("coin", 1000);
+  k.start();
+  auto& pad = k.component<unlocker>("Kingdom/Factory Pad");
+  pad.neededcoin = 100000;  // keeps paying for the whole test
+  ASSERT_TRUE(k.walkTo(9.f, 9.f));
+  auto& flight = *pad.coincounter->getComponent<unlockmove>();
+  auto released = [&] {
+    int n = 0;
+    for (auto* t : flight.objects) n += t->activeSelf() ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(pad.coincounter->activeSelf());
+  // The stream began while the hero walked in; the tokens still to come leave 0.5 s apart.
+  const int before = released();
+  ASSERT_GE(before, 1) << "the first token leaves at once";
+  const double start = k.scene().time();
+  ASSERT_TRUE(k.runUntil([&] { return released() == 8; }, 400));
+  EXPECT_LE(k.scene().time() - start, (8 - before) * 0.5 + 1e-6);
+  EXPECT_GT(k.scene().time() - start, (7 - before) * 0.5);
+  // Leaving stops the stream: every token is put back and hidden with its flight.
+  ASSERT_TRUE(k.walkTo(9.f, 5.f));
+  EXPECT_FALSE(pad.coincounter->activeSelf());
+  for (size_t i = 0; i < flight.objects.size(); ++i)
+    EXPECT_TRUE(ch::vecEqual(flight.objects[i]->position(), flight.originalPositions[i])) << i;
+}
+
+TEST(LandingBoat, SailsToItsPointThenSetsItsRaidersAshore) {
+  KingdomRun k("boat");
+  k.start();
+  ch::SceneObject& boat = k.at("Kingdom/Boat");
+  ch::SceneObject& landing = k.at("Kingdom/Landing");
+  ch::SceneObject& raiders = k.at("Kingdom/Boat/Raiders");
+  const float way = ch::distance(boat.position(), landing.position());
+  EXPECT_FALSE(raiders.activeSelf());
+  ASSERT_TRUE(k.runUntil([&] { return !boat.getComponent<boatdrop>()->go; }, 60 * 20));
+  EXPECT_NEAR(k.scene().time(), way / boatdrop::speed, 2.0 / 60);
+  EXPECT_TRUE(raiders.activeSelf());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(boat.child(i)->activeSelf()) << i;
+  EXPECT_LT(ch::angle(boat.rotation(), ch::lookRotation(landing.position() - ch::Vec3(24.f, 0.f, -22.f))), 1.f)
+      << "the boat turned to face its landing point";
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// A recorded play of the meadow (walk to a tree, chop it down, gather the wood) replays to
+// the same world and the same saved progress, through the real game executable.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string run(const std::string& args) {
+  std::string cmd = std::string(CROWNHOLD_BINARY) + " " + args + " 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return "cannot run " + cmd;
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+  int status = pclose(p);
+  EXPECT_EQ(status, 0) << cmd << "\n" << out;
+  return out;
+}
+
+std::string hashLine(const std::string& out) {
+  auto at = out.find("hash ");
+  return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+class MeadowReplay : public ::testing::Test {
+ protected:
+  std::filesystem::path base = std::filesystem::temp_directory_path() / ("crownhold-replay-" + std::to_string(::getpid()));
+  void SetUp() override { std::filesystem::remove_all(base); }
+  void TearDown() override { std::filesystem::remove_all(base); }
+  std::string fixture(const std::string& name) { return std::string(CROWNHOLD_TEST_FIXTURES) + "/" + name; }
+  std::string play(const std::string& source, const std::string& save) {
+    return run("--scene scenes/meadow.json --headless --quiet --frames 720 --hash " + source + " --save-dir " +
+               (base / save).string());
+  }
+};
+
+TEST_F(MeadowReplay, TheRecordedChopReproducesTheSameStore) {
+  std::string replayed = play("--replay " + fixture("replays/meadow_chop.jsonl"), "replayed");
+  EXPECT_EQ(run("--save-dir " + (base / "replayed").string() + " show-progress"), "wood 22\n");
+
+  // The script it was recorded from gives the same world, bit for bit.
+  std::string scripted = play("--input " + fixture("input/meadow_chop.json"), "scripted");
+  ASSERT_FALSE(hashLine(replayed).empty()) << replayed;
+  EXPECT_EQ(hashLine(replayed), hashLine(scripted));
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The experience count-up on the kingdom's HUD: one point per frame, level-ups at a full bar
+// with the next level 15 % dearer in single precision, and grants that overlap.
+#include <gtest/gtest.h>
+
+#include "building/kingdom_run.h"
+#include "platform/ui/text_label.h"
+#include "progression/playerui.h"
+
+namespace {
+
+struct Grant {
+  const char* name;
+  int startXP, startRequired, grant;
+  int endXP, endRequired, endLevel, countingFrames;
+};
+
+class Experience : public ::testing::TestWithParam<Grant> {};
+
+TEST_P(Experience, CountsOnePointPerFrameAndLevelsUp) {
+  const Grant g = GetParam();
+  KingdomRun k(std::string("xp-") + g.name);
+  k.store().setInt("currentXP", g.startXP);
+  k.store().setInt("Xprequired", g.startRequired);
+  k.start();
+  auto& ui = k.component<playerUI>("Main Camera/HUD");
+  ui.xpadder = g.grant;
+  ui.addxp();
+  int frames = 0;
+  while (ui.counting() && frames < 10000) {
+    k.frame();
+    ++frames;
+  }
+  EXPECT_EQ(k.store().getInt("currentXP", -1), g.endXP);
+  EXPECT_EQ(k.store().getInt("Xprequired", -1), g.endRequired);
+  EXPECT_EQ(k.store().getInt("xplevel", 1), g.endLevel);
+  // The last counting frame is followed by the step that finds the grant counted.
+  EXPECT_EQ(frames, g.countingFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grants, Experience,
+                         ::testing::Values(
+                             // 100, then 115 (single precision: a double product would give 114), then 35 of 132.
+                             Grant{"new-game-250", 0, 100, 250, 35, 132, 3, 250},
+                             // Ends exactly on a level: the store holds 0 of 115.
+                             Grant{"exact-100", 0, 100, 100, 0, 115, 2, 100},
+                             Grant{"zero", 40, 100, 0, 40, 100, 1, 0},
+                             Grant{"deep-levels", 0, 1593, 1600, 7, 1831, 2, 1600}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& c : n)
+                             if (c == '-') c = '_';
+                           return n;
+                         });
+
+TEST(ExperienceOverlap, ASecondGrantDuringACountUpIsCountedInFull) {
+  KingdomRun k("xp-overlap");
+  k.store().setInt("currentXP", 10);
+  k.start();
+  auto& ui = k.component<playerUI>("Main Camera/HUD");
+  ui.xpadder = 50;
+  ui.addxp();
+  while (k.store().getInt("currentXP", 0) < 30) k.frame();
+  ui.xpadder = 30;
+  ui.addxp();
+  int frames = 0;
+  while (ui.counting() && frames < 1000) {
+    k.frame();
+    ++frames;
+  }
+  EXPECT_EQ(k.store().getInt("currentXP", -1), 90) << "10 + 50 + 30: neither grant loses points";
+  // 60 points still to count at one per frame, and the step that finds them counted.
+  EXPECT_EQ(frames, 61) << "still one point per frame";
+}
+
+TEST(ExperienceRestore, StartShowsSavedLevelAndExperience) {
+  KingdomRun k("xp-restore");
+  k.store().setInt("currentXP", 35);
+  k.store().setInt("Xprequired", 132);
+  k.store().setInt("xplevel", 3);
+  k.start();
+  auto& ui = k.component<playerUI>("Main Camera/HUD");
+  EXPECT_EQ(ui.xplvltxt->text, "3");
+  EXPECT_EQ(k.at("Main Camera/HUD/Experience/XP Bar/XP Text").getComponent<ch::TextLabel>()->text, "35/132");
+}
+
+}  // namespace
