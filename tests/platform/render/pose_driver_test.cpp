@@ -75,7 +75,7 @@ TEST(PoseDriver, AttackSwingsFollowTheAttackLayerAndItsWeight) {
   SceneObject* arm = m.hero.find("Model/Arm R");
   Animator& a = m.animator(m.hero);
   PoseDriver& d = m.driver(m.hero);
-  a.play("slash", 1, 0.5f);  // the top of the swing
+  a.play("swing1", 1, 0.5f);  // the top of the swing
   a.setLayerWeight(1, 0.f);
   d.update();
   EXPECT_EQ(d.poseOf(*arm), nullptr) << "a faded-out attack layer moves nothing";
@@ -88,7 +88,7 @@ TEST(PoseDriver, AttackSwingsFollowTheAttackLayerAndItsWeight) {
   EXPECT_NEAR(angle(identityRotation(), d.poseOf(*arm)->rotation), 55.f, 0.01f);
   // The swing goes out and comes back.
   a.setLayerWeight(1, 1.f);
-  a.play("slash", 1, 0.f);
+  a.play("swing1", 1, 0.f);
   d.update();
   EXPECT_NEAR(angle(identityRotation(), d.poseOf(*arm)->rotation), 0.f, 0.01f);
 }
