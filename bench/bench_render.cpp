@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "platform/assets/scene_loader.h"
@@ -13,12 +14,12 @@
 
 namespace {
 
-void drawScene(benchmark::State& state, const char* file) {
+void drawScene(benchmark::State& state, const std::function<std::unique_ptr<ch::Scene>()>& load) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no DISPLAY: run under xvfb-run");
     return;
   }
-  std::unique_ptr<ch::Scene> scene = ch::SceneLoader::load(file);
+  std::unique_ptr<ch::Scene> scene = load();
   ch::GlRenderer renderer;
   renderer.create(1280, 720, "bench", false);
   renderer.setVsync(false);
@@ -37,8 +38,13 @@ void drawScene(benchmark::State& state, const char* file) {
   state.counters["meshes"] = renderer.drawnMeshes();
 }
 
-void BM_DefaultScene(benchmark::State& state) { drawScene(state, "scenes/default.json"); }
-void BM_GalleryScene(benchmark::State& state) { drawScene(state, "scenes/gallery.json"); }
+// The scene the game starts on (the build list's first).
+void BM_DefaultScene(benchmark::State& state) {
+  drawScene(state, [] { return ch::SceneLoader::loadIndex(0); });
+}
+void BM_GalleryScene(benchmark::State& state) {
+  drawScene(state, [] { return ch::SceneLoader::load("scenes/gallery.json"); });
+}
 BENCHMARK(BM_DefaultScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_GalleryScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
