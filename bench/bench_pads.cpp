@@ -22,7 +22,7 @@ void PayingFrame(benchmark::State& state) {
   store.setInt("coin", 1 << 30);
   store.setInt("wood", 1 << 30);
   store.setInt("rock", 1 << 30);
-  auto scene = ch::SceneLoader::load(CROWNHOLD_ASSET_DIR "/../tests/fixtures/scenes/first_kingdom.json", 7);
+  auto scene = ch::SceneLoader::load("scenes/meadow.json", 7);
   ch::SceneObject* padObj = scene->findPath("Kingdom/Factory Pad");
   auto* pad = padObj->getComponent<unlocker>();
   // A price that lasts: the pad keeps paying and the flights keep cycling.

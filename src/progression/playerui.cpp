@@ -8,11 +8,42 @@
 #include "platform/core/scene.h"
 #include "platform/fx/particle_effect.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 
 using ch::SceneObject;
 using ch::Vec3;
+
+namespace {
+// HUD elements are drawn at their rectangles, not at their object's position, so a crown (or
+// the crown place) that is one is placed by its pivot on the screen, in pixels; anything else
+// by its world position.
+Vec3 placeOf(const SceneObject& o) {
+  if (const auto* rt = o.getComponent<ch::RectTransform>()) {
+    const ch::Vec2 p = rt->screenPosition();
+    return Vec3(p.x, p.y, 0.f);
+  }
+  return o.position();
+}
+void moveTo(SceneObject& o, const Vec3& p) {
+  if (auto* rt = o.getComponent<ch::RectTransform>())
+    rt->setScreenPosition(ch::Vec2(p.x, p.y));
+  else
+    o.setPosition(p);
+}
+// The place within the parent: the anchored position of a HUD element.
+Vec3 localPlaceOf(const SceneObject& o) {
+  if (const auto* rt = o.getComponent<ch::RectTransform>()) return Vec3(rt->anchoredPosition.x, rt->anchoredPosition.y, 0.f);
+  return o.localPosition();
+}
+void setLocalPlace(SceneObject& o, const Vec3& p) {
+  if (auto* rt = o.getComponent<ch::RectTransform>())
+    rt->anchoredPosition = ch::Vec2(p.x, p.y);
+  else
+    o.setLocalPosition(p);
+}
+}  // namespace
 
 CH_REGISTER_COMPONENT(playerUI) {
   t.field("horsebtn", &playerUI::horsebtn);
@@ -59,7 +90,7 @@ void playerUI::start() {
   levelLoader.LoadXprequired();
   cameramovement = object().getComponentInParent<::cameramovement>();
   showXp(levelLoader.currentXP, levelLoader.Xprequired);
-  if (!crowns.empty() && crowns.front()) originalPosition = crowns.front()->localPosition();
+  if (!crowns.empty() && crowns.front()) originalPosition = localPlaceOf(*crowns.front());
   levelLoader.LoadHorse();
   if (levelLoader.horse == 1 && horsebtn) horsebtn->setActive(true);
   levelLoader.Loadxplevel();
@@ -81,7 +112,7 @@ void playerUI::addxp() {
   if (!crowns.empty() && crowns.front()) {
     if (SceneObject* group = crowns.front()->parent()) group->setActive(true);
     // The target is where crownplace is now; it stays fixed for the whole flight.
-    Vec3 target = crownplace ? crownplace->position() : crowns.front()->position();
+    Vec3 target = placeOf(crownplace ? *crownplace : *crowns.front());
     startSequence(MoveCoinsSequentially(target), "MoveCoinsSequentially");
   }
 }
@@ -132,11 +163,12 @@ ch::Sequence playerUI::MoveCoinsSequentially(Vec3 target) {
 }
 
 ch::Sequence playerUI::MoveCoin(SceneObject* coin, Vec3 target) {
-  while (ch::distance(coin->position(), target) > crownArrival) {
-    coin->setPosition(ch::moveTowards(coin->position(), target, crownSpeed * scene().deltaTime()));
+  // On the HUD the speed is in screen pixels per second.
+  while (ch::distance(placeOf(*coin), target) > crownArrival) {
+    moveTo(*coin, ch::moveTowards(placeOf(*coin), target, crownSpeed * scene().deltaTime()));
     co_await ch::nextFrame();
   }
-  coin->setLocalPosition(originalPosition);
+  setLocalPlace(*coin, originalPosition);
   coin->setActive(false);
 }
 

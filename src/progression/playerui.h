@@ -39,7 +39,7 @@ class playerUI : public ch::Component {
   int nextxp = 0;
   std::vector<ch::SceneObject*> crowns;
   ch::SceneObject* crownplace = nullptr;
-  ch::Vec3 originalPosition{0.f};
+  ch::Vec3 originalPosition{0.f};  // a HUD crown's anchored position (x, y)
   ch::SceneObject* armybtn = nullptr;
   ch::SceneObject* armyunbtn = nullptr;
   ch::SceneObject* army = nullptr;

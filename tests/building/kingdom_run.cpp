@@ -9,7 +9,8 @@
 #include "platform/services/analytics.h"
 
 namespace {
-const char* kSceneFile = CROWNHOLD_TEST_FIXTURES "/scenes/first_kingdom.json";
+// The game's own first scene, with the kingdom laid out on the meadow.
+const char* kSceneFile = "scenes/meadow.json";
 }
 
 KingdomRun::KingdomRun(const std::string& testName)

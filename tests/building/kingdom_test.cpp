@@ -83,7 +83,7 @@ TEST(Kingdom, FactoryRaisesFactoryAndCatapult) {
   k.store().setInt("wood", 30);
   k.store().setInt("rock", 20);
   k.start();
-  ASSERT_TRUE(k.walkTo(9.f, 9.f));
+  ASSERT_TRUE(k.walkTo(3.6f, -6.6f));
   ASSERT_TRUE(k.runUntil([&] { return k.store().getInt("factory", 0) == 1; }, 200));
   EXPECT_EQ(saved(k, "catapult"), 1);
   k.idle(70);
@@ -101,7 +101,9 @@ TEST(Kingdom, ZonePadGrowsTheRingThenWakesSpawnerAndShowsTarget) {
   auto& rig = k.component<cameramovement>("Main Camera");
   EXPECT_EQ(ring.localScale(), ch::Vec3(12.f, 1.f, 12.f));
   ASSERT_TRUE(k.at("Kingdom/Zone Pad 2").activeSelf()) << "zone 1 opens the second zone pad";
-  ASSERT_TRUE(k.walkTo(0.f, -5.f));
+  // Round the house pad, which would take the coins first.
+  ASSERT_TRUE(k.walkTo(2.f, -3.5f));
+  ASSERT_TRUE(k.walkTo(8.5f, -1.5f));
   ASSERT_TRUE(k.runUntil([&] { return k.store().getInt("zone", 0) == 2; }, 200));
   EXPECT_TRUE(rig.showzone);
   EXPECT_FALSE(k.at("Kingdom/Spawners/Spawner 0").activeSelf());
@@ -133,7 +135,7 @@ TEST(Kingdom, FirstFishComesAThirdOfAMinuteAfterTheFishHouse) {
   k.store().setInt("wood", 10);
   k.start();
   ch::SceneObject& house = k.at("Kingdom/Fish House");
-  ASSERT_TRUE(k.walkTo(-5.f, 5.f));
+  ASSERT_TRUE(k.walkTo(-4.5f, 5.5f));
   ASSERT_TRUE(k.runUntil([&] { return house.activeSelf(); }, 300));
   const double shown = k.scene().time();
   ASSERT_TRUE(k.runUntil([&] { return k.store().getInt("fish", 0) == 1; }, 60 * 40));
@@ -144,7 +146,7 @@ TEST(Kingdom, OpenedChestStaysGoneAfterARestart) {
   KingdomRun k("chest");
   k.start();
   // Into the chest: the hero is stopped by it, so the walk does not reach its goal.
-  k.walkTo(3.f, -2.5f, 0.1f, 120);
+  k.walkTo(-1.6f, -3.3f, 0.1f, 120);
   k.idle(10);
   EXPECT_TRUE(k.component<chest>("Kingdom/Chest 0").opened());
   EXPECT_EQ(saved(k, "chest"), 1);

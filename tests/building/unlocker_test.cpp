@@ -47,7 +47,7 @@ TEST(UnlockerStone, StoneAloneStartsOnlyWithTheWholeStonePrice) {
     k.store().setInt("coin", c.coins);
     k.store().setInt("rock", c.stones);
     k.start();
-    ASSERT_TRUE(k.walkTo(-5.f, 0.f));
+    ASSERT_TRUE(k.walkTo(-5.f, 1.5f));
     k.idle(60);
     EXPECT_EQ(k.store().getInt("coin", -1), c.coinsAfter) << c.coins << "/" << c.stones;
     EXPECT_EQ(k.store().getInt("rock", -1), c.stonesAfter) << c.coins << "/" << c.stones;
@@ -72,7 +72,7 @@ TEST(PaymentFlight, ReleasesOneTokenEveryHalfSecondFromTheHero) {
   k.start();
   auto& pad = k.component<unlocker>("Kingdom/Factory Pad");
   pad.neededcoin = 100000;  // keeps paying for the whole test
-  ASSERT_TRUE(k.walkTo(9.f, 9.f));
+  ASSERT_TRUE(k.walkTo(3.6f, -6.6f));
   auto& flight = *pad.coincounter->getComponent<unlockmove>();
   auto released = [&] {
     int n = 0;
@@ -88,7 +88,7 @@ TEST(PaymentFlight, ReleasesOneTokenEveryHalfSecondFromTheHero) {
   EXPECT_LE(k.scene().time() - start, (8 - before) * 0.5 + 1e-6);
   EXPECT_GT(k.scene().time() - start, (7 - before) * 0.5);
   // Leaving stops the stream: every token is put back and hidden with its flight.
-  ASSERT_TRUE(k.walkTo(9.f, 5.f));
+  ASSERT_TRUE(k.walkTo(1.5f, -3.f));
   EXPECT_FALSE(pad.coincounter->activeSelf());
   for (size_t i = 0; i < flight.objects.size(); ++i)
     EXPECT_TRUE(ch::vecEqual(flight.objects[i]->position(), flight.originalPositions[i])) << i;

@@ -2,7 +2,14 @@
 // with the next level 15 % dearer in single precision, and grants that overlap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "building/kingdom_run.h"
+#include "platform/ui/draw_item.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/text_label.h"
 #include "progression/playerui.h"
 
@@ -81,6 +88,60 @@ TEST(ExperienceRestore, StartShowsSavedLevelAndExperience) {
   auto& ui = k.component<playerUI>("Main Camera/HUD");
   EXPECT_EQ(ui.xplvltxt->text, "3");
   EXPECT_EQ(k.at("Main Camera/HUD/Experience/XP Bar/XP Text").getComponent<ch::TextLabel>()->text, "35/132");
+}
+
+}  // namespace
+
+namespace {
+
+float length2d(const ch::Vec2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// Where the HUD draws an object now (the centre of its drawn rectangle), if it is drawn.
+std::optional<ch::Vec2> drawnAt(ch::Scene& scene, const ch::SceneObject* o) {
+  for (const ch::DrawItem& d : scene.system<ch::UiSystem>().drawList())
+    if (d.object == o) return d.rect.center();
+  return std::nullopt;
+}
+
+TEST(CrownFlight, CrownsCrossTheScreenToTheCrownPlaceATenthOfASecondApart) {
+  KingdomRun k("crowns");
+  k.start();
+  auto& ui = k.component<playerUI>("Main Camera/HUD");
+  ASSERT_GE(ui.crowns.size(), 2u);
+  ch::SceneObject* first = ui.crowns[0];
+  ch::SceneObject* second = ui.crowns[1];
+  const ch::Vec2 home = first->getComponent<ch::RectTransform>()->screenPosition();
+  const ch::Vec2 anchored = first->getComponent<ch::RectTransform>()->anchoredPosition;
+  const ch::Vec2 goal = ui.crownplace->getComponent<ch::RectTransform>()->screenPosition();
+  const float length = length2d(goal - home);
+  ASSERT_GT(length, 200.f) << "the flight crosses the screen";
+  EXPECT_FALSE(drawnAt(k.scene(), first)) << "the crowns are hidden until a grant";
+
+  ui.xpadder = 20;
+  ui.addxp();
+  // The first step runs at once: 1500 pixels per second, 25 per frame.
+  const ch::Vec2 way = (goal - home) / length;
+  int frame = 0;
+  bool secondSeen = false;
+  for (; frame < 120 && first->activeSelf(); ++frame) {
+    std::optional<ch::Vec2> at = drawnAt(k.scene(), first);
+    ASSERT_TRUE(at) << "frame " << frame;
+    const ch::Vec2 expected = home + way * std::min(25.f * static_cast<float>(frame + 1), length);
+    EXPECT_LT(length2d(*at - expected), 0.05f) << "frame " << frame;
+    if (drawnAt(k.scene(), second)) {
+      secondSeen = true;
+      EXPECT_GE(frame, 5) << "the second crown leaves a tenth of a second after the first";
+    }
+    k.frame();
+  }
+  EXPECT_FALSE(first->activeSelf()) << "the first crown is hidden on arrival";
+  EXPECT_EQ(frame, static_cast<int>(std::ceil(length / 25.f)));
+  EXPECT_TRUE(secondSeen);
+  EXPECT_EQ(first->getComponent<ch::RectTransform>()->anchoredPosition, anchored) << "and put back where it started";
+  EXPECT_FALSE(drawnAt(k.scene(), first));
+  EXPECT_TRUE(first->parent()->activeSelf()) << "the crown group stays shown";
+  k.idle(60);
+  for (ch::SceneObject* c : ui.crowns) EXPECT_FALSE(c->activeSelf()) << c->name();
 }
 
 }  // namespace
