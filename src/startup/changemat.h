@@ -10,6 +10,6 @@ class changemat : public ch::Component {
   ch::Material fmat;   // the object's own material
   ch::Material trans;  // shown while it blocks the view
 
-  // Sets `m` on the object's renderer (and its parts' renderers).
+  // Sets `m` on the renderer of this object (the one whose collider blocks the view).
   void apply(const ch::Material& m);
 };
