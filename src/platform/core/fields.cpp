@@ -92,4 +92,12 @@ SceneObject* FieldContext::resolveObject(Scene& scene, SceneObject& self, const 
   return o;
 }
 
+Component* FieldContext::resolveComponent(Scene& scene, SceneObject& self, const std::string& path,
+                                          const std::string& typeName) {
+  SceneObject* o = resolveObject(scene, self, path);
+  Component* c = o->getComponentByType(typeName);
+  if (!c) throw FieldError("object '" + o->path() + "' has no component '" + typeName + "'");
+  return c;
+}
+
 }  // namespace ch

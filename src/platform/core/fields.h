@@ -36,6 +36,8 @@ class FieldContext {
   SceneObject* resolveObject(const std::string& path) const { return resolveObject(scene_, self_, path); }
   // The same, for deferred work that outlives this context.  Throws FieldError when nothing is there.
   static SceneObject* resolveObject(Scene& scene, SceneObject& self, const std::string& path);
+  // The first component of the named type on the object at `path`; FieldError when there is none.
+  static Component* resolveComponent(Scene& scene, SceneObject& self, const std::string& path, const std::string& typeName);
   void defer(std::function<void()> fn) { fixups_.push_back({where_, std::move(fn)}); }
 
  private:

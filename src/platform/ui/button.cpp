@@ -32,16 +32,13 @@ void readCalls(Button& b, const nlohmann::json& j, FieldContext& ctx) {
     Button* bp = &b;
     ctx.defer([bp, i, item, &self = ctx.self(), &scene = ctx.scene()] {
       Button::Call& c = bp->onClick[i];
-      std::vector<FieldContext::Fixup> none;
-      FieldContext fc(scene, self, none, {});
-      SceneObject* o = nullptr;
+      Component* target = nullptr;
       try {
-        o = fc.resolveObject(c.objectPath);
+        target = FieldContext::resolveComponent(scene, self, c.objectPath, c.componentType);
       } catch (const FieldError& err) {
         throw FieldError(item + err.what());
       }
-      Component* target = o->getComponentByType(c.componentType);
-      if (!target) throw FieldError(item + "object '" + o->path() + "' has no component '" + c.componentType + "'");
+      SceneObject* o = &target->object();
       if (!target->hasMethod(c.method))
         throw FieldError(item + "component '" + c.componentType + "' on '" + o->path() + "' has no method '" + c.method + "'");
       c.componentId = target->id();
