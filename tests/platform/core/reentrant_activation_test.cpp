@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/camera.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
+#include "platform/core/tags.h"
 
 namespace {
 
@@ -99,6 +101,30 @@ TEST_F(ReentrantActivation, AChildHandlerSwitchingTheParentOffStopsTheParentsWal
   expectConsistent("p", false);
   expectConsistent("c1", false);
   for (const std::string& t : g_told) EXPECT_NE(t, "c2+") << "the second child woke under a parent already off";
+}
+
+TEST_F(ReentrantActivation, TheMainCameraFollowsActivationTagsAndRemoval) {
+  static const bool declared = ch::declareTag("MainCamera");
+  (void)declared;
+  ch::SceneObject* first = scene.createObject("First");
+  auto* a = first->addComponent<ch::Camera>();
+  ch::SceneObject* second = scene.createObject("Second");
+  auto* b = second->addComponent<ch::Camera>();
+  EXPECT_EQ(scene.mainCamera(), nullptr) << "no camera is tagged yet";
+  second->setTag("MainCamera");
+  EXPECT_EQ(scene.mainCamera(), b);
+  first->setTag("MainCamera");
+  EXPECT_EQ(scene.mainCamera(), a) << "the one active first wins";
+  first->setActive(false);
+  EXPECT_EQ(scene.mainCamera(), b);
+  first->setActive(true);
+  EXPECT_EQ(scene.mainCamera(), b) << "a camera switched on again comes after the others";
+  b->setEnabled(false);
+  EXPECT_EQ(scene.mainCamera(), a);
+  scene.destroyObject(*first);
+  EXPECT_EQ(scene.mainCamera(), nullptr);
+  b->setEnabled(true);
+  EXPECT_EQ(scene.mainCamera(), b);
 }
 
 }  // namespace
