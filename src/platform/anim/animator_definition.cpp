@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -58,8 +59,7 @@ AnimatorDefinition AnimatorDefinition::parse(const json& j, const std::string& s
           p.defaultValue = it->get<bool>() ? 1.f : 0.f;
           break;
         case ParamType::Int:
-          if (!it->is_number_integer()) rd.fail(where, "'default' must be a whole number");
-          p.defaultValue = static_cast<float>(it->get<int>());
+          p.defaultValue = static_cast<float>(rd.whole(pj, "default", 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), where));
           break;
         case ParamType::Float: p.defaultValue = rd.number(pj, "default", 0.f, where); break;
       }

@@ -1,9 +1,10 @@
 #include "platform/assets/definition_files.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "platform/assets/json_file.h"
 
 namespace ch {
 
@@ -20,27 +21,24 @@ void DefinitionFiles::addSearchDir(const std::string& dir) {
 std::string DefinitionFiles::resolve(const std::string& name) const {
   namespace fs = std::filesystem;
   if (name.empty()) throw std::runtime_error("no " + kind_ + " file named (empty name)");
-  if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) {
-    if (!fs::is_regular_file(name)) throw std::runtime_error(kind_ + " file '" + name + "' does not exist");
-    return name;
-  }
+  // Names come from scene files: keep them inside the definition folders.
+  const fs::path asked(name);
+  if (asked.is_absolute() || asked.has_root_name() || asked.has_root_directory())
+    throw std::runtime_error(kind_ + " file '" + name + "' is an absolute path; name it relative to assets/" + kind_ + "/");
+  for (const auto& part : asked)
+    if (part == "..")
+      throw std::runtime_error(kind_ + " file '" + name + "' leaves the " + kind_ + " folders (\"..\" is not allowed)");
+  const bool hasExtension = name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0;
+  const std::string file = hasExtension ? name : name + ".json";
   std::string looked;
   for (auto& d : dirs_) {
-    fs::path p = fs::path(d) / (name + ".json");
+    fs::path p = fs::path(d) / file;
     if (fs::is_regular_file(p)) return p.string();
     looked += (looked.empty() ? "" : ", ") + d;
   }
-  throw std::runtime_error("no " + kind_ + " file '" + name + ".json' in " + looked);
+  throw std::runtime_error("no " + kind_ + " file '" + file + "' in " + looked);
 }
 
-nlohmann::json DefinitionFiles::readJson(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path + ": cannot be read");
-  try {
-    return nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw std::runtime_error(path + ": not valid JSON: " + e.what());
-  }
-}
+nlohmann::json DefinitionFiles::readJson(const std::string& path) { return readJsonFile(path, path); }
 
 }  // namespace ch

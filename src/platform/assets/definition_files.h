@@ -1,7 +1,8 @@
 #pragma once
 // Where animator and effect definitions are found: "<dir>/<name>.json" in a list of
-// directories for one kind of definition, the project's assets/<kind>/ last.  A name that
-// ends in ".json" is taken as a path as it is.
+// directories for one kind of definition, the project's assets/<kind>/ last.  A name may
+// carry its ".json" and subfolders, but never leaves those directories (no absolute paths,
+// no "..").
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ class DefinitionFiles {
   // The file for `name`; throws std::runtime_error naming the name and the places looked in.
   std::string resolve(const std::string& name) const;
 
-  // Reads a JSON file; throws std::runtime_error naming the file and the parse error.
+  // Reads a JSON file as scene files are read (line and column of a syntax error, a key
+  // written twice is an error); throws std::runtime_error naming the file.
   static nlohmann::json readJson(const std::string& path);
 
  private:

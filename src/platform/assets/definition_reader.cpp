@@ -38,6 +38,20 @@ float DefinitionReader::number(const json& j, const char* key, float fallback, c
   return v;
 }
 
+int DefinitionReader::whole(const json& j, const char* key, int fallback, int lo, int hi, const std::string& where) const {
+  auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  const std::string bounds = std::to_string(lo) + " to " + std::to_string(hi);
+  int v = 0;
+  try {
+    v = readInt(*it);
+  } catch (const FieldError&) {
+    fail(where, std::string("'") + key + "' must be a whole number from " + bounds + ", got " + describeJson(*it));
+  }
+  if (v < lo || v > hi) fail(where, std::string("'") + key + "' must be a whole number from " + bounds + ", got " + std::to_string(v));
+  return v;
+}
+
 bool DefinitionReader::flag(const json& j, const char* key, bool fallback, const std::string& where) const {
   auto it = j.find(key);
   if (it == j.end()) return fallback;

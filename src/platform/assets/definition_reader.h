@@ -20,6 +20,8 @@ class DefinitionReader {
   void onlyKeys(const nlohmann::json& j, std::initializer_list<const char*> keys, const std::string& where) const;
   std::string text(const nlohmann::json& j, const char* key, const std::string& where) const;  // required, non-empty
   float number(const nlohmann::json& j, const char* key, float fallback, const std::string& where) const;
+  // A whole number within lo..hi (its fallback when the key is absent).
+  int whole(const nlohmann::json& j, const char* key, int fallback, int lo, int hi, const std::string& where) const;
   bool flag(const nlohmann::json& j, const char* key, bool fallback, const std::string& where) const;
   // An empty list when the key is absent.
   const nlohmann::json& list(const nlohmann::json& j, const char* key, const std::string& where) const;

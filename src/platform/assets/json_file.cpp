@@ -76,8 +76,9 @@ nlohmann::json parseJsonText(const std::string& text, const std::string& shown) 
     doc = nlohmann::json::parse(text, [&](int, nlohmann::json::parse_event_t e, nlohmann::json& parsed) {
       return watch.event(e, parsed);
     });
-  } catch (const nlohmann::json::parse_error& e) {
-    // The library's text carries "line L, column C"; drop its internal prefix.
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors carry "line L, column C"; a number too large for a double comes as an
+    // out-of-range error.  Drop the library's internal prefix from both.
     std::string what = e.what();
     size_t close = what.find("] ");
     if (what.rfind("[json.exception", 0) == 0 && close != std::string::npos) what = what.substr(close + 2);

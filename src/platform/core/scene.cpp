@@ -113,9 +113,9 @@ SceneObject* Scene::findWithTagFirst(const std::string& tag) const {
 }
 
 Camera* Scene::mainCamera() const {
-  for (auto* c : live_)
-    if (c && c->isActiveAndEnabled() && c->object().compareTag("MainCamera"))
-      if (auto* cam = dynamic_cast<Camera*>(c)) return cam;
+  // Only the active cameras, kept on activation: labels and joysticks ask every frame.
+  for (Camera* cam : cameras_)
+    if (cam->object().compareTag("MainCamera")) return cam;
   return nullptr;
 }
 
@@ -180,6 +180,7 @@ void Scene::unregisterComponent(Component& c) {
     liveDirty_ = true;
   }
   c.liveIndex_ = -1;
+  if (c.active_) std::erase(cameras_, &c);
   c.active_ = false;
   components_.erase(c.id_);
 }
@@ -193,6 +194,7 @@ void Scene::componentActivated(Component& c) {
   c.active_ = true;
   c.liveIndex_ = static_cast<int>(live_.size());
   live_.push_back(&c);
+  if (auto* cam = dynamic_cast<Camera*>(&c)) cameras_.push_back(cam);
   if (!c.started_ && !c.pendingStart_) {
     c.pendingStart_ = true;
     pendingStarts_.push_back(c.id_);
@@ -207,8 +209,9 @@ void Scene::componentDeactivated(Component& c, bool objectWentInactive) {
     liveDirty_ = true;
     c.liveIndex_ = -1;
   }
+  std::erase(cameras_, &c);
   if (objectWentInactive) stopSequences(c, nullptr);
-  if (!tearingDown_ || true) c.onDeactivation();
+  c.onDeactivation();
 }
 
 void Scene::ensureStarted(Component& c) {

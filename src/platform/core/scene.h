@@ -157,6 +157,7 @@ class Scene {
   std::vector<SceneObject*> roots_;
   std::unordered_map<uint64_t, Component*> components_;
   std::vector<Component*> live_;
+  std::vector<Camera*> cameras_;  // active ones, in activation order
   bool liveDirty_ = false;
   std::vector<uint64_t> pendingStarts_;
   std::vector<DelayedCall> calls_;

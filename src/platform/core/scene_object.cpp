@@ -41,16 +41,20 @@ void SceneObject::setActive(bool active) {
 void SceneObject::propagateActivation(bool now) {
   activeInHierarchy_ = now;
   bool notify = !scene_->building();
-  // Index loops: a handler may add components or children.
+  // Index loops: a handler may add components or children.  A handler may also flip this
+  // object (or a parent) back; the nested propagation then brings every component and child
+  // to the newer state, and this older pass must stop rather than undo it.
   for (size_t i = 0; i < components_.size(); ++i) {
+    if (activeInHierarchy_ != now) return;
     Component& c = *components_[i];
     if (!c.enabled_ || !notify) continue;
-    if (now && !c.active_ && activeInHierarchy_)
+    if (now && !c.active_)
       scene_->componentActivated(c);
     else if (!now && c.active_)
       scene_->componentDeactivated(c, true);
   }
   for (size_t i = 0; i < children_.size(); ++i) {
+    if (activeInHierarchy_ != now) return;
     SceneObject* ch = children_[i];
     bool childNow = now && ch->activeSelf_;
     if (childNow != ch->activeInHierarchy_) ch->propagateActivation(childNow);

@@ -1,6 +1,8 @@
 #include "platform/fx/effect_definition.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/definition_reader.h"
@@ -11,6 +13,10 @@ namespace ch {
 using json = nlohmann::json;
 
 namespace {
+
+// More live particles than this in one effect is a typing slip, not a design: it would take
+// memory and frame time out of all proportion.
+constexpr int kParticleLimit = 100000;
 
 // A number, or [min, max].
 EffectDefinition::Range range(const DefinitionReader& rd, const json& j, const char* key, EffectDefinition::Range fallback,
@@ -23,6 +29,7 @@ EffectDefinition::Range range(const DefinitionReader& rd, const json& j, const c
   } else if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
     r.min = (*it)[0].get<float>();
     r.max = (*it)[1].get<float>();
+    if (!std::isfinite(r.min) || !std::isfinite(r.max)) rd.fail(key, "[min, max] must be finite");
     if (!(r.min <= r.max)) rd.fail(key, "[min, max] with min above max");
   } else {
     rd.fail(key, "expected a number or [min, max], got " + describeJson(*it));
@@ -56,11 +63,7 @@ EffectDefinition EffectDefinition::parse(const json& j, const std::string& src) 
   d.duration = rd.number(j, "duration", 1.f, "");
   if (!(d.duration > 0.f)) rd.fail("duration", "must be above 0 seconds");
   d.looping = rd.flag(j, "looping", false, "");
-  if (j.contains("maxParticles")) {
-    if (!j["maxParticles"].is_number_integer() || j["maxParticles"].get<int>() < 1)
-      rd.fail("maxParticles", "must be a whole number of at least 1");
-    d.maxParticles = j["maxParticles"].get<int>();
-  }
+  d.maxParticles = rd.whole(j, "maxParticles", d.maxParticles, 1, kParticleLimit, "");
   d.rate = rd.number(j, "rate", 0.f, "");
   if (d.rate < 0.f) rd.fail("rate", "must not be negative");
   const json& bursts = rd.list(j, "bursts", "");
@@ -70,9 +73,8 @@ EffectDefinition EffectDefinition::parse(const json& j, const std::string& src) 
     Burst b;
     b.time = rd.number(bursts[i], "time", 0.f, where);
     if (b.time < 0.f || b.time >= d.duration) rd.fail(where, "'time' must lie within the duration (0 up to, not including, it)");
-    if (!bursts[i].contains("count") || !bursts[i]["count"].is_number_integer() || bursts[i]["count"].get<int>() < 0)
-      rd.fail(where, "'count' must be a whole number of at least 0");
-    b.count = bursts[i]["count"].get<int>();
+    if (!bursts[i].contains("count")) rd.fail(where, "'count' is missing");
+    b.count = rd.whole(bursts[i], "count", 0, 0, kParticleLimit, where);
     d.bursts.push_back(b);
   }
   std::stable_sort(d.bursts.begin(), d.bursts.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
@@ -118,9 +120,9 @@ EffectDefinition EffectDefinition::parse(const json& j, const std::string& src) 
     if (!it->is_array()) rd.fail("collisionLayers", "expected a list of layer numbers 0..31, got " + describeJson(*it));
     d.collisionLayers = 0;
     for (const auto& l : *it) {
-      if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+      if (!l.is_number_unsigned() || l.get<uint64_t>() > 31)
         rd.fail("collisionLayers", "expected layer numbers 0..31, got " + describeJson(l));
-      d.collisionLayers |= 1u << l.get<int>();
+      d.collisionLayers |= 1u << l.get<unsigned>();
     }
   }
   return d;

@@ -8,6 +8,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/fx/effect_library.h"
 #include "platform/fx/particle_system.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 
 namespace ch {
@@ -183,7 +184,7 @@ void ParticleEffect::simulate(float dt, std::vector<Hit>& hits) {
           auto hit = d.collisionRadius > 0.f ? world->sphereCast(w0, d.collisionRadius, dir, reach, d.collisionLayers)
                                              : world->raycast(w0, dir, reach, d.collisionLayers);
           if (hit && hit->object) {
-            hits.push_back({hit->object, hit->point, hit->normal});
+            hits.push_back({hit->object, hit->collider ? hit->collider->id() : 0, hit->point, hit->normal});
             if (d.bounce <= 0.f) {
               dies = true;
             } else {

@@ -37,6 +37,7 @@ class ParticleEffect : public Component {
   // A particle that struck something this step, waiting for delivery.
   struct Hit {
     SceneObject* object = nullptr;  // the struck collider's scene object
+    uint64_t collider = 0;          // the struck collider's component id, to find it still there
     Vec3 point{0.f};
     Vec3 normal{0.f};
   };

@@ -27,8 +27,11 @@ void ParticleSystem::frameStep(float dt) {
   // Delivered only now, so a handler that moves or stops things cannot change this step's motion.
   for (const Pending& p : pending) {
     auto* e = dynamic_cast<ParticleEffect*>(scene().componentById(p.effect));
+    // An earlier handler may have removed the struck object: find it through its collider.
+    Component* struckCollider = scene().componentById(p.hit.collider);
+    if (!e || !struckCollider || &struckCollider->object() != p.hit.object) continue;
     SceneObject* struck = p.hit.object;
-    if (!e || !struck->activeInHierarchy()) continue;
+    if (!struck->activeInHierarchy()) continue;
     std::vector<uint64_t> receivers;
     for (const auto& c : struck->components()) receivers.push_back(c->id());
     for (uint64_t rid : receivers) {

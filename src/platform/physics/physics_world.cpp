@@ -648,6 +648,8 @@ struct PhysicsWorld::Impl {
   }
 
   void tell(const Report& r, ColliderEntry* self, ColliderEntry* other, const Vec3& normal) {
+    // An earlier handler may have destroyed either side: look before touching the entries.
+    if (!alive(r)) return;
     SceneObject& obj = self->collider->object();
     ContactInfo info;
     info.other = &other->collider->object();

@@ -302,7 +302,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDefinition{"bad_speed_parameter", {"speed parameter 'go' must be a float"}},
                       BadDefinition{"bad_key", {"unknown key 'lenght'"}},
                       BadDefinition{"bad_event_time", {"event 0 'hop'", "outside the state's length"}},
+                      BadDefinition{"bad_twice", {"key 'length' is written twice", "/layers/0/states/0"}},
+                      BadDefinition{"bad_syntax", {"bad JSON", "line 2"}},
                       BadDefinition{"no_such_file", {"animators"}}));
+
+// Controller names come from scene files and must not reach files outside the definition folders.
+TEST(AnimationLibrary, RefusesNamesThatLeaveTheDefinitionFolders) {
+  AnimationLibrary::instance().addSearchDir(CROWNHOLD_TEST_FIXTURES "/animators");
+  struct Case {
+    std::string name;
+    const char* mentions;
+  };
+  for (const Case& c : {Case{"../animators/swing", "\"..\" is not allowed"}, Case{"sub/../../animators/swing.json", "\"..\" is not allowed"},
+                        Case{std::string(CROWNHOLD_TEST_FIXTURES) + "/animators/swing.json", "absolute path"}}) {
+    try {
+      AnimationLibrary::instance().get(c.name);
+      ADD_FAILURE() << c.name << " was accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+    }
+  }
+  // The file's own name, with its extension, is still found in the folders.
+  EXPECT_EQ(AnimationLibrary::instance().get("swing.json")->layers().size(), 2u);
+}
 
 TEST(AnimationLibrary, ReadsEachFileOnce) {
   AnimationLibrary::instance().addSearchDir(CROWNHOLD_TEST_FIXTURES "/animators");

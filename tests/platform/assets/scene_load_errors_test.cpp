@@ -46,6 +46,8 @@ std::string instanceScene(const std::string& instance) {
 
 const std::vector<ErrorCase> kCases = {
     {"bad JSON", "{ \"objects\": [\n  { \"name\": \"A\",, }\n] }", {}, {"scenes/case.json", "bad JSON", "line 2"}},
+    {"number too large", R"({ "objects": [ { "name": "A", "position": [1e999, 0, 0] } ] })", {},
+     {"scenes/case.json", "bad JSON", "number overflow parsing '1e999'"}},
     {"duplicate key", R"({ "objects": [ { "name": "A", "name": "B" } ] })", {}, {"scenes/case.json", "'name'", "/objects/0", "twice"}},
     {"not an object list", R"({ "objects": {} })", {}, {"scenes/case.json", "objects", "expected a list"}},
     {"no objects key", R"({ "tags": [] })", {}, {"scenes/case.json", "objects: missing"}},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/fields.h"
@@ -27,7 +28,11 @@ class HitProbe : public Component {
     std::string tag;
   };
   std::vector<Got> got;
-  void particleHit(SceneObject& effect) override { got.push_back({&effect, effect.tag()}); }
+  SceneObject* destroyOnHit = nullptr;  // another object this hit removes (a blow that ends a fight)
+  void particleHit(SceneObject& effect) override {
+    got.push_back({&effect, effect.tag()});
+    if (SceneObject* o = std::exchange(destroyOnHit, nullptr)) scene().destroyObject(*o);
+  }
 };
 CH_REGISTER_COMPONENT(HitProbe) {}
 
@@ -73,6 +78,24 @@ TEST_F(ParticleHitTest, BoltHitsABoxAndItsComponentsReceiveTheEffectWithItsTag) 
   }
   EXPECT_EQ(bolt->particleCount(), 0);  // the bolt died where it struck
   EXPECT_EQ(bolt->hitsReported(), 1u);
+}
+
+TEST_F(ParticleHitTest, AHitHandlerRemovingAnotherStruckObjectDropsThatObjectsHit) {
+  // Two bolts strike two boxes in the same frame; the first box's receiver removes the second
+  // box before its hit is delivered.
+  SceneObject* first = boxAhead(10.f);
+  SceneObject* second = boxAhead(10.f);
+  second->setPosition(Vec3(5.f, 0.f, 10.f));
+  first->getComponent<HitProbe>()->destroyOnHit = second;
+  ParticleEffect* a = effectAt("bolt", Vec3(0.f));
+  ParticleEffect* b = effectAt("bolt", Vec3(5.f, 0.f, 0.f));
+  a->play();
+  b->play();
+  scene.run(1.0);
+  EXPECT_EQ(scene.findByName("Target"), first);
+  EXPECT_EQ(first->getComponent<HitProbe>()->got.size(), 1u);
+  EXPECT_EQ(a->hitsReported(), 1u);
+  EXPECT_EQ(b->hitsReported(), 0u) << "the removed box's hit was not delivered";
 }
 
 TEST_F(ParticleHitTest, HitsReachOnlyActiveObjectsAndEnabledComponents) {

@@ -156,6 +156,35 @@ TEST_F(PhysicsTest, AHandlerDeactivatingTheOtherObjectStopsThePairAtOnce) {
   EXPECT_FALSE(scene.findByName("Sphere")->activeSelf());
 }
 
+TEST_F(PhysicsTest, AHandlerDestroyingTheOtherObjectEndsThePairWithoutTouchingIt) {
+  // Solid contact and trigger overlap: the volume (lower id) is told first and removes the
+  // sphere, whose side of the same report must then not be told at all.
+  for (bool trigger : {true, false}) {
+    SCOPED_TRACE(trigger ? "trigger" : "solid");
+    Scene s(7);
+    std::vector<Heard> log;
+    SceneObject* volume = s.createObject("Volume");
+    auto* box = volume->addComponent<BoxCollider>();
+    box->size = Vec3(2.f);
+    box->isTrigger = trigger;
+    auto* vr = volume->addComponent<ContactRecorder>();
+    vr->log = &log;
+    vr->destroyOtherOnFirst = true;
+    SceneObject* sphere = s.createObject("Sphere");
+    sphere->setPosition(Vec3(0.f, 1.2f, 0.f));
+    sphere->addComponent<SphereCollider>()->radius = 0.5f;
+    sphere->addComponent<Body>()->useGravity = true;
+    auto* sr = sphere->addComponent<ContactRecorder>();
+    sr->log = &log;
+    s.runFrames(30);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].self, "Volume");
+    EXPECT_EQ(log[0].kind, trigger ? "enter" : "begin");
+    EXPECT_EQ(s.findByName("Sphere"), nullptr);
+    EXPECT_EQ(s.system<PhysicsWorld>().pairCount(), 0u);
+  }
+}
+
 TEST_F(PhysicsTest, ReportsSkipComponentsWhoseObjectWentInactive) {
   ContactRecorder *vr, *sr;
   TriggerScene s = buildTriggerScene(*this, scene, Mover::KinematicBody, vr, sr, heard);

@@ -11,5 +11,6 @@ void ContactRecorder::note(const char* kind, const ch::ContactInfo& i) {
   if (acted_) return;
   acted_ = true;
   if (deactivateOtherOnFirst) i.other->setActive(false);
+  if (destroyOtherOnFirst) object().scene().destroyObject(*i.other);
   if (deactivateSelfOnFirst) object().setActive(false);
 }

@@ -28,13 +28,14 @@ struct Heard {
   ch::Vec3 normal;
 };
 
-// Logs every report into a shared list; optionally deactivates something on the first one.
+// Logs every report into a shared list; optionally deactivates (or destroys) something on the first one.
 class ContactRecorder : public ch::Component {
   CH_COMPONENT(ContactRecorder)
  public:
   std::vector<Heard>* log = nullptr;
   bool deactivateOtherOnFirst = false;
   bool deactivateSelfOnFirst = false;
+  bool destroyOtherOnFirst = false;
 
   void contactBegin(const ch::ContactInfo& i) override { note("begin", i); }
   void duringContact(const ch::ContactInfo& i) override { note("during", i); }
