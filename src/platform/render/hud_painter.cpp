@@ -150,9 +150,11 @@ void HudPainter::shutdown() {
   ImGui::SetCurrentContext(context_);
   if (backend_) ImGui_ImplOpenGL3_Shutdown();
   backend_ = false;
-  ImGui::DestroyContext(context_);
+  ImGuiContext* mine = context_;
+  ImGui::DestroyContext(mine);
   context_ = nullptr;
-  if (previous && previous != context_) ImGui::SetCurrentContext(previous);
+  // Never leave the freed context current: the next window's ImGui would write into it.
+  ImGui::SetCurrentContext(previous != mine ? previous : nullptr);
 }
 
 ImFont* HudPainter::fontFor(float pixels) const {
