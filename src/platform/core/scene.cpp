@@ -328,20 +328,28 @@ bool Scene::hasCall(const Component& c, const std::string& method) const {
 }
 
 void Scene::runDelayedCalls() {
-  std::vector<std::pair<double, uint64_t>> due;
-  for (auto& call : calls_)
-    if (call.owner && call.due <= time_ + kTimeEpsilon) due.push_back({call.due, call.order});
+  // Entries keep their places until the sweep at the end (new calls are appended, cancelled
+  // ones only lose their owner), so due calls are held by index.
+  struct Due {
+    double when;
+    uint64_t order;
+    size_t index;
+    bool operator<(const Due& o) const { return when < o.when || (when == o.when && order < o.order); }
+  };
+  std::vector<Due> due;
+  for (size_t i = 0; i < calls_.size(); ++i)
+    if (calls_[i].owner && calls_[i].due <= time_ + kTimeEpsilon) due.push_back({calls_[i].due, calls_[i].order, i});
   std::sort(due.begin(), due.end());
-  for (auto& [when, order] : due) {
-    auto it = std::find_if(calls_.begin(), calls_.end(), [o = order](const DelayedCall& d) { return d.order == o; });
-    if (it == calls_.end() || !it->owner) continue;
-    Component* c = componentById(it->owner);
-    std::string method = it->method;
-    if (it->repeat > 0.f)
-      it->due += it->repeat;
+  for (const Due& d : due) {
+    DelayedCall& call = calls_[d.index];
+    if (!call.owner) continue;  // cancelled by an earlier call this frame
+    Component* c = componentById(call.owner);
+    std::string method = call.method;
+    if (call.repeat > 0.f)
+      call.due += call.repeat;
     else
-      it->owner = 0;
-    if (c) c->callMethod(method);
+      call.owner = 0;
+    if (c) c->callMethod(method);  // may append to calls_: `call` is not used after this
   }
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const DelayedCall& d) { return d.owner == 0; }), calls_.end());
 }

@@ -29,6 +29,11 @@ class Recorder : public ch::Component {
   void onDeactivation() override { g_log.push_back(label + ".deactivation"); }
   void ping() { g_log.push_back(label + ".ping@" + std::to_string(scene().frameCount())); }
   void pong() { g_log.push_back(label + ".pong"); }
+  void stopPings() {
+    g_log.push_back(label + ".stop");
+    cancelInvoke("ping");
+    invoke("pong", 0.f);
+  }
 
   ch::Sequence waitsFrames() {
     g_log.push_back(label + ".seq0@" + std::to_string(scene().frameCount()));
@@ -49,6 +54,7 @@ CH_REGISTER_COMPONENT(Recorder) {
   t.field("label", &Recorder::label);
   t.method("ping", &Recorder::ping);
   t.method("pong", &Recorder::pong);
+  t.method("stopPings", &Recorder::stopPings);
   t.sequence("waitsFrames", &Recorder::waitsFrames);
   t.sequence("waitsSeconds", &Recorder::waitsSeconds);
 }
@@ -167,6 +173,23 @@ TEST_F(Lifecycle, DelayedCallsRunWhileInactiveAndCancelByName) {
   scene.run(0.2);
   EXPECT_EQ(take(), (Log{"a.pong"}));
   EXPECT_THROW(r->invoke("nosuch", 1.f), std::invalid_argument);
+}
+
+TEST_F(Lifecycle, ADelayedCallCancelsAnotherDueInTheSameFrame) {
+  auto* r = scene.createObject("A")->addComponent<Recorder>();
+  r->label = "a";
+  scene.step(1.0 / 60);
+  take();
+  r->invoke("ping", 0.2f);
+  r->invoke("stopPings", 0.1f);  // due earlier, so it runs first when both fall due together
+  r->invoke("ping", 0.1f);
+  scene.step(0.25);
+  Log got = take();
+  EXPECT_EQ(std::count(got.begin(), got.end(), "a.stop"), 1);
+  for (auto& l : got) EXPECT_EQ(l.find("ping"), std::string::npos) << "cancelled before it ran: " << l;
+  scene.step(1.0 / 60);
+  got = take();
+  EXPECT_EQ(std::count(got.begin(), got.end(), "a.pong"), 1) << "a call made by a delayed call runs on a later frame";
 }
 
 TEST_F(Lifecycle, DelayedCallDueTimes) {
