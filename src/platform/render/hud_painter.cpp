@@ -151,9 +151,14 @@ void HudPainter::shutdown() {
   if (backend_) ImGui_ImplOpenGL3_Shutdown();
   backend_ = false;
   ImGui::DestroyContext(context_);
-  context_ = nullptr;
+  // Give back the caller's context, but never our own freed one: a dangling current context
+  // makes the next painter's allocations write into freed memory.
   if (previous && previous != context_) ImGui::SetCurrentContext(previous);
+  else ImGui::SetCurrentContext(nullptr);
+  context_ = nullptr;
 }
+
+bool HudPainter::anyContextCurrent() { return ImGui::GetCurrentContext() != nullptr; }
 
 ImFont* HudPainter::fontFor(float pixels) const {
   for (auto& [size, font] : fonts_)
