@@ -157,6 +157,8 @@ void HudPainter::shutdown() {
   ImGui::SetCurrentContext(previous != mine ? previous : nullptr);
 }
 
+bool HudPainter::anyContextCurrent() { return ImGui::GetCurrentContext() != nullptr; }
+
 ImFont* HudPainter::fontFor(float pixels) const {
   for (auto& [size, font] : fonts_)
     if (size >= pixels * 0.9f) return font;

@@ -28,6 +28,9 @@ class HudPainter {
   // Into the bound framebuffer of `width` x `height` pixels.
   void paint(Scene& scene, int width, int height);
 
+  // Whether any painter's drawing context is current (none once the last painter is gone).
+  static bool anyContextCurrent();
+
   // The font file in use ("" when the built-in one is).
   const std::string& fontFile() const { return fontFile_; }
 

@@ -43,13 +43,35 @@ bool hiddenByAnchor(const SceneObject& o) {
   return a && a->isActiveAndEnabled() && !a->onScreen();
 }
 
-void walk(SceneObject& o, const RectTransform::Layout& layout, std::vector<UiSystem::Element>& out) {
-  auto graphics = o.getComponents<Graphic>();
-  if (graphics.empty()) out.push_back({&o, layout.rect, layout.scale, nullptr});
-  for (Graphic* g : graphics) out.push_back({&o, layout.rect, layout.scale, g});
+// Laid-out elements in two layers: those kept over a scene object by a world anchor (on the
+// element or an ancestor), one group per anchored subtree with its distance from the camera,
+// and those placed on the screen.
+struct Layers {
+  struct Group {
+    float depth = 0.f;
+    std::vector<UiSystem::Element> elements;
+  };
+  std::vector<Group> world;
+  std::vector<UiSystem::Element> screen;
+};
+
+void walk(SceneObject& o, const RectTransform::Layout& layout, Layers& out, int group) {
+  if (group < 0) {
+    const WorldAnchor* a = o.getComponent<WorldAnchor>();
+    if (a && a->isActiveAndEnabled() && a->onScreen()) {
+      out.world.push_back({a->depth(), {}});
+      group = static_cast<int>(out.world.size()) - 1;
+    }
+  }
+  {
+    std::vector<UiSystem::Element>& dest = group < 0 ? out.screen : out.world[static_cast<size_t>(group)].elements;
+    auto graphics = o.getComponents<Graphic>();
+    if (graphics.empty()) dest.push_back({&o, layout.rect, layout.scale, nullptr});
+    for (Graphic* g : graphics) dest.push_back({&o, layout.rect, layout.scale, g});
+  }
   for (SceneObject* c : std::vector<SceneObject*>(o.children())) {
     if (!c->activeInHierarchy() || hiddenByAnchor(*c)) continue;
-    walk(*c, RectTransform::layoutWithin(layout, *c), out);
+    walk(*c, RectTransform::layoutWithin(layout, *c), out, group);
   }
 }
 
@@ -83,8 +105,16 @@ std::vector<Canvas*> UiSystem::sortedCanvases() const {
 }
 
 std::vector<UiSystem::Element> UiSystem::elements() const {
+  // Everything kept over the world lies under everything placed on the screen, so a price
+  // card or a name tag never covers the HUD (nor takes its hits); among the world groups the
+  // nearer one is on top.  Inside each layer: canvas order, then hierarchy order.
+  Layers layers;
+  for (Canvas* c : sortedCanvases()) walk(c->object(), RectTransform::screenLayout(c->object()), layers, -1);
+  std::stable_sort(layers.world.begin(), layers.world.end(),
+                   [](const Layers::Group& a, const Layers::Group& b) { return a.depth > b.depth; });
   std::vector<Element> out;
-  for (Canvas* c : sortedCanvases()) walk(c->object(), RectTransform::screenLayout(c->object()), out);
+  for (auto& g : layers.world) out.insert(out.end(), g.elements.begin(), g.elements.end());
+  out.insert(out.end(), layers.screen.begin(), layers.screen.end());
   return out;
 }
 

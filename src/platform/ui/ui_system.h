@@ -4,8 +4,10 @@
 // pointer presses into button clicks: a button clicks when the primary pointer is released
 // over the same button it went down on.
 //
-// Draw order: canvases by sortOrder then hierarchy order; inside a canvas a parent before
-// its children and later siblings over earlier ones; overlay labels last.  Hits go to the
+// Draw order: first the world-anchored elements (an element with a WorldAnchor and its
+// children), farthest anchor first; then the screen elements; overlay labels last.  Inside
+// each layer canvases by sortOrder then hierarchy order; inside a canvas a parent before its
+// children and later siblings over earlier ones.  Hits go to the
 // topmost hit-testable element.
 #include <cstdint>
 #include <string>

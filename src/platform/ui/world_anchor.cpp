@@ -21,6 +21,7 @@ bool WorldAnchor::place() {
   Vec3 p = cam->worldToScreenPoint(target->position() + offset, s.screenWidth, s.screenHeight);
   if (p.z <= 1e-6f) return false;  // behind (or at) the camera
   if (auto* rt = object().getComponent<RectTransform>()) rt->setScreenPosition(Vec2(p.x, p.y) + screenOffset);
+  depth_ = p.z;
   onScreen_ = true;
   return true;
 }

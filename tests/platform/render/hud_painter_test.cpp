@@ -133,3 +133,21 @@ TEST(HudPainter, ImageFillsShowTheirFilledPart) {
   EXPECT_FALSE(white(pixelAt(px, kW, 35, 165)));  // upper left
   EXPECT_FALSE(white(pixelAt(px, kW, 65, 195)));  // lower right
 }
+
+// A renderer that has drawn and is gone leaves no drawing context behind: the next one's
+// allocations would otherwise be counted in freed memory (a heap corruption that crashed
+// later window tests now and then).  Two in turn, each drawing the label where it belongs.
+TEST(HudPainter, AFinishedPainterLeavesNoContextBehind) {
+  CH_REQUIRE_DISPLAY();
+  FixtureScene f;
+  f.scene->step(1.0 / 60);
+  for (int round = 0; round < 2; ++round) {
+    {
+      GlRenderer r;
+      r.create(kW, kH, "test", false);
+      r.draw(*f.scene);
+      EXPECT_GT(countPixels(r.readPixels(), f.labelRect(), yellow), 0) << "round " << round;
+    }
+    EXPECT_FALSE(HudPainter::anyContextCurrent()) << "round " << round;
+  }
+}

@@ -172,4 +172,60 @@ TEST(Layout, WorldAnchoredBarFollowsItsTargetAndHidesBehindTheCamera) {
   EXPECT_FALSE(Ui::isPointerOverElement(scene, {640, 330}));
 }
 
+// A HUD bar at the top of the screen and two price cards kept over scene objects, their
+// canvas sorted above the HUD's and the far card later in the hierarchy: the HUD still draws
+// last and takes the hit, and the near card draws over the far one.
+TEST(Layout, WorldAnchoredCardsDrawUnderTheHudNearestOnTop) {
+  Scene scene;
+  SceneObject* camObj = scene.createObject("Camera");
+  camObj->setTag("MainCamera");
+  camObj->addComponent<Camera>();
+  SceneObject* hudCanvas = scene.createObject("HUD");
+  hudCanvas->addComponent<Canvas>()->referenceResolution = {1280, 720};
+  SceneObject* bar = scene.createObject("XP Bar", hudCanvas);
+  uitest::place(*bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40});
+  bar->addComponent<Image>();
+
+  SceneObject* cards = scene.createObject("Cards");
+  auto* cardCanvas = cards->addComponent<Canvas>();
+  cardCanvas->referenceResolution = {1280, 720};
+  cardCanvas->sortOrder = 5;
+  auto card = [&](const char* name, float distance) {
+    SceneObject* pad = scene.createObject(std::string(name) + " Pad");
+    pad->setPosition({0, 0, distance});
+    SceneObject* c = scene.createObject(name, cards);
+    uitest::place(*c, {0, 0}, {0.5f, 0.5f}, {0, 0}, {120, 60});
+    c->addComponent<Image>();
+    SceneObject* price = scene.createObject("Price", c);
+    auto* text = price->addComponent<TextLabel>();
+    text->text = name;
+    text->raycastTarget = false;
+    c->addComponent<WorldAnchor>()->target = pad;
+    return c;
+  };
+  SceneObject* nearCard = card("Near", 8.f);
+  SceneObject* farCard = card("Far", 20.f);
+  scene.runFrames(1);
+
+  auto items = Ui::drawList(scene);
+  std::vector<const SceneObject*> order;
+  for (const DrawItem& d : items) order.push_back(d.object);
+  const SceneObject* farPrice = farCard->children()[0];
+  const SceneObject* nearPrice = nearCard->children()[0];
+  EXPECT_EQ(order, (std::vector<const SceneObject*>{farCard, farPrice, nearCard, nearPrice, bar}))
+      << "far card, near card (each with its price), then the HUD";
+  ASSERT_NE(scene.system<UiSystem>().elementAt({640, 360}), nullptr);
+  EXPECT_EQ(&scene.system<UiSystem>().elementAt({640, 360})->object(), bar) << "the HUD takes the hit over the cards";
+  EXPECT_EQ(&scene.system<UiSystem>().elementAt({640, 390})->object(), nearCard) << "below the bar the near card is on top";
+
+  // Moving the pads swaps the cards: the order follows the distance, not the hierarchy.
+  scene.findPath("Near Pad")->setPosition({0, 0, 30});
+  scene.runFrames(1);
+  items = Ui::drawList(scene);
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[0].object, nearCard);
+  EXPECT_EQ(items[2].object, farCard);
+  EXPECT_EQ(items[4].object, bar);
+}
+
 }  // namespace

@@ -1,0 +1,86 @@
+// The price card under an unlock pad shows only what is still to pay, closes up as prices
+// are paid, and stays clear of the hero standing on the pad.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "building/kingdom_run.h"
+#include "platform/core/camera.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+ch::ScreenRect rectOf(KingdomRun& k, const std::string& path) { return k.component<ch::RectTransform>(path).screenRect(); }
+
+// The entries drawn for a pad's card, left to right.
+std::vector<std::string> shownEntries(KingdomRun& k, const std::string& pad) {
+  std::vector<std::string> out;
+  for (const char* name : {"Coin", "Wood", "Stone"})
+    if (k.at(pad + "/Prices/Card/" + name).activeInHierarchy()) out.push_back(name);
+  return out;
+}
+
+TEST(PriceCard, ShowsOnlyThePricesAPadAsksSideBySide) {
+  struct Case {
+    const char* pad;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {"Kingdom/House Pad", {"Coin"}},
+      {"Kingdom/Throne Pad", {"Coin", "Wood"}},
+      {"Kingdom/Guard Pad", {"Coin", "Stone"}},
+      {"Kingdom/Factory Pad", {"Coin", "Wood", "Stone"}},
+  };
+  KingdomRun k("price-card-entries");
+  k.start();
+  k.idle(2);
+  float previousWidth = 0.f;
+  size_t previousCount = 0;
+  for (const Case& c : cases) {
+    const std::string card = std::string(c.pad) + "/Prices/Card";
+    EXPECT_EQ(shownEntries(k, c.pad), c.entries) << c.pad;
+    const ch::ScreenRect box = rectOf(k, card);
+    float right = box.x;
+    for (const std::string& e : c.entries) {
+      const ch::ScreenRect r = rectOf(k, card + "/" + e);
+      EXPECT_GT(r.x, right) << c.pad << ": " << e << " follows the entry before it";
+      EXPECT_LT(r.x + r.width, box.x + box.width) << c.pad << ": " << e << " lies inside the card";
+      right = r.x + r.width;
+    }
+    if (c.entries.size() > previousCount) {
+      EXPECT_GT(box.width, previousWidth) << c.pad << ": a card with more prices is wider";
+    }
+    previousWidth = box.width;
+    previousCount = c.entries.size();
+  }
+}
+
+TEST(PriceCard, PaidPricesLeaveTheCardAndTheHeroStaysInSight) {
+  KingdomRun k("price-card-paying");
+  k.store().setInt("coin", 30);  // the guard post's coins; no stone, so the stone stays due
+  k.store().setInt("rock", 0);
+  k.start();
+  const std::string card = "Kingdom/Guard Pad/Prices/Card";
+  k.idle(2);
+  const float fullWidth = rectOf(k, card).width;
+  ASSERT_TRUE(k.walkTo(-5.f, 1.5f));
+  k.idle(45);
+  EXPECT_EQ(k.store().getInt("coin", -1), 0);
+  EXPECT_EQ(shownEntries(k, "Kingdom/Guard Pad"), std::vector<std::string>{"Stone"});
+  const ch::ScreenRect box = rectOf(k, card);
+  EXPECT_LT(box.width, fullWidth) << "the card closes up round the stone";
+  EXPECT_NEAR(rectOf(k, card + "/Stone").x, rectOf(k, card + "/Coin").x, 1e-3f) << "the stone takes the coin's place";
+
+  // The hero's body, feet to head, on screen: no part of the card is drawn over it.
+  ch::Camera* cam = k.scene().mainCamera();
+  ASSERT_NE(cam, nullptr);
+  const ch::Scene& s = k.scene();
+  for (float h : {0.2f, 0.9f, 1.6f}) {
+    ch::Vec3 p = cam->worldToScreenPoint(k.hero().position() + ch::Vec3(0, h, 0), s.screenWidth, s.screenHeight);
+    EXPECT_FALSE(box.contains({p.x, p.y})) << "the card covers the hero at height " << h;
+  }
+}
+
+}  // namespace
