@@ -363,7 +363,9 @@ void Scene::arm(Running& r) {
   }
   switch (r.seq.waitKind()) {
     case WaitKind::Seconds:
+      // Never in the frame that armed it, even for a wait of 0 s.
       r.resumeAt = time_ + r.seq.waitSecondsValue();
+      r.resumeFrame = frame_ + 1;
       break;
     case WaitKind::NextFrame:
     case WaitKind::None:
@@ -413,7 +415,7 @@ void Scene::resumeSequences(bool physicsPhase) {
     if (physicsPhase)
       due = k == WaitKind::PhysicsStep;
     else if (k == WaitKind::Seconds)
-      due = time_ + kTimeEpsilon >= r->resumeAt;
+      due = frame_ >= r->resumeFrame && time_ + kTimeEpsilon >= r->resumeAt;
     else if (k == WaitKind::NextFrame || k == WaitKind::None)
       due = frame_ >= r->resumeFrame;
     if (!due) continue;

@@ -16,10 +16,15 @@ class Recorder : public ch::Component {
  public:
   std::string label = "r";
   ch::SceneObject* activateOnFirstStep = nullptr;
+  bool startZeroWaitOnStep = false;
   void onActivation() override { g_log.push_back(label + ".activation"); }
   void start() override { g_log.push_back(label + ".start"); }
   void frameStep() override {
     g_log.push_back(label + ".frame");
+    if (startZeroWaitOnStep) {
+      startZeroWaitOnStep = false;
+      startSequence("waitsNoTime");
+    }
     if (activateOnFirstStep) {
       activateOnFirstStep->setActive(true);
       activateOnFirstStep = nullptr;
@@ -42,6 +47,10 @@ class Recorder : public ch::Component {
     co_await ch::nextFrame();
     g_log.push_back(label + ".seq2@" + std::to_string(scene().frameCount()));
   }
+  ch::Sequence waitsNoTime() {
+    co_await ch::waitSeconds(0.f);
+    g_log.push_back(label + ".zero@" + std::to_string(scene().frameCount()));
+  }
   ch::Sequence waitsSeconds() {
     co_await ch::waitSeconds(0.5f);
     g_log.push_back(label + ".half@" + std::to_string(scene().frameCount()));
@@ -57,6 +66,7 @@ CH_REGISTER_COMPONENT(Recorder) {
   t.method("stopPings", &Recorder::stopPings);
   t.sequence("waitsFrames", &Recorder::waitsFrames);
   t.sequence("waitsSeconds", &Recorder::waitsSeconds);
+  t.sequence("waitsNoTime", &Recorder::waitsNoTime);
 }
 
 class Counter : public ch::Component {
@@ -228,6 +238,19 @@ TEST_F(Lifecycle, SequencesWaitSeconds) {
   for (auto& l : take())
     if (l.find("half") != std::string::npos || l.find("more") != std::string::npos) got.push_back(l);
   EXPECT_EQ(got, (Log{"a.half@30", "a.more@90"}));
+}
+
+TEST_F(Lifecycle, AWaitOfNoSecondsStillWaitsForTheNextFrame) {
+  auto* r = scene.createObject("A")->addComponent<Recorder>();
+  r->label = "a";
+  scene.step(1.0 / 60);
+  take();
+  r->startZeroWaitOnStep = true;  // started in frame 2's frame step, before sequences resume
+  scene.step(1.0 / 60);
+  scene.step(1.0 / 60);
+  Log got = take();
+  EXPECT_EQ(std::find(got.begin(), got.end(), "a.zero@2"), got.end()) << "not in the frame that started it";
+  EXPECT_NE(std::find(got.begin(), got.end(), "a.zero@3"), got.end());
 }
 
 TEST_F(Lifecycle, SequencesEndWhenObjectDeactivatedAndStopByName) {
