@@ -29,9 +29,13 @@ KingdomRun::~KingdomRun() {
   std::filesystem::remove_all(dir_);
 }
 
-void KingdomRun::start() {
+void KingdomRun::load() {
   scene_.reset();
   scene_ = ch::SceneLoader::load(kSceneFile, 7);
+}
+
+void KingdomRun::start() {
+  load();
   frame();  // components start before their first frame
 }
 

@@ -21,6 +21,9 @@ class KingdomRun {
 
   // Starts the scene on the saved progress (the first start of a new game when nothing is saved).
   void start();
+  // Loads the scene without running a frame, so a test can rearrange it before anything starts;
+  // the first frame() then starts it.
+  void load();
   // An ordinary exit (the store written out) and a new start.
   void restart();
 

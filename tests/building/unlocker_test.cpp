@@ -2,6 +2,9 @@
 // pad with nothing to pay; the payment flight's release; the landing boat.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "building/kingdom_run.h"
 #include "building/unlocker.h"
 #include "building/unlockmove.h"
@@ -108,6 +111,104 @@ TEST(LandingBoat, SailsToItsPointThenSetsItsRaidersAshore) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(boat.child(i)->activeSelf()) << i;
   EXPECT_LT(ch::angle(boat.rotation(), ch::lookRotation(landing.position() - ch::Vec3(24.f, 0.f, -22.f))), 1.f)
       << "the boat turned to face its landing point";
+}
+
+}  // namespace
+
+namespace {
+
+// The pad's side of a flight, done by hand: the source set, then the flight switched on.
+unlockmove& startFlight(KingdomRun& k, ch::SceneObject& flightObject) {
+  auto& flight = *flightObject.getComponent<unlockmove>();
+  flight.pl = &k.hero();
+  flightObject.setActive(true);
+  return flight;
+}
+
+int released(const unlockmove& flight) {
+  int n = 0;
+  for (auto* t : flight.objects) n += t->activeSelf() ? 1 : 0;
+  return n;
+}
+
+ch::Vec3 aboveHero(KingdomRun& k) { return k.hero().position() + ch::Vec3(0.f, 1.f, 0.f); }
+
+TEST(PaymentFlight, StreamCompleteAfterThreeAndAHalfSecondsAndRestartsFromTheHero) {
+  KingdomRun k("flight-restart");
+  k.start();
+  ch::SceneObject& flightObject = *k.component<unlocker>("Kingdom/Factory Pad").coincounter;
+  unlockmove& flight = startFlight(k, flightObject);
+  ASSERT_EQ(flight.objects.size(), 8u);
+  EXPECT_EQ(released(flight), 1) << "the first token leaves at once";
+  EXPECT_LT(ch::distance(flight.objects[0]->position(), aboveHero(k)), 0.1f);
+  int frames = 0;
+  while (released(flight) < 8 && frames < 400) {
+    k.frame();
+    ++frames;
+  }
+  EXPECT_NEAR(frames / 60.0, 3.5, 1.5 / 60);
+
+  // Switched off in the middle of a leg: every token stops, goes home and vanishes with it.
+  k.idle(20);
+  flightObject.setActive(false);
+  for (size_t i = 0; i < flight.objects.size(); ++i) {
+    EXPECT_FALSE(flight.objects[i]->activeInHierarchy()) << i;
+    EXPECT_TRUE(ch::vecEqual(flight.objects[i]->position(), flight.originalPositions[i])) << i;
+  }
+  k.idle(30);
+  for (size_t i = 0; i < flight.objects.size(); ++i)
+    EXPECT_TRUE(ch::vecEqual(flight.objects[i]->position(), flight.originalPositions[i])) << "stopped " << i;
+
+  // The next activation releases them again from the hero, one by one.
+  k.hero().setPosition(ch::Vec3(1.f, 0.f, -2.f));
+  startFlight(k, flightObject);
+  EXPECT_EQ(released(flight), 1);
+  EXPECT_LT(ch::distance(flight.objects[0]->position(), aboveHero(k)), 0.1f);
+  k.idle(29);
+  EXPECT_EQ(released(flight), 1);
+  k.idle(2);
+  EXPECT_EQ(released(flight), 2);
+}
+
+// A token ends its second leg in the pad and comes back where the hero is at that moment; with
+// the waypoint on the pad, the second leg ends as it begins.
+TEST(PaymentFlight, TokensComeBackToWhereTheHeroIsWhenTheyReachThePad) {
+  for (bool waypointOnPad : {false, true}) {
+    KingdomRun k(std::string("flight-legs-") + (waypointOnPad ? "pad" : "waypoint"));
+    k.start();
+    auto& pad = k.component<unlocker>("Kingdom/Factory Pad");
+    ch::SceneObject& flightObject = *pad.coincounter;
+    if (waypointOnPad) flightObject.getComponent<unlockmove>()->targetPosition = &pad.object();
+    unlockmove& flight = startFlight(k, flightObject);
+    ch::SceneObject& token = *flight.objects[0];
+    const ch::Vec3 padAt = pad.object().position();
+    // Where the token is sent first, whatever the hero does meanwhile.
+    k.hero().setPosition(ch::Vec3(-2.f, 0.f, 1.f));
+    int frames = 0, atPadFrames = 0;
+    ch::Vec3 last = token.position();
+    bool back = false;
+    while (frames < 60 * 10 && !back) {
+      k.frame();
+      ++frames;
+      const ch::Vec3 now = token.position();
+      if (ch::distance(now, padAt) <= unlockmove::arrivalDistance) ++atPadFrames;
+      // A jump back to the hero: far from where it was a frame ago.
+      if (ch::distance(now, last) > 1.f) {
+        back = true;
+        EXPECT_LE(ch::distance(last, padAt), flight.moveSpeed / 60.f + 1e-3f) << "it jumps from the pad";
+        EXPECT_LT(ch::distance(now, aboveHero(k)), flight.moveSpeed / 60.f + 1e-3f) << "to the hero as it is now";
+      }
+      last = now;
+    }
+    ASSERT_TRUE(back);
+    EXPECT_LE(atPadFrames, 1) << "no time spent in the pad";
+    // Through the waypoint, the trip is longer than straight into the pad.
+    const float straight = ch::distance(ch::Vec3(0.f, 1.f, 0.f), padAt);
+    if (waypointOnPad)
+      EXPECT_NEAR(frames, std::ceil(straight / (flight.moveSpeed / 60.f)) + 1, 2);
+    else
+      EXPECT_GT(frames, std::ceil(straight / (flight.moveSpeed / 60.f)) + 10);
+  }
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 #include <cmath>
 #include <optional>
 
 #include "building/kingdom_run.h"
 #include "platform/ui/draw_item.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/text_label.h"
 #include "progression/playerui.h"
@@ -88,6 +91,85 @@ TEST(ExperienceRestore, StartShowsSavedLevelAndExperience) {
   auto& ui = k.component<playerUI>("Main Camera/HUD");
   EXPECT_EQ(ui.xplvltxt->text, "3");
   EXPECT_EQ(k.at("Main Camera/HUD/Experience/XP Bar/XP Text").getComponent<ch::TextLabel>()->text, "35/132");
+}
+
+// Each level costs 15 % more than the last, multiplied in single precision and cut to a whole
+// number: a double product would make the second level 114 and drift from there on.
+TEST(ExperienceLevels, RequirementsRunInSinglePrecision) {
+  const int expected[] = {100, 115, 132, 151, 173, 198, 227, 261, 300, 345, 396,
+                          455, 523, 601, 691, 794, 913, 1049, 1206, 1386, 1593, 1831};
+  int total = 0;
+  for (int i = 0; i + 1 < static_cast<int>(std::size(expected)); ++i) total += expected[i];
+  KingdomRun k("xp-levels");
+  k.start();
+  auto& ui = k.component<playerUI>("Main Camera/HUD");
+  ui.xpadder = total + 5;
+  ui.addxp();
+  std::vector<int> seen{k.store().getInt("Xprequired", 100)};
+  int frames = 0;
+  while (ui.counting() && frames < 20000) {
+    k.frame();
+    ++frames;
+    const int required = k.store().getInt("Xprequired", 100);
+    if (required != seen.back()) seen.push_back(required);
+    ASSERT_LT(k.store().getInt("currentXP", 0), required) << "the store never holds a full bar";
+  }
+  EXPECT_EQ(seen, std::vector<int>(std::begin(expected), std::end(expected)));
+  EXPECT_EQ(k.store().getInt("xplevel", 0), 22);
+  EXPECT_EQ(k.store().getInt("currentXP", -1), 5);
+}
+
+// A grant that ends exactly on a level leaves the full bar and the old figures showing until
+// the next grant; the store already holds the new level, which the next start shows.
+TEST(ExperienceExact, AFullBarStaysShownUntilTheNextGrant) {
+  KingdomRun k("xp-exact");
+  k.start();
+  auto& ui = k.component<playerUI>("Main Camera/HUD");
+  auto* label = k.at("Main Camera/HUD/Experience/XP Bar/XP Text").getComponent<ch::TextLabel>();
+  ui.xpadder = 100;
+  ui.addxp();
+  k.idle(120);
+  EXPECT_FALSE(ui.counting());
+  EXPECT_EQ(ui.xpslider->value(), 1.f);
+  EXPECT_EQ(label->text, "100/100");
+  EXPECT_EQ(ui.xplvltxt->text, "2");
+  EXPECT_EQ(k.store().getInt("currentXP", -1), 0);
+  EXPECT_EQ(k.store().getInt("Xprequired", -1), 115);
+  ui.xpadder = 1;
+  ui.addxp();
+  EXPECT_EQ(label->text, "1/115") << "the next grant's first step writes the new figures";
+  k.restart();
+  EXPECT_EQ(k.at("Main Camera/HUD/Experience/XP Bar/XP Text").getComponent<ch::TextLabel>()->text, "1/115");
+}
+
+TEST(ExperienceZero, AGrantOfNothingChangesNothingButTheCrownsFly) {
+  KingdomRun k("xp-zero");
+  k.store().setInt("currentXP", 40);
+  k.start();
+  auto& ui = k.component<playerUI>("Main Camera/HUD");
+  ASSERT_FALSE(ui.crowns.empty());
+  ui.xpadder = 0;
+  ui.addxp();
+  EXPECT_FALSE(ui.counting()) << "the count-up ends at its first step";
+  EXPECT_TRUE(ui.crowns.front()->parent()->activeSelf());
+  EXPECT_TRUE(ui.crowns.front()->activeSelf()) << "the first crown leaves at once";
+  k.idle(30);
+  EXPECT_EQ(k.store().getInt("currentXP", -1), 40);
+  EXPECT_EQ(k.store().getInt("xplevel", 1), 1);
+}
+
+// Only an owned horse ("horse" 1) shows the mount button on start; any other value leaves it
+// as the scene has it.
+TEST(ExperienceRestore, OnlyAnOwnedHorseShowsTheMountButton) {
+  for (int horse : {0, 1, 2}) {
+    KingdomRun k("horse-" + std::to_string(horse));
+    k.store().setInt("horse", horse);
+    k.load();
+    auto& ui = k.component<playerUI>("Main Camera/HUD");
+    const bool asScene = ui.horsebtn->activeSelf();
+    k.frame();
+    EXPECT_EQ(ui.horsebtn->activeSelf(), horse == 1 ? true : asScene) << "horse " << horse;
+  }
 }
 
 }  // namespace
