@@ -105,7 +105,9 @@ void joystickmovement::frameStep() {
       move = true;
     }
   }
-  if (in.pointerHeld()) {
+  // A press that landed on an interface element belongs to that element: it neither turns nor
+  // walks the hero.
+  if (move && in.pointerHeld()) {
     Vec2 at = in.pointerPosition();
     Vec3 offsetUp(at.x - pointA.x, pointA.y - at.y, 0.f);
     float r = radius();

@@ -1,24 +1,21 @@
 // A recorded play of the meadow (walk to a tree, chop it down, gather the wood) replays to
 // the same world and the same saved progress, through the real game executable.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "game/binary_run.h"
+
 namespace {
 
 std::string run(const std::string& args) {
-  std::string cmd = std::string(CROWNHOLD_BINARY) + " " + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return "cannot run " + cmd;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-  int status = pclose(p);
-  EXPECT_EQ(status, 0) << cmd << "\n" << out;
-  return out;
+  BinaryRun r = runGame(args);
+  EXPECT_EQ(r.code, 0) << args << "\n" << r.out;
+  return r.out;
 }
 
 std::string hashLine(const std::string& out) {

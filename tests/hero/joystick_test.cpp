@@ -3,6 +3,7 @@
 // interface element.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -158,10 +159,18 @@ TEST_F(Joystick, SpeedFollowsTheOffsetUpToTheRadiusRelativeToTheCamera) {
 }
 
 TEST_F(Joystick, ATouchOnAnInterfaceElementShowsNoJoystick) {
-  play(R"([{"frame": 2, "down": [50, 50]}, {"frame": 4, "move": [50, 10]}, {"frame": 40, "up": true}])", 30);
+  // The finger starts on the button and drags far out over the world: the press is the
+  // button's, so the hero neither walks, nor turns, nor starts its gait.
+  const ch::Quat facing = heroObj->rotation();
+  play(R"([{"frame": 2, "down": [50, 50]}, {"frame": 4, "move": [50, 10]}, {"frame": 6, "move": [400, 300]},
+           {"frame": 40, "up": true}])",
+       30);
   EXPECT_FALSE(stickCtl->move);
   EXPECT_FALSE(stickCtl->object().getComponent<ch::Image>()->enabled());
   EXPECT_TRUE(ch::vecEqual(heroObj->position(), ch::Vec3(0.f)));
+  EXPECT_TRUE(ch::rotationEqual(heroObj->rotation(), facing));
+  EXPECT_FALSE(anim->getBool("walk"));
+  EXPECT_FALSE(anim->getBool("run"));
 }
 
 TEST_F(Joystick, ADeadHeroIsNotSteered) {

@@ -367,6 +367,21 @@ struct PhysicsWorld::Impl {
     placeStandalone(e);
     world.addCollisionObject(e.object.get(), groupOf(e.layer), maskOf(e.layer));
     e.inWorld = true;
+    if (!e.moving) wakeBodiesTouching(*e.object);
+  }
+
+  // Bullet never tests a resting collider against a sleeping body, so one that appears where
+  // a body already rests (a pad shown under a hero standing still) would go unnoticed until
+  // the body moved: such bodies are woken.
+  void wakeBodiesTouching(const btCollisionObject& o) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    for (BodyEntry* b : activeBodies) {
+      if (!b->rb || !b->inWorld || b->rb->isActive() || b->rb->isStaticOrKinematicObject()) continue;
+      btVector3 blo, bhi;
+      b->rb->getAabb(blo, bhi);
+      if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) b->rb->activate(true);
+    }
   }
 
   void syncCollider(ColliderEntry& e) {

@@ -10,27 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "game/binary_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int code = -1;
-  std::string out;
-};
+using Result = BinaryRun;
 
-Result run(const std::string& args) {
-  std::string cmd = std::string(CROWNHOLD_BINARY) + " " + args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+Result run(const std::string& args) { return runGame(args); }
 
 class Runner : public ::testing::Test {
  protected:

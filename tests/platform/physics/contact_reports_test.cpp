@@ -220,4 +220,31 @@ TEST_F(PhysicsTest, ReportsComeInComponentIdOrder) {
   }
 }
 
+TEST_F(PhysicsTest, ATriggerShownAroundABodyAtRestReportsIt) {
+  // A floating body left alone long enough to fall asleep, then a trigger volume switched on
+  // around it (a pad appearing under a hero who stands still): the pair is found at once.
+  SceneObject* hero = make("Hero", Vec3(0.f, 1.f, 0.f));
+  hero->addComponent<CapsuleCollider>();
+  hero->addComponent<Body>()->useGravity = false;
+  record(hero);
+  SceneObject* pad = make("Pad", Vec3(0.2f, 0.f, 0.f));
+  auto* box = pad->addComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = Vec3(3.f, 2.f, 3.f);
+  box->center = Vec3(0.f, 1.f, 0.f);
+  record(pad);
+  pad->setActive(false);
+  steps(200);  // four seconds at rest
+  ASSERT_TRUE(heard.empty());
+  pad->setActive(true);
+  steps(3);
+  std::vector<Heard> onHero = heardBy("Hero");
+  ASSERT_EQ(onHero.size(), 3u);
+  EXPECT_EQ(onHero[0].kind, "enter");
+  EXPECT_EQ(onHero[0].other, "Pad");
+  EXPECT_EQ(onHero[1].kind, "inside");
+  EXPECT_EQ(onHero[2].kind, "inside");
+  EXPECT_EQ(heardBy("Pad").size(), 3u);
+}
+
 }  // namespace
