@@ -325,6 +325,14 @@ void unlocker::buildingoff() {
   object().setActive(false);
 }
 
+void unlocker::onActivation() {
+  // A finished pad switched on again in play (the zone controller re-applies every level's
+  // objects after an upgrade) would ask its full price a second time and take it from a hero
+  // standing there; it goes again at once, as it does on a later start.
+  if (!started_ || kind() == Kind::none) return;
+  if (loadKindCount() > needed) object().setActive(false);
+}
+
 void unlocker::onDeactivation() {
   // A pad that comes back asks the full price again.  Before start the full prices are not
   // copied yet, and the editor values are the full prices already.

@@ -88,6 +88,7 @@ class unlocker : public ch::Component {
   void frameStep() override;
   void triggerInside(const ch::ContactInfo& c) override;
   void triggerLeave(const ch::ContactInfo& c) override;
+  void onActivation() override;
   void onDeactivation() override;
 
  private:

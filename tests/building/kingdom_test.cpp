@@ -117,11 +117,18 @@ TEST(Kingdom, ZonePadGrowsTheRingThenWakesSpawnerAndShowsTarget) {
   EXPECT_TRUE(ch::vecEqual(ring.localScale(), goal));
   EXPECT_TRUE(k.at("Kingdom/Eastern Field").activeSelf());
   EXPECT_FALSE(k.at("Kingdom/Old Fence").activeSelf());
+  // Switching the zones' objects on again must not bring back the paid pad under the hero,
+  // asking its full price a second time.
+  EXPECT_FALSE(k.at("Kingdom/Zone Pad 2").activeInHierarchy());
+  EXPECT_EQ(k.store().getInt("wood", -1), 0);
   EXPECT_TRUE(rig.show);
   EXPECT_EQ(rig.showobj, &k.at("Kingdom/Targets/Target 0"));
   const double shown = k.scene().time();
   ASSERT_TRUE(k.runUntil([&] { return !rig.show; }, 400));
   EXPECT_NEAR(k.scene().time() - shown, 3.0, 1.5 / 60);
+  k.store().setInt("wood", 20);
+  k.idle(60);
+  EXPECT_EQ(k.store().getInt("wood", -1), 20) << "nothing is paid into a finished pad";
 
   std::ifstream in(k.dir() / "analytics.jsonl");
   std::stringstream text;
