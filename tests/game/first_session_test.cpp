@@ -4,6 +4,9 @@
 // and then the second one with the mine's coins, and step off.  The saved progress must show
 // the kingdom at zone 2 with the hero at level 2, and every resource accounted for.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
 #include <unistd.h>
 
 #include <filesystem>
@@ -83,6 +86,13 @@ TEST_F(FirstSession, EndsAtZoneTwoAtLevelTwoWithEveryResourceAccountedFor) {
   // The mine's trickle went into the pads as it came: a few coins at most are left.
   EXPECT_GE(num(kv, "coin"), 0);
   EXPECT_LE(num(kv, "coin"), 4);
+  // Each zone upgrade reached the analytics file beside the saved progress, once.
+  std::ifstream in(base / "24335" / "analytics.jsonl");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("\"progression\":\"1\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("\"progression\":\"2\""), std::string::npos) << lines[1];
 }
 
 }  // namespace

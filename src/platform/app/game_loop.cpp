@@ -158,8 +158,11 @@ int GameLoop::run() {
     }
     ++frames_;
     store_.tick(secondsSince(started));
-    renderer_->draw(*scene_);
-    renderer_->swap();
+    // Headless runs draw nothing per frame; a screenshot draws the last frame once below.
+    if (!headless_) {
+      renderer_->draw(*scene_);
+      renderer_->swap();
+    }
 
     if (headless_ && !options_.quiet && scene_->time() + 1e-9 >= nextReport) {
       printProgress(secondsSince(started));
@@ -176,6 +179,7 @@ int GameLoop::run() {
 
   if (!options_.screenshotFile.empty()) {
     try {
+      if (headless_) renderer_->draw(*scene_);
       renderer_->screenshot(options_.screenshotFile);
       std::printf("crownhold: screenshot written to %s\n", options_.screenshotFile.c_str());
     } catch (const std::exception& e) {
