@@ -10,22 +10,10 @@ CH_REGISTER_COMPONENT(OverlayLabel) {
   t.field("text", &OverlayLabel::text);
   t.field("position", &OverlayLabel::position);
   t.field("size", &OverlayLabel::size);
-  t.custom("fontSize", "integer", [](OverlayLabel& l, const nlohmann::json& j, FieldContext& ctx) {
-    int v = 0;
-    FieldTraits<int>::read(j, v, ctx);
-    if (v <= 0) throw FieldError("font size must be positive, got " + describeJson(j));
-    l.fontSize = v;
-  });
+  t.custom("fontSize", "integer", [](OverlayLabel& l, const nlohmann::json& j, FieldContext& ctx) { l.fontSize = readFontSize(j, ctx); });
   t.field("color", &OverlayLabel::color);
-  t.custom("alignment", "text alignment", [](OverlayLabel& l, const nlohmann::json& j, FieldContext& ctx) {
-    std::string s;
-    FieldTraits<std::string>::read(j, s, ctx);
-    try {
-      l.alignment = TextAlignment::parse(s);
-    } catch (const std::invalid_argument& e) {
-      throw FieldError(e.what());
-    }
-  });
+  t.custom("alignment", "text alignment",
+           [](OverlayLabel& l, const nlohmann::json& j, FieldContext& ctx) { l.alignment = readTextAlignment(j, ctx); });
 }
 
 void OverlayLabel::onActivation() { scene().system<UiSystem>().addOverlay(*this); }

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/core/fields.h"
+
 namespace ch {
 
 namespace {
@@ -20,6 +22,23 @@ TextAlignment TextAlignment::parse(const std::string& name) {
 
 std::string TextAlignment::name() const {
   return std::string(kVertical[static_cast<int>(vertical)]) + "-" + kHorizontal[static_cast<int>(horizontal)];
+}
+
+TextAlignment readTextAlignment(const nlohmann::json& j, FieldContext& ctx) {
+  std::string s;
+  FieldTraits<std::string>::read(j, s, ctx);
+  try {
+    return TextAlignment::parse(s);
+  } catch (const std::invalid_argument& e) {
+    throw FieldError(e.what());
+  }
+}
+
+int readFontSize(const nlohmann::json& j, FieldContext& ctx) {
+  int v = 0;
+  FieldTraits<int>::read(j, v, ctx);
+  if (v <= 0) throw FieldError("font size must be positive, got " + describeJson(j));
+  return v;
 }
 
 }  // namespace ch

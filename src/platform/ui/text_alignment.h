@@ -3,7 +3,11 @@
 // "bottom-right" and so on (vertical part first).
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace ch {
+
+class FieldContext;
 
 enum class HorizontalAlign { Left, Center, Right };
 enum class VerticalAlign { Top, Middle, Bottom };
@@ -17,5 +21,9 @@ struct TextAlignment {
   static TextAlignment parse(const std::string& name);
   std::string name() const;
 };
+
+// Scene-file readers the text elements share; they throw FieldError saying what is wrong.
+TextAlignment readTextAlignment(const nlohmann::json& j, FieldContext& ctx);
+int readFontSize(const nlohmann::json& j, FieldContext& ctx);  // a positive whole number
 
 }  // namespace ch

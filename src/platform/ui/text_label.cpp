@@ -6,23 +6,11 @@ namespace ch {
 
 CH_REGISTER_COMPONENT(TextLabel) {
   t.field("text", &TextLabel::text);
-  t.custom("fontSize", "integer", [](TextLabel& l, const nlohmann::json& j, FieldContext& ctx) {
-    int v = 0;
-    FieldTraits<int>::read(j, v, ctx);
-    if (v <= 0) throw FieldError("font size must be positive, got " + describeJson(j));
-    l.fontSize = v;
-  });
+  t.custom("fontSize", "integer", [](TextLabel& l, const nlohmann::json& j, FieldContext& ctx) { l.fontSize = readFontSize(j, ctx); });
   t.field("color", &TextLabel::color);
   t.field("raycastTarget", &TextLabel::raycastTarget);
-  t.custom("alignment", "text alignment", [](TextLabel& l, const nlohmann::json& j, FieldContext& ctx) {
-    std::string s;
-    FieldTraits<std::string>::read(j, s, ctx);
-    try {
-      l.alignment = TextAlignment::parse(s);
-    } catch (const std::invalid_argument& e) {
-      throw FieldError(e.what());
-    }
-  });
+  t.custom("alignment", "text alignment",
+           [](TextLabel& l, const nlohmann::json& j, FieldContext& ctx) { l.alignment = readTextAlignment(j, ctx); });
   t.custom("bestFit", "flag", [](TextLabel& l, const nlohmann::json& j, FieldContext& ctx) {
     bool v = false;
     FieldTraits<bool>::read(j, v, ctx);
