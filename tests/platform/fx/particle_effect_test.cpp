@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "platform/fx/effect_fixture.h"
 #include "platform/fx/effect_library.h"
 #include "platform/fx/particle_effect.h"
 #include "platform/fx/particle_system.h"
@@ -12,19 +13,7 @@ using namespace ch;
 
 namespace {
 
-class ParticleEffectTest : public ::testing::Test {
- protected:
-  void SetUp() override { EffectLibrary::instance().addSearchDir(CROWNHOLD_TEST_FIXTURES "/effects"); }
-
-  ParticleEffect* effectAt(const std::string& file, const Vec3& at, SceneObject* parent = nullptr) {
-    SceneObject* o = scene.createObject(file, parent);
-    o->setPosition(at);
-    auto* e = o->addComponent<ParticleEffect>();
-    e->setEffect(file);
-    return e;
-  }
-  Scene scene;
-};
+class ParticleEffectTest : public EffectFixture {};
 
 TEST_F(ParticleEffectTest, ParticlesFallUnderGravityAndDieAtTheEndOfTheirLifetime) {
   ParticleEffect* e = effectAt("drop", Vec3(0.f, 10.f, 0.f));

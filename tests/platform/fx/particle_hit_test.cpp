@@ -6,6 +6,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
+#include "platform/fx/effect_fixture.h"
 #include "platform/core/tags.h"
 #include "platform/fx/effect_library.h"
 #include "platform/fx/particle_effect.h"
@@ -36,17 +37,8 @@ class HitProbe : public Component {
 };
 CH_REGISTER_COMPONENT(HitProbe) {}
 
-class ParticleHitTest : public ::testing::Test {
+class ParticleHitTest : public EffectFixture {
  protected:
-  void SetUp() override { EffectLibrary::instance().addSearchDir(CROWNHOLD_TEST_FIXTURES "/effects"); }
-
-  ParticleEffect* effectAt(const std::string& file, const Vec3& at, SceneObject* parent = nullptr) {
-    SceneObject* o = scene.createObject(file, parent);
-    o->setPosition(at);
-    auto* e = o->addComponent<ParticleEffect>();
-    e->setEffect(file);
-    return e;
-  }
   // A 2-unit box centred `z` units ahead on the firing line, with two receivers.
   SceneObject* boxAhead(float z, int layer = 0) {
     SceneObject* box = scene.createObject("Target");
@@ -57,8 +49,6 @@ class ParticleHitTest : public ::testing::Test {
     box->addComponent<HitProbe>();
     return box;
   }
-
-  Scene scene;
 };
 
 TEST_F(ParticleHitTest, BoltHitsABoxAndItsComponentsReceiveTheEffectWithItsTag) {
