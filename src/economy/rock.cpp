@@ -1,5 +1,6 @@
 #include "economy/rock.h"
 
+#include "economy/harvest.h"
 #include "economy/pickup.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
@@ -19,15 +20,7 @@ void Rock::start() { animator = object().getComponentInChildren<Animator>(true);
 
 void Rock::wearDown(float rebirthDelay) {
   --cutnum;
-  const char* stage = nullptr;
-  switch (cutnum) {
-    case 3: stage = "rockhit1"; break;
-    case 2: stage = "rockhit2"; break;
-    case 1: stage = "rockhit3"; break;
-    case 0: stage = "rockhit4"; break;
-    default: break;
-  }
-  if (stage && animator) animator->play(stage);
+  playHarvestStage(animator, "rockhit", cutnum);
   if (cutnum == 0) invoke("rebirth", rebirthDelay);
 }
 

@@ -1,5 +1,6 @@
 #include "economy/tree.h"
 
+#include "economy/harvest.h"
 #include "economy/pickup.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
@@ -31,15 +32,7 @@ void tree::setCollider(bool on) {
 
 void tree::wearDown() {
   --cutnum;
-  const char* stage = nullptr;
-  switch (cutnum) {
-    case 3: stage = "treecut1"; break;
-    case 2: stage = "treecut2"; break;
-    case 1: stage = "treecut3"; break;
-    case 0: stage = "treecut4"; break;
-    default: break;
-  }
-  if (stage && animator) animator->play(stage);
+  playHarvestStage(animator, "treecut", cutnum);
   if (cutnum == 0) {
     invoke("rebirth", rebirthtime);
     setCollider(false);
