@@ -26,6 +26,13 @@ float LevelLoader::*realMember(int LevelLoader::*) { return nullptr; }
 LEVELLOADER_FIELDS(LEVELLOADER_DEFINE)
 #undef LEVELLOADER_DEFINE
 
+int LevelLoader::LoadInt(std::string_view key, int fallback) {
+  loadField(key, fallback);
+  return fallback;
+}
+
+void LevelLoader::SaveInt(std::string_view key, int value) { saveField(key, value); }
+
 const std::vector<LevelLoader::FieldRow>& LevelLoader::table() {
 #define LEVELLOADER_ROW(type, field, def, key, load, save)                                     \
   FieldRow{#field, key, std::is_same_v<type, float>, &LevelLoader::load, &LevelLoader::save, \

@@ -82,4 +82,9 @@ class LevelLoader {
     float defaultValue;
   };
   static const std::vector<FieldRow>& table();
+
+  // Keys beyond the rows above, named by their owner (what is still to pay at each unlock
+  // pad): the saved integer, or `fallback` when the store has none.
+  static int LoadInt(std::string_view key, int fallback);
+  static void SaveInt(std::string_view key, int value);
 };

@@ -145,6 +145,10 @@ ch::Sequence playerUI::Xpup() {
       levelLoader.xplevel += 1;
       levelLoader.Savexplevel();
       showLevel(levelLoader.xplevel);
+      // The bar shows the new level from the moment it is reached, not a full bar over the
+      // old requirement.
+      if (xpslider) xpslider->setValue(0.f);
+      showXp(0, levelLoader.Xprequired);
     }
     co_await ch::nextFrame();
   }

@@ -9,6 +9,7 @@
 #include "building/unlocker.h"
 #include "building/unlockmove.h"
 #include "economy/boatdrop.h"
+#include "platform/core/camera.h"
 
 namespace {
 
@@ -55,6 +56,32 @@ TEST(UnlockerStone, StoneAloneStartsOnlyWithTheWholeStonePrice) {
     EXPECT_EQ(k.store().getInt("coin", -1), c.coinsAfter) << c.coins << "/" << c.stones;
     EXPECT_EQ(k.store().getInt("rock", -1), c.stonesAfter) << c.coins << "/" << c.stones;
   }
+}
+
+// From the camera a hero whose feet are just in front of the disc has its body drawn over it,
+// and the player reads that as standing on the pad: it pays there.
+TEST(UnlockerReach, AHeroWhoseBodyCoversTheDiscPays) {
+  KingdomRun k("reach");
+  k.store().setInt("coin", 40);
+  k.start();
+  auto& pad = k.component<unlocker>("Kingdom/House Pad");
+  const ch::Vec3 centre = pad.object().position();
+  const float rim = 1.55f;  // the drawn disc's radius
+  const float heroRadius = 0.45f;
+  // Feet a little in front of the rim, on the camera's side.
+  const ch::Vec3 stand = centre + ch::Vec3(0.f, 0.f, -(rim + heroRadius + 0.35f));
+  // The hero's chest, seen from the camera, lies over the disc.
+  ch::Camera& cam = *k.scene().mainCamera();
+  k.hero().setPosition(stand);
+  k.idle(90);  // the camera settles behind the hero
+  const ch::Vec3 chest = k.hero().position() + ch::Vec3(0.f, 1.0f, 0.f);
+  const ch::Vec3 eye = cam.object().position();
+  const ch::Vec3 ray = chest - eye;
+  const ch::Vec3 ground = eye + ray * (-eye.y / ray.y);  // where the chest is drawn on the ground
+  ASSERT_LT(ch::distance(ground, ch::Vec3(centre.x, 0.f, centre.z)), rim) << "the body is drawn over the disc";
+  EXPECT_LT(ch::distance(k.hero().position(), stand), 0.05f) << "the hero stayed where it stopped";
+  EXPECT_EQ(k.store().getInt("coin", -1), 0) << "payment ran";
+  EXPECT_EQ(pad.neededcoin, 60);
 }
 
 TEST(UnlockerFree, APadWithNothingToPayNeverStartsNorCompletes) {

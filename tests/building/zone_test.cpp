@@ -8,6 +8,7 @@
 #include <string>
 
 #include "building/kingdom_run.h"
+#include "building/unlocker.h"
 #include "building/zoneupg.h"
 #include "hero/cameramovement.h"
 #include "platform/core/camera.h"
@@ -109,6 +110,25 @@ TEST(ZoneUpgrade, RingGrowsAsOneVectorThenTheLevelsEffectsAndTheEvent) {
   k.restart();
   EXPECT_EQ(k.at("Kingdom/Zone Ring").localScale(), ch::Vec3(16.f, 1.f, 16.f));
   EXPECT_EQ(spawnersOn(k), "1");
+}
+
+// A pad that opens where the hero stands would charge before the player could step off.
+TEST(ZoneUpgrade, TheSecondZonePadOpensClearOfTheHero) {
+  KingdomRun k("zone-second-pad");
+  k.store().setInt("coin", 50 + 80);
+  k.store().setInt("wood", 20);
+  k.load();
+  k.at("Kingdom/House Pad").setActive(false);  // it would take the coins on the way
+  k.frame();
+  auto& first = k.component<unlocker>("Kingdom/Zone Pad 1");
+  ASSERT_TRUE(k.walkTo(2.f, -3.5f));
+  ASSERT_TRUE(k.walkTo(first.object().position().x, first.object().position().z, 0.1f));
+  ASSERT_TRUE(k.runUntil([&] { return k.store().getInt("zone", 0) == 1; }, 200));
+  ASSERT_TRUE(k.runUntil([&] { return k.at("Kingdom/Zone Pad 2").activeInHierarchy(); }, 600));
+  k.idle(60);
+  EXPECT_FALSE(k.component<unlocker>("Kingdom/Zone Pad 2").counton);
+  EXPECT_EQ(k.store().getInt("coin", -1), 80) << "nothing is drawn until the hero walks onto it";
+  EXPECT_EQ(k.store().getInt("wood", -1), 20);
 }
 
 }  // namespace

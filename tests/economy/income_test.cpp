@@ -35,6 +35,27 @@ TEST(Chest, BumpedAgainBeforeItVanishesItOpensOnceWithItsWholePool) {
   EXPECT_EQ(k.store().getInt("coin", 0), static_cast<int>(box.coins.size())) << "every coin of the pool arrives";
 }
 
+// One walk into the chest opens it, from whichever side the hero comes.
+TEST(Chest, OneWalkIntoItOpensItFromEverySide) {
+  struct Case {
+    const char* side;
+    float dx, dz;
+  } cases[] = {{"south", 0.f, -2.2f}, {"north", 0.f, 2.2f}, {"east", 2.2f, 0.f}, {"west", -2.2f, 0.f},
+               {"south-east", 1.6f, -1.6f}, {"north-west", -1.6f, 1.6f}};
+  for (const auto& c : cases) {
+    KingdomRun k(std::string("chest-side-") + c.side);
+    k.load();
+    auto& box = k.component<chest>("Kingdom/Chest 0");
+    const ch::Vec3 at = box.object().position();
+    k.hero().setPosition(at + ch::Vec3(c.dx, 0.f, c.dz));
+    k.idle(30);
+    ASSERT_FALSE(box.opened()) << c.side;
+    k.walkTo(at.x, at.z, 0.1f, 90);  // stopped by the chest short of its middle
+    k.idle(2);
+    EXPECT_TRUE(box.opened()) << "from the " << c.side;
+  }
+}
+
 // A fish every 33 1/3 s from the moment the fish house is shown, at one point per frame of fill.
 TEST(Fisherman, CatchesAFishEveryThirdOfAMinuteAndStartsEmptyAfterARestart) {
   KingdomRun k("fisherman");

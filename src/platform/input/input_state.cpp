@@ -11,6 +11,7 @@ bool has(const std::vector<std::string>& v, const std::string& k) { return std::
 
 void InputState::beginFrame() {
   pointerPressed = false;
+  pointerPressPosition = Vec2(0.f);
   pointerReleased = false;
   std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (Touch& t : touches) t.phase = TouchPhase::Stationary;
@@ -31,11 +32,17 @@ void InputState::apply(const InputEvent& e) {
         } else {
           touches.push_back({e.finger, e.position, TouchPhase::Began});
         }
-        if (!pointerHeld) pointerPressed = true;
+        if (!pointerHeld) {
+          pointerPressed = true;
+          pointerPressPosition = e.position;
+        }
         pointerHeld = true;
         pointerPosition = touches.front().position;
       } else {
-        if (!pointerHeld) pointerPressed = true;
+        if (!pointerHeld) {
+          pointerPressed = true;
+          pointerPressPosition = e.position;
+        }
         pointerHeld = true;
         pointerPosition = e.position;
       }
