@@ -64,7 +64,7 @@ void KingdomRun::idle(int frames) {
   for (int i = 0; i < frames; ++i) frame();
 }
 
-bool KingdomRun::walkTo(float x, float z, float tolerance, int maxFrames) {
+bool KingdomRun::walkTo(float x, float z, float tolerance, int maxFrames, float push) {
   // The camera looks along +z without turning, so screen right is +x and screen up is +z.
   auto offset = [&] {
     ch::Vec3 p = hero().position();
@@ -77,8 +77,7 @@ bool KingdomRun::walkTo(float x, float z, float tolerance, int maxFrames) {
   ch::Vec3 d = offset();
   float len = std::sqrt(d.x * d.x + d.z * d.z);
   if (len <= tolerance) return true;
-  // A full push: 90 pixels along the way.
-  float px = cx + 90.f * d.x / len, py = cy - 90.f * d.z / len;
+  float px = cx + push * d.x / len, py = cy - push * d.z / len;
   script("[{\"frame\": " + std::to_string(f) + ", \"down\": [" + std::to_string(cx) + ", " + std::to_string(cy) + "]}," +
          "{\"frame\": " + std::to_string(f + 1) + ", \"move\": [" + std::to_string(px) + ", " + std::to_string(py) + "]}]");
   for (int i = 0; i < maxFrames; ++i) {

@@ -41,10 +41,10 @@ class KingdomRun {
 
   // Runs frames with no finger down.
   void idle(int frames);
-  // Holds a finger on the joystick pushed towards `worldDir` (x, z on the ground) until the
-  // hero is within `tolerance` of `goal` (x, z) or `maxFrames` pass; then lifts it.  Returns
-  // whether the goal was reached.
-  bool walkTo(float x, float z, float tolerance = 0.3f, int maxFrames = 900);
+  // Holds a finger on the joystick pushed `push` pixels towards the goal (x, z on the ground;
+  // 90 is a full push, under 60 a walk) until the hero is within `tolerance` of it or
+  // `maxFrames` pass; then lifts it.  Returns whether the goal was reached.
+  bool walkTo(float x, float z, float tolerance = 0.3f, int maxFrames = 900, float push = 90.f);
   // Runs frames until `done` holds (checked after each frame); false after maxFrames.
   template <class F>
   bool runUntil(F done, int maxFrames) {

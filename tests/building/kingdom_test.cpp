@@ -193,8 +193,8 @@ TEST(Kingdom, FirstFishComesAThirdOfAMinuteAfterTheFishHouse) {
 TEST(Kingdom, OpenedChestStaysGoneAfterARestart) {
   KingdomRun k("chest");
   k.start();
-  // Into the chest: the hero is stopped by it, so the walk does not reach its goal.
-  k.walkTo(-1.6f, -3.3f, 0.1f, 120);
+  // Up to the chest's back, within touching distance.
+  k.walkTo(-1.6f, -2.1f, 0.1f, 120);
   k.idle(10);
   EXPECT_TRUE(k.component<chest>("Kingdom/Chest 0").opened());
   EXPECT_EQ(saved(k, "chest"), 1);

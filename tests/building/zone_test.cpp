@@ -115,20 +115,23 @@ TEST(ZoneUpgrade, RingGrowsAsOneVectorThenTheLevelsEffectsAndTheEvent) {
 // A pad that opens where the hero stands would charge before the player could step off.
 TEST(ZoneUpgrade, TheSecondZonePadOpensClearOfTheHero) {
   KingdomRun k("zone-second-pad");
-  k.store().setInt("coin", 50 + 80);
-  k.store().setInt("wood", 20);
   k.load();
+  auto& first = k.component<unlocker>("Kingdom/Zone Pad 1");
+  auto& second = k.component<unlocker>("Kingdom/Zone Pad 2");
+  // Enough for both pads: only standing on the second may pay it.
+  const int coins = first.neededcoin + second.neededcoin, wood = first.neededwood + second.neededwood;
+  k.store().setInt("coin", coins);
+  k.store().setInt("wood", wood);
   k.at("Kingdom/House Pad").setActive(false);  // it would take the coins on the way
   k.frame();
-  auto& first = k.component<unlocker>("Kingdom/Zone Pad 1");
   ASSERT_TRUE(k.walkTo(2.f, -3.5f));
   ASSERT_TRUE(k.walkTo(first.object().position().x, first.object().position().z, 0.1f));
   ASSERT_TRUE(k.runUntil([&] { return k.store().getInt("zone", 0) == 1; }, 200));
-  ASSERT_TRUE(k.runUntil([&] { return k.at("Kingdom/Zone Pad 2").activeInHierarchy(); }, 600));
+  ASSERT_TRUE(k.runUntil([&] { return second.object().activeInHierarchy(); }, 600));
   k.idle(60);
-  EXPECT_FALSE(k.component<unlocker>("Kingdom/Zone Pad 2").counton);
-  EXPECT_EQ(k.store().getInt("coin", -1), 80) << "nothing is drawn until the hero walks onto it";
-  EXPECT_EQ(k.store().getInt("wood", -1), 20);
+  EXPECT_FALSE(second.counton);
+  EXPECT_EQ(k.store().getInt("coin", -1), coins - first.fneededcoin) << "nothing is drawn until the hero walks onto it";
+  EXPECT_EQ(k.store().getInt("wood", -1), wood - first.fneededwood);
 }
 
 }  // namespace
