@@ -53,6 +53,7 @@ CH_REGISTER_COMPONENT(unlocker) {
   t.field("woodcounter", &unlocker::woodcounter);
   t.field("rockcounter", &unlocker::rockcounter);
   t.field("building", &unlocker::building);
+  t.field("lit", &unlocker::lit);
   t.method("checkmultiple", &unlocker::checkmultiple);
   t.method("buildingappear", &unlocker::buildingappear);
   t.method("buildingoff", &unlocker::buildingoff);
@@ -230,12 +231,26 @@ void unlocker::triggerInside(const ch::ContactInfo& c) {
   if (levelLoader.wood > 0 && neededwood > 0) startFlight(woodcounter, c.other);
   // Stone starts a payment only when the hero holds all that is left of the stone price.
   if (levelLoader.rock >= neededrock && neededrock > 0 && levelLoader.rock > 0) startFlight(rockcounter, c.other);
+  heroOn_ = true;
+  lacking_[0] = neededcoin > 0 && levelLoader.coin <= 0;
+  lacking_[1] = neededwood > 0 && levelLoader.wood <= 0;
+  const bool stoneRuns = rockcounter && rockcounter->activeSelf();
+  lacking_[2] = neededrock > 0 && (levelLoader.rock <= 0 || (levelLoader.rock < neededrock && !stoneRuns));
+  showLit();
+}
+
+void unlocker::showLit() {
+  bool paying = false;
+  for (SceneObject* f : {coincounter, woodcounter, rockcounter}) paying = paying || (counton && f && f->activeSelf());
+  if (lit && lit->activeSelf() != paying) lit->setActive(paying);
 }
 
 void unlocker::triggerLeave(const ch::ContactInfo& c) {
   if (!isHeroBody(c)) return;
   counton = false;
+  heroOn_ = false;
   stopFlights();
+  showLit();
 }
 
 void unlocker::stopFlights() {
@@ -244,6 +259,7 @@ void unlocker::stopFlights() {
 }
 
 void unlocker::frameStep() {
+  showLit();
   if (!counton) return;
   for (int i = 0; i < 3; ++i) {
     Payment p = payment(i);
@@ -251,6 +267,7 @@ void unlocker::frameStep() {
     int& held = levelLoader.*p.count;
     if (held <= 0) {
       if (p.flight) p.flight->setActive(false);
+      lacking_[i] = *p.remaining > 0;
       continue;
     }
     if (*p.remaining > 0) {
@@ -405,6 +422,7 @@ void unlocker::onDeactivation() {
   // A pad that comes back asks the full price again.  Before start the full prices are not
   // copied yet, and the editor values are the full prices already.  The end of the run is no
   // deactivation in play: what is still to pay stays saved for the next start.
+  heroOn_ = false;
   if (!started_ || scene().tearingDown()) return;
   neededcoin = fneededcoin;
   neededwood = fneededwood;

@@ -76,6 +76,11 @@ class unlocker : public ch::Component {
   ch::SceneObject* building = nullptr;
   ::resources* resources = nullptr;
   bool once = false;
+  ch::SceneObject* lit = nullptr;  // shown while payment runs: the pad lights up
+
+  // True while the hero's body stands on the pad and cannot pay this resource (0 coin, 1 wood,
+  // 2 stone) though some of it is still due: none held, or for stone too little to start.
+  bool lacking(int resource) const { return heroOn_ && lacking_[resource]; }
 
   // Completes the pad when every remaining price is paid (once until it is deactivated).
   void checkmultiple();
@@ -124,6 +129,9 @@ class unlocker : public ch::Component {
   void awardExperience();
   void keepHeroClear();
   void returnCheck(Kind k);
+  void showLit();
   bool started_ = false;
   int completions_ = 0;
+  bool heroOn_ = false;
+  bool lacking_[3] = {false, false, false};
 };
