@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "building/unlocker.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/input/input.h"
 #include "platform/input/script_input_source.h"
@@ -32,6 +33,11 @@ KingdomRun::~KingdomRun() {
 void KingdomRun::load() {
   scene_.reset();
   scene_ = ch::SceneLoader::load(kSceneFile, 7);
+  if (onLoad_) onLoad_(*this);
+}
+
+void KingdomRun::housePrice(int coins) {
+  onLoad([coins](KingdomRun& k) { k.component<unlocker>("Kingdom/House Pad").neededcoin = coins; });
 }
 
 void KingdomRun::start() {

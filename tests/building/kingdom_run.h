@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,11 @@ class KingdomRun {
   void load();
   // An ordinary exit (the store written out) and a new start.
   void restart();
+  // Runs on every load, before anything starts: a test's own values in place of the scene's
+  // (the scene's prices are the designers' and change as the game is tuned).
+  void onLoad(std::function<void(KingdomRun&)> change) { onLoad_ = std::move(change); }
+  // The common one: the house pad at a coin price of its own.
+  void housePrice(int coins);
 
   ch::Scene& scene() { return *scene_; }
   ch::PreferenceStore& store() { return *store_; }
@@ -61,4 +67,5 @@ class KingdomRun {
   std::filesystem::path dir_;
   std::unique_ptr<ch::PreferenceStore> store_;
   std::unique_ptr<ch::Scene> scene_;
+  std::function<void(KingdomRun&)> onLoad_;
 };

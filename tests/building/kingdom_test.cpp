@@ -22,6 +22,7 @@ int saved(KingdomRun& k, const char* key) { return k.store().getInt(key, -999); 
 
 TEST(Kingdom, PartPaymentKeepsTheRestAndAReturnCompletes) {
   KingdomRun k("part-payment");
+  k.housePrice(100);  // the test's own price
   k.store().setInt("coin", 40);
   k.start();
   auto& pad = k.component<unlocker>("Kingdom/House Pad");
@@ -48,6 +49,7 @@ TEST(Kingdom, PartPaymentKeepsTheRestAndAReturnCompletes) {
 // keys, and the rest completes it.
 TEST(Kingdom, APartPaymentSurvivesARestart) {
   KingdomRun k("part-payment-restart");
+  k.housePrice(100);  // the test's own price
   k.store().setInt("coin", 40);
   k.start();
   ASSERT_TRUE(k.walkTo(5.f, 0.f));
@@ -77,6 +79,7 @@ TEST(Kingdom, SavedPartPaymentsAreReadWithinThePrice) {
   } cases[] = {{"none", -1, 100}, {"part", 35, 35}, {"above", 250, 100}, {"below", -5, 100}, {"paid", 0, 100}};
   for (const auto& c : cases) {
     KingdomRun k(std::string("part-saved-") + c.name);
+    k.housePrice(100);  // the test's own price
     if (c.saved != -1) k.store().setInt("pad.houseupg.0.coin", c.saved);
     k.start();
     EXPECT_EQ(k.component<unlocker>("Kingdom/House Pad").neededcoin, c.expected) << c.name;
@@ -85,6 +88,7 @@ TEST(Kingdom, SavedPartPaymentsAreReadWithinThePrice) {
 
 TEST(Kingdom, HouseRisesOnTimeAndStaysAfterARestart) {
   KingdomRun k("house");
+  k.housePrice(100);  // the test's own price
   k.store().setInt("coin", 100);
   k.start();
   auto& ui = k.component<playerUI>("Main Camera/HUD");

@@ -90,6 +90,7 @@ TEST(PriceCard, PaidPricesLeaveTheCardAndTheHeroStaysInSight) {
 // and the pad dark; with something to pay, the pad lights up.
 TEST(PriceCard, NamesWhatRisesAndShowsWhyNothingIsPaid) {
   KingdomRun k("price-card-cues");
+  k.housePrice(100);  // the test's own price
   k.store().setInt("coin", 0);
   k.start();
   const std::string pad = "Kingdom/House Pad";

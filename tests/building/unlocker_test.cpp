@@ -62,6 +62,7 @@ TEST(UnlockerStone, StoneAloneStartsOnlyWithTheWholeStonePrice) {
 // and the player reads that as standing on the pad: it pays there.
 TEST(UnlockerReach, AHeroWhoseBodyCoversTheDiscPays) {
   KingdomRun k("reach");
+  k.housePrice(100);  // the test's own price
   k.store().setInt("coin", 40);
   k.start();
   auto& pad = k.component<unlocker>("Kingdom/House Pad");
