@@ -10,6 +10,7 @@
 
 #include "building/kingdom_run.h"
 #include "platform/ui/draw_item.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
@@ -154,6 +155,28 @@ TEST(ExperienceExact, ALevelUpMidGrantShowsTheNewFiguresAtOnce) {
   ASSERT_TRUE(k.runUntil([&] { return k.store().getInt("xplevel", 1) == 2; }, 60));
   EXPECT_EQ(label->text, "0/115");
   EXPECT_EQ(ui.xpslider->value(), 0.f);
+}
+
+// A level-up is a moment: a banner names the new level, grows in, and is gone a few seconds
+// later; the crowns that fly are drawn as crowns.
+TEST(ExperienceFlourish, ALevelUpShowsABannerThatGoesAgain) {
+  KingdomRun k("xp-flourish");
+  k.store().setInt("currentXP", 95);
+  k.start();
+  auto& ui = k.component<playerUI>("Main Camera/HUD");
+  ASSERT_NE(ui.levelbanner, nullptr);
+  EXPECT_FALSE(ui.levelbanner->object().activeSelf());
+  for (auto* crown : ui.crowns) EXPECT_EQ(crown->getComponent<ch::Image>()->sprite, "icon:crown");
+  ui.xpadder = 10;
+  ui.addxp();
+  ASSERT_TRUE(k.runUntil([&] { return k.store().getInt("xplevel", 1) == 2; }, 30));
+  EXPECT_TRUE(ui.levelbanner->object().activeSelf());
+  EXPECT_EQ(ui.levelbanner->text, "Level 2!");
+  const int first = ui.levelbanner->fontSize;
+  k.idle(30);
+  EXPECT_GT(ui.levelbanner->fontSize, first) << "it grows in";
+  k.idle(static_cast<int>(playerUI::bannerTime * 60));
+  EXPECT_FALSE(ui.levelbanner->object().activeSelf());
 }
 
 TEST(ExperienceZero, AGrantOfNothingChangesNothingButTheCrownsFly) {
