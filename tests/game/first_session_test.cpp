@@ -1,11 +1,14 @@
 // A whole first session from a new game, played by the real executable from a pointer script
-// (tests/fixtures/input/first_session.json): open both chests, touch the upgrade stone and
-// close its panel, break a rock, pay the gold mine, fell three trees, pay the first zone pad
-// and then the second one with the mine's coins, and step off.  The saved progress must show
-// the kingdom at zone 2 with the hero at level 2, and every resource accounted for.
+// (tests/fixtures/input/first_session.json, written by first_session.py the way a newcomer
+// plays): in the first minute the chests, the throne, the upgrade stone, a rock, the mine, the
+// guard post and the fish house; then trees and rocks between the zone pads, the house, the
+// barrack, the second zone pad, a cottage, a second guard post, the factory and the smithy,
+// paid as the mine's coins come in.  The kingdom must keep buying: something new in every one
+// of the first ten minutes, and every resource accounted for at the end.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <vector>
 #include <unistd.h>
 
@@ -47,47 +50,83 @@ class FirstSession : public ::testing::Test {
 };
 
 // New game: 25 coins, 10 logs, 10 stones.  A felled tree gives 12 logs, a broken rock 12 stones.
-constexpr int kStartWood = 10, kStartStone = 10, kPerTree = 12, kPerRock = 12;
+constexpr int kStartCoins = 25, kStartWood = 10, kStartStone = 10, kPerTree = 12, kPerRock = 12;
+static_assert(kPerTree == 4 * 3, "four swings of three logs fell a tree");
+// What the first kingdom's pads ask and what its chests and the upgrade stone give.
+constexpr int kChest = 15, kStone = 50;
 
-TEST_F(FirstSession, TheMineIsPaidFromTheChestsAndTheUpgradeStone) {
-  auto kv = progressAfter(1460);  // about 24 s in
+// Everything bought so far: one per paid pad (the factory's catapult comes with it).
+int purchases(const std::map<std::string, std::string>& kv) {
+  int n = 0;
+  for (const char* key : {"throneplace", "mine", "guard", "fishhouse", "zone", "house", "barrack", "factory", "smithhouse"}) {
+    auto it = kv.find(key);
+    n += it == kv.end() ? 0 : std::stoi(it->second);
+  }
+  return n;
+}
+
+// Purchases made by the end of each minute of the session (index 0: the start).
+constexpr int kBoughtBy[] = {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+
+TEST(FirstSessionPace, SomethingNewIsBoughtInEveryMinute) {
+  for (size_t m = 1; m < std::size(kBoughtBy); ++m) EXPECT_GT(kBoughtBy[m], kBoughtBy[m - 1]) << "minute " << m;
+}
+
+class FirstSessionMinute : public FirstSession, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstSessionMinute, HasBoughtWhatAPlayerCouldByThen) {
+  const int minute = GetParam();
+  auto kv = progressAfter(minute * 3600);
+  EXPECT_EQ(purchases(kv), kBoughtBy[minute]) << "by minute " << minute;
+}
+
+INSTANTIATE_TEST_SUITE_P(Minutes, FirstSessionMinute, ::testing::Range(1, 11),
+                         [](const auto& info) { return "minute" + std::to_string(info.param); });
+
+TEST_F(FirstSession, TheFirstMinuteBuysFourThingsFromTheChestsAndTheStone) {
+  auto kv = progressAfter(3600);
   EXPECT_EQ(num(kv, "chest"), 2);
   EXPECT_EQ(num(kv, "plup"), 1);
-  EXPECT_EQ(num(kv, "mine"), 1);
-  // 25 + 6 + 50 + 6 coins, less the mine's 50; one rock's stone, less its 20.
-  EXPECT_EQ(num(kv, "coin"), 37);
-  EXPECT_EQ(num(kv, "rock"), kStartStone + kPerRock - 20);
+  for (const char* key : {"throneplace", "mine", "guard", "fishhouse"}) EXPECT_EQ(num(kv, key), 1) << key;
   EXPECT_EQ(num(kv, "zone"), 0);
-  EXPECT_EQ(num(kv, "currentXP"), 50);
-}
-
-TEST_F(FirstSession, TheFirstZonePadOpensTheSecond) {
-  auto kv = progressAfter(5200);  // about 87 s in, on the second pad
-  EXPECT_EQ(num(kv, "zone"), 1);
-  EXPECT_EQ(num(kv, "currentXP"), 90);  // mine 50 + zone 40
-  EXPECT_LE(num(kv, "xplevel"), 1) << "still level 1";
-}
-
-TEST_F(FirstSession, EndsAtZoneTwoAtLevelTwoWithEveryResourceAccountedFor) {
-  auto kv = progressAfter(24335);  // about 6 min 45 s
-  EXPECT_EQ(num(kv, "zone"), 2);
+  // The throne (20 coins, 10 logs), the mine (40, 10 stones), the guard post (30, 10 stones) and
+  // the fish house (30, 10 logs) from the start, two chests and the stone; the rest is the mine's.
+  const int mined = num(kv, "coin") - (kStartCoins + 2 * kChest + kStone - 20 - 40 - 30 - 30);
+  EXPECT_GT(mined, 0);
+  EXPECT_LE(mined, 60) << "at most a coin a second";
+  EXPECT_EQ(num(kv, "wood"), kStartWood + 9 * 3 - 10 - 10) << "nine swings at trees, three logs each";
+  EXPECT_EQ(num(kv, "rock"), kStartStone + kPerRock - 10 - 10);
+  // Throne 30, mine 50, guard post 20, fish house 40: level 2 and 40 towards the next 115.
   EXPECT_EQ(num(kv, "xplevel"), 2);
-  // 50 + 40 + 60 experience: 100 for level 2, 50 carried over towards the next 115.
-  EXPECT_EQ(num(kv, "currentXP"), 50);
-  EXPECT_EQ(num(kv, "Xprequired"), 115);
-  EXPECT_EQ(num(kv, "mine"), 1);
+  EXPECT_EQ(num(kv, "currentXP"), 40);
+}
+
+TEST_F(FirstSession, TenMinutesInEveryResourceIsAccountedFor) {
+  auto kv = progressAfter(36000);
+  for (const char* key : {"throneplace", "mine", "fishhouse", "barrack", "factory", "catapult", "smithhouse"})
+    EXPECT_EQ(num(kv, key), 1) << key;
+  EXPECT_EQ(num(kv, "guard"), 3);
+  EXPECT_EQ(num(kv, "house"), 2) << "the house and the cottage";
+  EXPECT_EQ(num(kv, "zone"), 2);
   EXPECT_EQ(num(kv, "chest"), 2);
-  // Only the mine and the zone pads were paid.
-  for (const char* key : {"throneplace", "house", "barrack", "guard", "fishhouse", "factory", "catapult"})
-    EXPECT_EQ(num(kv, key), 0) << key;
-  // Three trees felled and the second zone pad's 20 logs paid once; one rock, the mine's 20 stones.
-  EXPECT_EQ(num(kv, "wood"), kStartWood + 3 * kPerTree - 20);
-  EXPECT_EQ(num(kv, "rock"), kStartStone + kPerRock - 20);
-  // The mine's trickle went into the pads as it came: a few coins at most are left.
-  EXPECT_GE(num(kv, "coin"), 0);
-  EXPECT_LE(num(kv, "coin"), 4);
+  EXPECT_EQ(num(kv, "plup"), 1);
+  // Paid: throne 20, mine 40, guard posts 30 + 40 + 50, fish house 30, zone pads 40 + 60,
+  // house 60, barrack 50, cottage 80, factory 60, smithy 70.
+  const int spentCoins = 20 + 40 + 30 + 40 + 50 + 30 + 40 + 60 + 60 + 50 + 80 + 60 + 70;
+  const int mined = num(kv, "coin") - (kStartCoins + 2 * kChest + kStone - spentCoins);
+  EXPECT_GE(mined, 9 * 60) << "the mine pays a coin a second from its first half minute on";
+  EXPECT_LE(mined, 10 * 60);
+  // Logs: throne, fish house 10 each; second zone pad, barrack, cottage, smithy 20 each; factory 30.
+  // Every swing at a tree throws 3 logs: 41 swings (ten trees and one more).
+  EXPECT_EQ(num(kv, "wood"), kStartWood + 41 * 3 - (10 + 10 + 4 * 20 + 30));
+  // Stones: mine, three guard posts and the barrack 10 each; factory and smithy 20 each.
+  EXPECT_EQ(num(kv, "rock"), kStartStone + 7 * kPerRock - (5 * 10 + 2 * 20));
+  // 595 experience: levels 2 to 5 cost 100 + 115 + 132 + 151, and 97 of the next 173.
+  EXPECT_EQ(num(kv, "xplevel"), 5);
+  EXPECT_EQ(num(kv, "currentXP"), 97);
+  EXPECT_EQ(num(kv, "Xprequired"), 173);
   // Each zone upgrade reached the analytics file beside the saved progress, once.
-  std::ifstream in(base / "24335" / "analytics.jsonl");
+  std::ifstream in(base / "36000" / "analytics.jsonl");
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 2u);
