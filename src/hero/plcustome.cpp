@@ -32,6 +32,7 @@ void show(SceneObject* o, bool on) {
 
 void plcustome::start() {
   customup();
+  takeWeaponInHand();
   started_ = true;
 }
 
@@ -40,6 +41,10 @@ void plcustome::onActivation() {
   // body into play that may have missed purchases and weapon switches made on the other one.
   if (!started_) return;
   customup();
+  takeWeaponInHand();
+}
+
+void plcustome::takeWeaponInHand() {
   ch::Camera* cam = scene().mainCamera();
   auto* upg = cam ? cam->object().getComponentInChildren<playerUpg>(true) : nullptr;
   if (!upg) return;

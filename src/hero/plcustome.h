@@ -44,5 +44,8 @@ class plcustome : public ch::Component {
 
  private:
   void hold(bool withSword, bool withAxe, bool withBow);
+  // The weapon the HUD shows in hand (the other body may have switched while this one was
+  // out of play).
+  void takeWeaponInHand();
   bool started_ = false;
 };
