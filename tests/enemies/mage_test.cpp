@@ -23,6 +23,11 @@ class MageCamp : public ::testing::Test {
  protected:
   KingdomRun k{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 
+  // The camp is found once the kingdom has grown to zone 5.
+  void start() {
+    k.store().setInt("zone", 5);
+    k.start();
+  }
   mage& theMage() { return k.component<mage>(kCamp + "/Mage"); }
   std::vector<Enemy*> captors() {
     std::vector<Enemy*> out;
@@ -35,16 +40,18 @@ class MageCamp : public ::testing::Test {
     for (Enemy* e : captors()) sum += e->hp;
     return sum;
   }
-  // Walks into the mage.
+  // The hero arrives east of the camp, out of the captors' sight, and walks into the mage.
   void rescue() {
     const ch::Vec3 m = k.at(kCamp + "/Mage").position();
+    k.hero().setPosition(m + ch::Vec3(7.f, 0.f, 0.f));
+    k.idle(2);
     k.walkTo(m.x + 0.6f, m.z, 0.5f);
     ASSERT_TRUE(k.runUntil([&] { return theMage().folpl; }, 120)) << "the hero reaches the mage";
   }
 };
 
 TEST_F(MageCamp, TheMageStandsCastingWhileItsCaptorsAttackIt) {
-  k.start();
+  start();
   k.scene().run(2.0);
   EXPECT_TRUE(theMage().animator->getBool("cast"));
   EXPECT_EQ(theMage().animator->currentState(0), "cast");
@@ -60,7 +67,7 @@ TEST_F(MageCamp, TheMageStandsCastingWhileItsCaptorsAttackIt) {
 }
 
 TEST_F(MageCamp, TheRescueIsSavedTheMageFollowsAndStopsWithinThreeUnits) {
-  k.start();
+  start();
   rescue();
   EXPECT_EQ(k.store().getInt("mage", 0), 1);
   EXPECT_FALSE(theMage().animator->getBool("cast"));
@@ -84,7 +91,7 @@ TEST_F(MageCamp, TheRescueIsSavedTheMageFollowsAndStopsWithinThreeUnits) {
 }
 
 TEST_F(MageCamp, TheFirstSpellCastsOnlyWhenFullyChargedHurtsTheCaptorsAndRecharges) {
-  k.start();
+  start();
   rescue();
   Player& hero = k.component<Player>("Hero");
   ASSERT_EQ(charge().fillAmount(), 1.f) << "the button comes ready";
@@ -110,7 +117,7 @@ TEST_F(MageCamp, TheFirstSpellCastsOnlyWhenFullyChargedHurtsTheCaptorsAndRecharg
 }
 
 TEST_F(MageCamp, AfterARestartTheCaptiveSceneIsGoneAndTheSpellStays) {
-  k.start();
+  start();
   rescue();
   k.restart();
   EXPECT_FALSE(k.at(kCamp + "/Mage").activeInHierarchy());
@@ -121,7 +128,7 @@ TEST_F(MageCamp, AfterARestartTheCaptiveSceneIsGoneAndTheSpellStays) {
 TEST_F(MageCamp, TheCrossbowReachesSixUnitsTheSwordThree) {
   k.store().setInt("plup", 1);
   k.store().setInt("bowupg", 1);
-  k.start();
+  start();
   Player& hero = k.component<Player>("Hero");
   Enemy& captor = k.component<Enemy>(kCamp + "/Captors/Captor 1");
   // 5.5 units from the first captor, outside its own volume and far from the others.

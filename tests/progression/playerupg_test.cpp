@@ -101,6 +101,7 @@ TEST_F(UpgradePanel, BeforeTheStoneThereIsNoWayIn) {
 TEST_F(UpgradePanel, TwoSwordUpgradesGiveTheSummedStrengthAndAHitOfIt) {
   k.store().setInt("coin", 0);
   k.store().setInt("plup", 1);
+  k.store().setInt("zone", 5);  // the mage's camp is there to fight at
   k.start();
   const int both = price(kSword, 0) + price(kSword, 1);
   k.store().setInt("coin", both);
@@ -125,6 +126,8 @@ TEST_F(UpgradePanel, TwoSwordUpgradesGiveTheSummedStrengthAndAHitOfIt) {
   ASSERT_FALSE(captors.empty());
   for (Enemy* e : captors) e->hp = e->fhp = 100.f;  // long enough to watch several blows
   ch::Vec3 camp = k.at("Kingdom/Mage Camp").position();
+  k.hero().setPosition(camp + ch::Vec3(7.f, 0.f, 0.f));  // arrived east of the camp
+  k.idle(2);
   k.walkTo(camp.x + 3.f, camp.z, 0.5f);
   std::vector<float> drops;
   std::vector<float> last;
@@ -254,6 +257,7 @@ TEST_F(UpgradePanel, SixBoltsEmptyTheQuiverThenTheSwordUntilItRefills) {
   k.store().setInt("plup", 1);
   k.store().setInt("bowupg", 1);
   k.store().setFloat("playerdmg", 1.3f);
+  k.store().setInt("zone", 5);
   k.start();
   Player& hero = k.component<Player>("Hero");
   std::vector<Enemy*> captors;
@@ -265,8 +269,9 @@ TEST_F(UpgradePanel, SixBoltsEmptyTheQuiverThenTheSwordUntilItRefills) {
 
   // Within crossbow reach of the camp, the hero shoots; every bolt that lands costs 1.3.
   ch::Vec3 camp = k.at("Kingdom/Mage Camp").position();
-  k.walkTo(camp.x + 6.5f, camp.z, 0.5f);
-  // Bolts fired on the way in are read off the gauge; from here on each is watched.
+  k.hero().setPosition(camp + ch::Vec3(7.f, 0.f, 0.f));  // within crossbow reach of a captor
+  k.idle(2);
+  // Bolts fired already are read off the gauge; from here on each is watched.
   float lastFill = quiver().fillAmount();
   std::vector<float> fills;
   for (float f = 1.f; f > lastFill + 1e-4f;) fills.push_back(f -= playerUpg::boltShare);
