@@ -10,6 +10,7 @@
 #include "enemies/enemy.h"
 #include "enemies/enemygen.h"
 #include "hero/player.h"
+#include "platform/fx/particle_effect.h"
 #include "progression/playerui.h"
 
 namespace {
@@ -63,6 +64,9 @@ TEST(EnemyKingdom, TheFirstWaveComesOnTimeFightsTheHeroAndPaysItsCoins) {
     return felled != nullptr;
   }, 60 * 40));
   EXPECT_TRUE(felled->object().compareTag(combattags::Untagged));
+  ASSERT_EQ(hero.dmgs.size(), 6u);
+  ASSERT_NE(hero.dmgs[0], nullptr);
+  EXPECT_TRUE(hero.dmgs[0]->isPlaying()) << "the damage number of strength 1.0 over the felled soldier";
   for (ch::SceneObject* c : felled->coins) EXPECT_TRUE(c->activeSelf());
   k.idle(60 * 3 - 8);
   EXPECT_TRUE(felled->object().activeSelf()) << "it lies 3 s";
