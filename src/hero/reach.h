@@ -4,7 +4,8 @@
 // body comes inside it is met as if the hero stood in its own volume: the hero's rules for
 // being inside and leaving an "Enemy" or "machineE" volume run for it.  Nothing else is passed
 // on, so pads, zones, chests and pickups still see only the hero's own body.  The sphere sits
-// on a layer of its own that meets only the enemies' layer, so it pairs with nothing else.
+// on a layer of its own (13) that the kingdom's physics layers let meet only the enemies' (10),
+// so it pairs with nothing else.
 #include "platform/core/component.h"
 
 class Player;
