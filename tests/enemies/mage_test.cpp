@@ -34,7 +34,6 @@ class MageCamp : public ::testing::Test {
     k.at(kCamp + "/Captors").getComponentsInChildren<Enemy>(out, true);
     return out;
   }
-  ch::Image& charge() { return k.component<ch::Image>(kSpell1 + "/Charge"); }
   float captorHealth() {
     float sum = 0.f;
     for (Enemy* e : captors()) sum += e->hp;
@@ -90,31 +89,50 @@ TEST_F(MageCamp, TheRescueIsSavedTheMageFollowsAndStopsWithinThreeUnits) {
   EXPECT_FALSE(theMage().agent->isStopped());
 }
 
-TEST_F(MageCamp, TheFirstSpellCastsOnlyWhenFullyChargedHurtsTheCaptorsAndRecharges) {
-  start();
+struct Spell {
+  const char* button;
+  ch::ParticleEffect* Player::*effect;
+  const char* weapon;  // the effect's tag: how the particle-hit rules treat it
+};
+
+class Spells : public MageCamp, public ::testing::WithParamInterface<Spell> {};
+
+TEST_P(Spells, CastOnlyWhenFullyChargedStrikeTheCaptorsAndRecharge) {
+  const Spell spell = GetParam();
+  k.store().setInt("zone", 6);  // the second spell button comes with zone 6
+  k.start();
   rescue();
   Player& hero = k.component<Player>("Hero");
-  ASSERT_EQ(charge().fillAmount(), 1.f) << "the button comes ready";
+  ch::ParticleEffect* effect = hero.*spell.effect;
+  EXPECT_TRUE(effect->object().compareTag(spell.weapon));
+  const std::string button = std::string("Main Camera/HUD/Spells/") + spell.button;
+  ASSERT_TRUE(k.at(button).activeInHierarchy());
+  ch::Image& charge = k.component<ch::Image>(button + "/Charge");
+  ASSERT_EQ(charge.fillAmount(), 1.f) << "the button comes ready";
 
-  charge().setFillAmount(0.999f);
+  charge.setFillAmount(0.999f);
   const float before = captorHealth();
-  k.tap(kSpell1);
-  EXPECT_FALSE(hero.cast1->isPlaying());
-  EXPECT_EQ(charge().fillAmount(), 0.999f);
+  k.tap(button);
+  EXPECT_FALSE(effect->isPlaying());
+  EXPECT_EQ(charge.fillAmount(), 0.999f);
   EXPECT_EQ(captorHealth(), before);
 
-  charge().setFillAmount(1.f);
-  k.tap(kSpell1);
-  EXPECT_TRUE(hero.cast1->isPlaying());
-  EXPECT_LT(charge().fillAmount(), 0.01f);
+  charge.setFillAmount(1.f);
+  k.tap(button);
+  EXPECT_TRUE(effect->isPlaying());
+  EXPECT_LT(charge.fillAmount(), 0.01f);
   k.scene().run(1.0);
-  EXPECT_LT(captorHealth(), before) << "the lightning strikes the captors it reaches";
+  EXPECT_LT(captorHealth(), before) << "the spell strikes the captors it reaches";
 
   k.scene().run(8.8);  // about 9.9 s after the cast
-  EXPECT_LT(charge().fillAmount(), 1.f);
+  EXPECT_LT(charge.fillAmount(), 1.f);
   k.scene().run(0.2);
-  EXPECT_EQ(charge().fillAmount(), 1.f) << "ready again ten seconds later";
+  EXPECT_EQ(charge.fillAmount(), 1.f) << "ready again ten seconds later";
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, Spells,
+                         ::testing::Values(Spell{"Spell 1", &Player::cast1, "crossbow"}, Spell{"Spell 2", &Player::cast2, "catapult"}),
+                         [](const ::testing::TestParamInfo<Spell>& i) { return std::string(i.param.weapon); });
 
 TEST_F(MageCamp, AfterARestartTheCaptiveSceneIsGoneAndTheSpellStays) {
   start();

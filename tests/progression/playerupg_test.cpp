@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "building/kingdom_run.h"
+#include "platform/core/fields.h"
+#include "platform/ui/ui_test_support.h"
 #include "enemies/enemy.h"
 #include "hero/player.h"
 #include "hero/plcustome.h"
@@ -351,6 +353,47 @@ TEST_F(UpgradePanel, ArmourAndShieldComeBackOnTheNextStart) {
   EXPECT_FALSE(shown("Hero/Model/Helmet 1"));
   EXPECT_TRUE(shown("Hero/Model/Arm L/Shield"));
   EXPECT_EQ(k.component<Player>("Hero").fhp, 50.f) << "health comes from playerhp alone";
+}
+
+TEST(PriceLists, APriceListWithANegativeOrBrokenEntryIsRefusedNamingIt) {
+  struct Case {
+    nlohmann::json list;
+    const char* mentions;
+  } cases[] = {{{30, -5, 60}, "item 1: -5 is not a price"}, {{30, 1.5}, "item 1"}, {"thirty", "list of prices"}};
+  for (const Case& c : cases) {
+    ch::Scene scene;
+    auto* upg = scene.createObject("HUD")->addComponent<playerUpg>();
+    try {
+      uitest::setFields(scene, *upg, {{"swordupcosts", c.list}});
+      ADD_FAILURE() << "accepted " << c.list.dump();
+    } catch (const ch::FieldError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(UpgradePanel, TheShieldFollowsTheWeaponInHandOnlyOnceOneIsBought) {
+  k.store().setInt("axeupg", 1);
+  k.store().setInt("bowupg", 1);
+  startWith(1000);
+  const std::string shield = "Hero/Model/Arm L/Shield";
+  // Without a shield no switch ever shows one.
+  for (const char* b : {"/Axe Set", "/Bow Set", "/Sword Set"}) {
+    k.tap(kWeapons + b);
+    EXPECT_FALSE(shown(shield)) << b;
+  }
+  // Bought while the crossbow is in hand, it shows (the purchase dresses the hero) until the
+  // next switch decides again.
+  k.tap(kWeapons + "/Bow Set");
+  open();
+  buy(kShield);
+  EXPECT_TRUE(shown(shield));
+  EXPECT_TRUE(k.component<Player>("Hero").crossbow);
+  k.tap(kPanel + "/Close");
+  k.tap(kWeapons + "/Axe Set");
+  EXPECT_TRUE(shown(shield));
+  k.tap(kWeapons + "/Bow Set");
+  EXPECT_FALSE(shown(shield));
 }
 
 }  // namespace
