@@ -26,6 +26,9 @@ pictures=(
   "kingdom_levelup|coin 20 wood 10 currentXP 80|--headless --frames 230 --input tests/fixtures/input/kingdom_levelup.json"
   "kingdom_edge||--headless --frames 400 --input tests/fixtures/input/kingdom_edge.json"
   "kingdom_overview|zone 1 house 1 barrack 1 coin 60 wood 20|--headless --frames 330 --input tests/fixtures/input/kingdom_overview.json"
+  "kingdom_fight|zone 3|--headless --frames 1320 --input tests/fixtures/input/kingdom_fight.json"
+  "smithy|plup 1 coin 150|--headless --frames 40 --input tests/fixtures/input/smithy_sword.json"
+  "armoury||--headless --scene scenes/armoury.json --frames 3"
 )
 
 draw() {

@@ -130,6 +130,8 @@ class unlocker : public ch::Component {
   void keepHeroClear();
   void returnCheck(Kind k);
   void showLit();
+  // A tower or player siege machine among `activate` lies fallen: the pad is open to rebuild it.
+  bool rebuildsFallen() const;
   bool started_ = false;
   int completions_ = 0;
   bool heroOn_ = false;

@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "building/unlocker.h"
+#include "game/hud_tap.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/input/input.h"
 #include "platform/input/script_input_source.h"
@@ -15,7 +19,9 @@ const char* kSceneFile = "scenes/meadow.json";
 }
 
 KingdomRun::KingdomRun(const std::string& testName)
-    : dir_(std::filesystem::temp_directory_path() / ("crownhold-kingdom-" + testName)) {
+    // The process id keeps test runs of other checkouts on the same machine out of each other's way.
+    : dir_(std::filesystem::temp_directory_path() /
+           ("crownhold-kingdom-" + testName + "-" + std::to_string(::getpid()))) {
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
   store_ = std::make_unique<ch::PreferenceStore>(dir_.string());
@@ -61,6 +67,8 @@ ch::SceneObject& KingdomRun::at(const std::string& path) {
 }
 
 void KingdomRun::frame() { scene_->runFrames(1); }
+
+void KingdomRun::tap(const std::string& path) { tapElement(*scene_, path); }
 
 void KingdomRun::script(const std::string& json) {
   scene_->system<ch::Input>().setSource(std::make_shared<ch::ScriptInputSource>(json, "walk"));
