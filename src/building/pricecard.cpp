@@ -112,5 +112,8 @@ void pricecard::layout() {
   if (auto* rt = object().getComponent<ch::RectTransform>()) rt->sizeDelta.x = x + padding;
   for (ch::Graphic* g : object().getComponents<ch::Graphic>())
     if (g->enabled() != (shown > 0)) g->setEnabled(shown > 0);
-  if (title && title->activeSelf() != (shown > 0)) title->setActive(shown > 0);
+  // A pad whose scene names nothing shows no empty title bar.
+  const auto* named = title ? title->getComponent<ch::TextLabel>() : nullptr;
+  const bool titled = shown > 0 && named && !named->text.empty();
+  if (title && title->activeSelf() != titled) title->setActive(titled);
 }

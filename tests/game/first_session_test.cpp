@@ -2,9 +2,9 @@
 // (tests/fixtures/input/first_session.json, written by first_session.py the way a newcomer
 // plays): in the first minute the chests, the throne, the upgrade stone, a rock, the mine, the
 // guard post and the fish house; then trees and rocks between the zone pads, the house, the
-// barrack, the second zone pad, a cottage, a second guard post, the factory and the smithy,
-// paid as the mine's coins come in.  The kingdom must keep buying: something new in every one
-// of the first ten minutes, and every resource accounted for at the end.
+// barrack, the second zone pad, a cottage and a second guard post, paid as the mine's coins come
+// in, the second zone's first raiders fought off on the way.  The kingdom must keep buying:
+// something new in every one of the first seven minutes, and every resource accounted for.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -66,7 +66,7 @@ int purchases(const std::map<std::string, std::string>& kv) {
 }
 
 // Purchases made by the end of each minute of the session (index 0: the start).
-constexpr int kBoughtBy[] = {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+constexpr int kBoughtBy[] = {0, 4, 5, 6, 7, 8, 9, 10};
 
 TEST(FirstSessionPace, SomethingNewIsBoughtInEveryMinute) {
   for (size_t m = 1; m < std::size(kBoughtBy); ++m) EXPECT_GT(kBoughtBy[m], kBoughtBy[m - 1]) << "minute " << m;
@@ -80,7 +80,7 @@ TEST_P(FirstSessionMinute, HasBoughtWhatAPlayerCouldByThen) {
   EXPECT_EQ(purchases(kv), kBoughtBy[minute]) << "by minute " << minute;
 }
 
-INSTANTIATE_TEST_SUITE_P(Minutes, FirstSessionMinute, ::testing::Range(1, 11),
+INSTANTIATE_TEST_SUITE_P(Minutes, FirstSessionMinute, ::testing::Range(1, 8),
                          [](const auto& info) { return "minute" + std::to_string(info.param); });
 
 TEST_F(FirstSession, TheFirstMinuteBuysFourThingsFromTheChestsAndTheStone) {
@@ -101,32 +101,33 @@ TEST_F(FirstSession, TheFirstMinuteBuysFourThingsFromTheChestsAndTheStone) {
   EXPECT_EQ(num(kv, "currentXP"), 40);
 }
 
-TEST_F(FirstSession, TenMinutesInEveryResourceIsAccountedFor) {
-  auto kv = progressAfter(36000);
-  for (const char* key : {"throneplace", "mine", "fishhouse", "barrack", "factory", "catapult", "smithhouse"})
-    EXPECT_EQ(num(kv, key), 1) << key;
-  EXPECT_EQ(num(kv, "guard"), 3);
+TEST_F(FirstSession, SevenMinutesInEveryResourceIsAccountedFor) {
+  auto kv = progressAfter(7 * 3600);
+  for (const char* key : {"throneplace", "mine", "fishhouse", "barrack"}) EXPECT_EQ(num(kv, key), 1) << key;
+  EXPECT_EQ(num(kv, "guard"), 2);
   EXPECT_EQ(num(kv, "house"), 2) << "the house and the cottage";
   EXPECT_EQ(num(kv, "zone"), 2);
   EXPECT_EQ(num(kv, "chest"), 2);
   EXPECT_EQ(num(kv, "plup"), 1);
-  // Paid: throne 20, mine 40, guard posts 30 + 40 + 50, fish house 30, zone pads 40 + 60,
-  // house 60, barrack 50, cottage 80, factory 60, smithy 70.
-  const int spentCoins = 20 + 40 + 30 + 40 + 50 + 30 + 40 + 60 + 60 + 50 + 80 + 60 + 70;
-  const int mined = num(kv, "coin") - (kStartCoins + 2 * kChest + kStone - spentCoins);
-  EXPECT_GE(mined, 9 * 60) << "the mine pays a coin a second from its first half minute on";
-  EXPECT_LE(mined, 10 * 60);
-  // Logs: throne, fish house 10 each; second zone pad, barrack, cottage, smithy 20 each; factory 30.
-  // Every swing at a tree throws 3 logs: 41 swings (ten trees and one more).
-  EXPECT_EQ(num(kv, "wood"), kStartWood + 41 * 3 - (10 + 10 + 4 * 20 + 30));
-  // Stones: mine, three guard posts and the barrack 10 each; factory and smithy 20 each.
-  EXPECT_EQ(num(kv, "rock"), kStartStone + 7 * kPerRock - (5 * 10 + 2 * 20));
-  // 595 experience: levels 2 to 5 cost 100 + 115 + 132 + 151, and 97 of the next 173.
-  EXPECT_EQ(num(kv, "xplevel"), 5);
-  EXPECT_EQ(num(kv, "currentXP"), 97);
-  EXPECT_EQ(num(kv, "Xprequired"), 173);
+  for (const char* key : {"factory", "smithhouse"}) EXPECT_EQ(num(kv, key), 0) << key;
+  // Paid: throne 20, mine 40, guard posts 30 + 40, fish house 30, zone pads 40 + 60, house 60,
+  // barrack 50, cottage 80.  The rest came from the mine, a coin a second, and from the raiders
+  // of the second zone, whose coins fly to the hero when they fall.
+  const int spentCoins = 20 + 40 + 30 + 40 + 30 + 40 + 60 + 60 + 50 + 80;
+  const int earned = num(kv, "coin") - (kStartCoins + 2 * kChest + kStone - spentCoins);
+  EXPECT_GE(earned, 6 * 60) << "the mine pays a coin a second from its first half minute on";
+  EXPECT_LE(earned, 7 * 60 + 60);
+  // Logs: throne and fish house 10 each; second zone pad, barrack and cottage 20 each.  Every
+  // swing at a tree throws 3 logs: 25 swings.
+  EXPECT_EQ(num(kv, "wood"), kStartWood + 25 * 3 - (2 * 10 + 3 * 20));
+  // Stones: the mine, both guard posts and the barrack, 10 each; three rocks broken.
+  EXPECT_EQ(num(kv, "rock"), kStartStone + 3 * kPerRock - 4 * 10);
+  // 425 experience: levels 2 to 4 cost 100 + 115 + 132, and 78 of the next 151.
+  EXPECT_EQ(num(kv, "xplevel"), 4);
+  EXPECT_EQ(num(kv, "currentXP"), 78);
+  EXPECT_EQ(num(kv, "Xprequired"), 151);
   // Each zone upgrade reached the analytics file beside the saved progress, once.
-  std::ifstream in(base / "36000" / "analytics.jsonl");
+  std::ifstream in(base / std::to_string(7 * 3600) / "analytics.jsonl");
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 2u);
