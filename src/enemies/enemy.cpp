@@ -6,10 +6,13 @@ CH_REGISTER_COMPONENT(Enemy) {
   t.field("hp", &Enemy::hp);
   t.field("dmg", &Enemy::dmg);
   t.method("pldamage", &Enemy::pldamage);
+  t.method("damage", &Enemy::damage);
   t.method("offenemy", &Enemy::offenemy);
 }
 
 void Enemy::pldamage() {}
+
+void Enemy::damage() {}
 
 void Enemy::setenemy(ch::SceneObject* tempenemy) {
   tempEnemy = tempenemy;

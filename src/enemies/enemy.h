@@ -21,6 +21,8 @@ class Enemy : public ch::Component {
 
   // One blow of the hero's sword.
   void pldamage();
+  // One hit by a soldier, a tower or a bolt.
+  void damage();
   // Takes `tempenemy` as its target (a crossbow shot from someone it was not fighting).
   void setenemy(ch::SceneObject* tempenemy);
   // Releases its target.
