@@ -3,11 +3,8 @@
 #include "combat/combattags.h"
 #include "combat/fighter.h"
 #include "economy/resources.h"
-#include "enemies/enemy.h"
 #include "enemies/machine.h"
 #include "enemies/outpost.h"
-#include "hero/cameramovement.h"
-#include "platform/anim/animator.h"
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -40,7 +37,7 @@ CH_REGISTER_COMPONENT(Guard) {
   t.method("crossbowshot", &Guard::crossbowshot);
   t.method("offindic", &Guard::offindic);
   t.method("offHP", &Guard::offHP);
-  t.method("thisoff", &Guard::thisoff);
+  t.method("thisoff", &combatant::thisoff);
   t.method("backfromdeath", &Guard::backfromdeath);
 }
 
@@ -75,14 +72,13 @@ int Guard::kindLevel() {
 }
 
 void Guard::setMotion(bool run, bool attack, bool walk) {
-  if (!animator) return;
-  animator->setBool("run", run);
-  animator->setBool("attack", attack);
-  animator->setBool("walk", walk);
+  setAnimBool("run", run);
+  setAttack(attack);
+  setAnimBool("walk", walk);
 }
 
-void Guard::setStopped(bool stopped) {
-  if (agent) agent->setStopped(stopped);
+void Guard::resume() {
+  if (agent) agent->setStopped(false);
 }
 
 void Guard::goTo(const Vec3& p) {
@@ -91,37 +87,23 @@ void Guard::goTo(const Vec3& p) {
 
 void Guard::toBeat() {
   post = true;
-  setStopped(false);
+  resume();
   goTo(frontPoint());
-  if (animator) animator->setBool("walk", true);
+  setAnimBool("walk", true);
 }
 
-void Guard::lock(SceneObject* target) {
-  tempEnemy = target;
-  closecombat = true;
-  fighter::showBar(hpslider, hp);
+void Guard::engage() {
   post = false;
   show(offscreen, true);
   invoke("offindic", markerTime);
 }
 
-void Guard::release(bool hideMarker) {
-  tempEnemy = nullptr;
-  closecombat = false;
-  fighter::hideBar(hpslider);
-  if (animator) {
-    animator->setBool("run", false);
-    animator->setBool("attack", false);
-  }
+void Guard::letGo(bool hideMarker) {
+  release();
+  setAnimBool("run", false);
+  setAttack(false);
   if (guardman) toBeat();
   if (hideMarker) show(offscreen, false);
-}
-
-bool Guard::targetGone() const {
-  if (!tempEnemy) return false;
-  if (auto* m = tempEnemy->getComponent<::machine>(); m && m->dead) return true;
-  if (auto* e = tempEnemy->getComponent<Enemy>(); e && e->dead) return true;
-  return !tempEnemy->activeInHierarchy();
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -146,16 +128,12 @@ void Guard::onActivation() {
 }
 
 void Guard::start() {
-  fpos = object().localPosition();
-  Camera* cam = scene().mainCamera();
-  cameramovement = cam ? cam->object().getComponent<::cameramovement>() : nullptr;
-  agent = object().getComponent<NavAgent>();
-  animator = object().getComponentInChildren<Animator>(true);
+  const float full = fhp;  // set on activation with the level bonus; kept through the start
+  recordStart();
+  fhp = full;
   if (guardman) toBeat();
-  if (crossbow && crossbowshoot) {
-    fposcross = crossbowshoot->object().localPosition();
-    frotcross = crossbowshoot->object().localRotation();
-  }
+  if (crossbow) fighter::recordBolt(crossbowshoot, fposcross, frotcross);
+  Camera* cam = scene().mainCamera();
   resources = cam ? cam->object().getComponentInChildren<::resources>(true) : nullptr;
 }
 
@@ -163,30 +141,29 @@ void Guard::frameStep() {
   if (closecombat) {
     if (dead) return;
     if (tempEnemy) {
-      fighter::turnTowards(object(), tempEnemy->position(), scene().deltaTime());
-      const float d = distance(object().position(), tempEnemy->position());
-      if (d < (crossbow ? bowReach : meleeReach)) {
+      turnToTarget();
+      if (targetDistance() < (crossbow ? bowReach : meleeReach)) {
         setMotion(false, true, false);
-        setStopped(true);
+        halt();
       } else {
-        setStopped(false);
+        resume();
         setMotion(true, false, false);
         goTo(tempEnemy->position());
       }
     }
-    if (targetGone()) offenemy();
+    if (targetGone(false, {Kind::enemyMachine, Kind::enemySoldier})) offenemy();
     return;
   }
   if (dead) return;
   if (follow) {
-    SceneObject* hero = cameramovement ? cameramovement->target : nullptr;
+    SceneObject* hero = heroBody();
     if (!hero) return;
     if (distance(object().position(), hero->position()) < followNear) {
-      setStopped(true);
-      if (animator) animator->setBool("run", false);
+      halt();
+      setAnimBool("run", false);
     } else {
-      setStopped(false);
-      if (animator) animator->setBool("run", true);
+      resume();
+      setAnimBool("run", true);
       goTo(hero->position());
     }
     return;
@@ -203,31 +180,32 @@ void Guard::followon() { follow = true; }
 
 void Guard::followoff() {
   follow = false;
-  setStopped(true);
-  if (animator) animator->setBool("run", false);
+  halt();
+  setAnimBool("run", false);
   // A guard called back goes back to its beat rather than standing where the order left it.
   if (guardman && post && !dead && !closecombat) toBeat();
 }
 
 void Guard::setenemy(SceneObject* tempenemy) {
   if (!tempenemy) return;
-  lock(tempenemy);
+  combatant::setenemy(tempenemy);
+  engage();
 }
 
-void Guard::offenemy() { release(true); }
+void Guard::offenemy() { letGo(true); }
 
 // ---------------------------------------------------------------- contacts
 
 void Guard::triggerInside(const ContactInfo& c) {
   if (!c.other || closecombat || dead) return;
-  if (c.otherHasTag(tags::Enemy) || c.otherHasTag(tags::machineE)) lock(c.other);
+  if ((c.otherHasTag(tags::Enemy) || c.otherHasTag(tags::machineE)) && lock(c.other)) engage();
 }
 
 void Guard::triggerLeave(const ContactInfo& c) {
   if (!c.other) return;
   // Any enemy leaving frees the soldier; the next report locks onto whoever is still near.
   // The combat marker stays until its own delayed call.
-  if (c.otherHasTag(tags::Enemy) || c.otherHasTag(tags::machineE)) release(false);
+  if (c.otherHasTag(tags::Enemy) || c.otherHasTag(tags::machineE)) letGo(false);
 }
 
 void Guard::contactBegin(const ContactInfo& c) {
@@ -239,16 +217,16 @@ void Guard::contactBegin(const ContactInfo& c) {
   levelLoader.Savefish();
   if (resources) resources->updatefish();
   hp = fhp;
-  fighter::setBar(hpslider, hp, fhp);
+  refreshBar();
   show(needfish, false);
-  fighter::showBar(hpslider, hp);
+  showBar();
   invoke("offHP", barTime);
 }
 
 void Guard::particleHit(SceneObject& effect) {
   if (effect.compareTag(tags::ballista)) {
     machine = effect.getComponentInParent<::machine>();
-    fighter::showBar(hpslider, hp);
+    showBar();
     damage();
   }
   if (effect.compareTag(tags::outpost)) {
@@ -256,7 +234,7 @@ void Guard::particleHit(SceneObject& effect) {
     damage();
   }
   if (effect.compareTag(tags::crossbow)) {
-    fighter::showBar(hpslider, hp);
+    showBar();
     damage();
   }
 }
@@ -264,95 +242,65 @@ void Guard::particleHit(SceneObject& effect) {
 // ---------------------------------------------------------------- blows
 
 void Guard::doneslash() {
-  if (!closecombat || !tempEnemy) return;
-  if (!(distance(object().position(), tempEnemy->position()) < strikeReach)) return;
-  if (auto* e = tempEnemy->getComponent<Enemy>())
+  if (!closecombat || !(targetDistance() < strikeReach)) return;
+  if (combatant* e = targetOf(Kind::enemySoldier))
     e->damage();
-  else if (auto* m = tempEnemy->getComponent<::machine>())
+  else if (combatant* m = targetOf(Kind::enemyMachine))
     m->damage();
 }
 
 void Guard::crossbowshot() {
-  if (tempEnemy)
-    if (auto* e = tempEnemy->getComponent<Enemy>(); e && !e->closecombat) e->setenemy(&object());
-  if (!crossbowshoot) return;
-  SceneObject& bolt = crossbowshoot->object();
-  bolt.setParent(&object(), false);
-  bolt.setLocalRotation(frotcross);
-  bolt.setLocalPosition(fposcross);
-  bolt.setParent(nullptr, true);
-  crossbowshoot->play();
+  if (combatant* e = targetOf(Kind::enemySoldier); e && !e->closecombat) e->setenemy(&object());
+  fighter::fireBolt(crossbowshoot, object(), fposcross, frotcross);
 }
 
 // ---------------------------------------------------------------- hits, the fall, revival
 
 void Guard::damage() {
+  // A fallen soldier is past hitting: a bolt still in flight must not lower its kind's count
+  // a second time.
+  if (dead) return;
   show(needfish, true);
-  if (impact) impact->play();
+  playImpact();
   const float* source = nullptr;
   if (machine)
     source = &machine->dmg;
   else if (outpost)
     source = &outpost->dmg;
-  else if (tempEnemy) {
-    if (auto* e = tempEnemy->getComponent<Enemy>())
-      source = &e->dmg;
-    else if (auto* m = tempEnemy->getComponent<::machine>())
-      source = &m->dmg;
-  }
-  hp -= fighter::firstDamage({source});
+  else
+    source = targetDmg({Kind::enemySoldier, Kind::enemyMachine});
+  const float bar = takeHit({source});
   fighter::setBarLabel(hpslider, hp);
-  if (fighter::setBar(hpslider, hp, fhp) > 0.f) return;
-  if (!dead) fall();
-}
+  if (bar > 0.f) return;
 
-void Guard::fall() {
-  if (animator) animator->setBool(fighter::dieName(scene().random()), true);
-  fighter::hideBar(hpslider);
-  dead = true;
-  object().setTag(tags::Untagged);
-  invoke("thisoff", offDelay);
-  setStopped(true);
+  setAnimBool(fighter::dieName(scene().random()), true);
+  fall();
   show(offscreen, false);
   show(needfish, false);
   levelLoader.Loadguardnum();
   levelLoader.Loadinfantrynum();
   levelLoader.Loadarchernum();
   levelLoader.Loadcavalrynum();
-  auto lower = [](int& count, void (LevelLoader::*save)(), LevelLoader& l) {
+  auto lower = [this](int& count, void (LevelLoader::*save)()) {
     if (count > 0) {
       count -= 1;
-      (l.*save)();
+      (levelLoader.*save)();
     }
   };
-  if (guardman) lower(levelLoader.guardnum, &LevelLoader::Saveguardnum, levelLoader);
-  if (infantry) lower(levelLoader.infantrynum, &LevelLoader::Saveinfantrynum, levelLoader);
-  if (crossbow) lower(levelLoader.archernum, &LevelLoader::Savearchernum, levelLoader);
-  if (cavalry) lower(levelLoader.cavalrynum, &LevelLoader::Savecavalrynum, levelLoader);
+  if (guardman) lower(levelLoader.guardnum, &LevelLoader::Saveguardnum);
+  if (infantry) lower(levelLoader.infantrynum, &LevelLoader::Saveinfantrynum);
+  if (crossbow) lower(levelLoader.archernum, &LevelLoader::Savearchernum);
+  if (cavalry) lower(levelLoader.cavalrynum, &LevelLoader::Savecavalrynum);
 }
 
 void Guard::offindic() { show(offscreen, false); }
-void Guard::offHP() { fighter::hideBar(hpslider); }
-void Guard::thisoff() { object().setActive(false); }
+void Guard::offHP() { hideBar(); }
 
 void Guard::backfromdeath() {
-  object().setLocalPosition(fpos);
-  dead = false;
-  hp = fhp;
-  setStopped(false);
-  object().setTag(tags::Guard);
-  if (animator) {
-    // The fall's bool would throw it straight back into the fall.
-    animator->setBool("die1", false);
-    animator->setBool("die2", false);
-    animator->play("idle");
-  }
-  object().setActive(true);
-  if (agent) agent->warp(object().position());  // back at its start, not where it fell
+  // The fall's bools go too, or the controller would throw it straight back into the fall.
+  setAnimBool("die1", false);
+  setAnimBool("die2", false);
+  revive(tags::Guard, "idle");
+  setAttack(false);
   if (guardman) toBeat();
-  tempEnemy = nullptr;
-  closecombat = false;
-  fighter::hideBar(hpslider);
-  if (animator) animator->setBool("attack", false);
-  fighter::setBar(hpslider, hp, fhp);
 }

@@ -10,23 +10,18 @@
 // The kind's level adds to health and damage.  The bonus is always added to the figures the
 // scene gives the soldier, so a soldier shows the same figures however often it is activated
 // and revived; a level bought in between shows on its next activation.
-#include "platform/core/component.h"
+#include "combat/combatant.h"
 #include "platform/core/math.h"
-#include "progress/levelloader.h"
 
 namespace ch {
-class Animator;
-class NavAgent;
 class ParticleEffect;
 class SceneObject;
-class Slider;
 }  // namespace ch
-class cameramovement;
 class machine;
 class outpost;
 class resources;
 
-class Guard : public ch::Component {
+class Guard : public combatant {
   CH_COMPONENT(Guard)
  public:
   static constexpr float meleeReach = 1.5f;
@@ -41,48 +36,38 @@ class Guard : public ch::Component {
   static constexpr float feedBelow = 0.75f;
   static constexpr float dmgPerLevel = 0.2f;
 
-  LevelLoader levelLoader;
+  // From combatant: levelLoader, tempEnemy, closecombat, dead, hp, fhp, dmg, hpslider,
+  // impact, animator, agent, cameramovement, fpos.
   bool crossbow = false;
   bool guardman = false;
   bool infantry = false;
   bool cavalry = false;
   ch::ParticleEffect* crossbowshoot = nullptr;
   ch::SceneObject* offscreen = nullptr;
-  ch::SceneObject* tempEnemy = nullptr;
-  bool closecombat = false;
-  ch::Animator* animator = nullptr;
-  ch::ParticleEffect* impact = nullptr;
-  ch::Slider* hpslider = nullptr;
-  float hp = 10.f;
-  float dmg = 1.f;
-  float fhp = 10.f;
-  bool dead = false;
   ch::ParticleEffect* appear = nullptr;
-  ch::NavAgent* agent = nullptr;
   bool post = false;
   bool follow = false;
   ch::SceneObject* postpos = nullptr;
-  ::cameramovement* cameramovement = nullptr;
   ::machine* machine = nullptr;
   ::outpost* outpost = nullptr;
   ch::Vec3 fposcross{0.f};
   ch::Quat frotcross{1.f, 0.f, 0.f, 0.f};
   ch::SceneObject* needfish = nullptr;
   ::resources* resources = nullptr;
-  ch::Vec3 fpos{0.f};
+
+  Kind kind() const override { return Kind::soldier; }
 
   void followon();
   void followoff();
   // Locks onto an attacker it was not fighting (a crossbow enemy's shot, a siege machine).
-  void setenemy(ch::SceneObject* tempenemy);
-  void offenemy();
-  void damage();
+  void setenemy(ch::SceneObject* tempenemy) override;
+  void offenemy() override;
+  void damage() override;
   void doneslash();
   void crossbowshot();
   void offindic();
   void offHP();
-  void thisoff();
-  void backfromdeath();
+  void backfromdeath() override;
 
   // The beat points of a guard (its post +- 3 on world z); the soldier's place without a post.
   ch::Vec3 frontPoint() const;
@@ -102,15 +87,14 @@ class Guard : public ch::Component {
   void particleHit(ch::SceneObject& effect) override;
 
  private:
-  void lock(ch::SceneObject* target);
-  // Drops the target; a guard goes back to its beat.
-  void release(bool hideMarker);
+  // The lock with a soldier's extras: off the beat, the combat marker for 10 s.
+  void engage();
+  // Drops the target, "run" and "attack" off; a guard goes back to its beat.
+  void letGo(bool hideMarker);
   void toBeat();
   void setMotion(bool run, bool attack, bool walk);
-  void setStopped(bool stopped);
+  void resume();
   void goTo(const ch::Vec3& p);
-  void fall();
-  bool targetGone() const;
   bool based_ = false;
   float basehp_ = 0.f;
   float basedmg_ = 0.f;

@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/input/script_input_source.h"
 #include "platform/services/analytics.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 // The game's own first scene, with the kingdom laid out on the meadow.
@@ -97,4 +98,17 @@ bool KingdomRun::walkTo(float x, float z, float tolerance, int maxFrames) {
          ", \"up\": " + at + "}]");
   frame();
   return reached;
+}
+
+void KingdomRun::tap(float x, float y) {
+  const uint64_t f = scene_->frameCount() + 1;
+  const std::string at = "[" + std::to_string(x) + ", " + std::to_string(y) + "]";
+  script("[{\"frame\": " + std::to_string(f) + ", \"down\": " + at + "}, {\"frame\": " + std::to_string(f) +
+         ", \"up\": " + at + "}]");
+  frame();
+}
+
+void KingdomRun::tapOn(const std::string& path) {
+  const ch::ScreenRect r = ch::RectTransform::layoutOf(at(path)).rect;
+  tap(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
 }
