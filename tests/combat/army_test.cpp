@@ -35,8 +35,17 @@ TEST(ArmyPanel, NewGameShowsTheGuardAndCoversTheLaterKinds) {
   KingdomRun k("army-new");
   k.start();
   EXPECT_FALSE(k.at(kPanel).activeSelf()) << "closed until the player opens it";
-  openPanel(k);
   auto& army = k.component<ArmyUpg>(kHud);
+  // The kingdom's own figures are those of its guard: damage shown ten times over.
+  openPanel(k);
+  Guard& guard = soldier(k, "Guard 1");
+  EXPECT_EQ(textOf(k, kPanel + "/Guard/Damage"), std::to_string(static_cast<int>(guard.dmg * 10.f + 0.5f)));
+  EXPECT_EQ(textOf(k, kPanel + "/Guard/Health"), std::to_string(static_cast<int>(guard.hp)));
+  k.tapOn(kPanel + "/Close");
+
+  army.guarddmg = 10;
+  army.guardhp = 50;
+  openPanel(k);
   for (const char* kind : {"Infantry", "Archer", "Cavalry"})
     EXPECT_TRUE(k.at(kPanel + "/" + kind + "/Lock").activeInHierarchy()) << kind;
   EXPECT_EQ(textOf(k, kPanel + "/Guard/Hire/Price"), std::to_string(army.guardcosts.at(0)));
@@ -65,14 +74,14 @@ TEST(ArmyPanel, DamageFiguresAreSinglePrecision) {
   for (const Case& c : cases) EXPECT_EQ(ArmyUpg::damageText(c.level, c.figure), c.text) << c.level << " " << c.figure;
 }
 
-// Hiring a guard with exactly its price leaves no coins; the guard appears at its post and
+// Hiring guards with exactly their prices leaves no coins; each guard appears at its post and
 // walks its beat, 3 units either side on the world z axis, turning within 0.5 of each end.
-TEST(ArmyPanel, AGuardHiredWithItsExactPriceWalksItsBeat) {
+TEST(ArmyPanel, GuardsHiredWithTheirExactPricesWalkTheirBeats) {
   KingdomRun k("army-guard");
   k.store().setInt("coin", 20);
   k.start();
   openPanel(k);
-  ASSERT_EQ(k.component<ArmyUpg>(kHud).guardcosts.at(0), 20);
+  ASSERT_EQ(k.component<ArmyUpg>(kHud).guardcosts, (std::vector<int>{20, 40, 60}));
   Guard& g = soldier(k, "Guard 1");
   EXPECT_FALSE(g.object().activeSelf());
   k.tapOn(kPanel + "/Guard/Hire");
@@ -81,30 +90,51 @@ TEST(ArmyPanel, AGuardHiredWithItsExactPriceWalksItsBeat) {
   EXPECT_TRUE(g.object().activeInHierarchy());
   EXPECT_FALSE(soldier(k, "Guard 2").object().activeSelf());
   EXPECT_EQ(textOf(k, kPanel + "/Guard/Hire/Price"), "40") << "the next guard's price";
-  ASSERT_NE(g.postpos, nullptr);
-  const ch::Vec3 post = g.postpos->position();
-  EXPECT_LT(ch::distance(g.object().position(), post), 0.5f) << "it appears at its post";
+  k.tapOn(kPanel + "/Guard/Hire");
+  EXPECT_EQ(saved(k, "guardnum"), 1) << "no coins, no guard";
+  k.store().setInt("coin", 100);
+  k.tapOn(kPanel + "/Guard/Hire");
+  k.tapOn(kPanel + "/Guard/Hire");
+  EXPECT_EQ(saved(k, "coin"), 0);
+  EXPECT_EQ(saved(k, "guardnum"), 3);
   k.tapOn(kPanel + "/Close");
 
-  float minZ = 1e9f, maxZ = -1e9f;
-  int turns = 0;
-  float lastDz = 0.f, lastZ = g.object().position().z;
+  struct Track {
+    Guard* g;
+    ch::Vec3 post;
+    float minZ = 1e9f, maxZ = -1e9f, lastZ = 0.f, lastDz = 0.f, offPath = 0.f;
+    int turns = 0;
+  };
+  std::vector<Track> tracks;
+  for (const char* n : {"Guard 1", "Guard 2", "Guard 3"}) {
+    Guard& one = soldier(k, n);
+    ASSERT_NE(one.postpos, nullptr) << n;
+    EXPECT_LT(ch::distance(one.object().position(), one.postpos->position()), 0.5f) << n << " appears at its post";
+    tracks.push_back({&one, one.postpos->position()});
+    tracks.back().lastZ = one.object().position().z;
+  }
   for (int i = 0; i < 60 * 20; ++i) {
     k.frame();
-    const ch::Vec3 p = g.object().position();
-    EXPECT_NEAR(p.x, post.x, 0.6f) << "the beat runs along z whatever the post faces";
-    minZ = std::min(minZ, p.z);
-    maxZ = std::max(maxZ, p.z);
-    const float dz = p.z - lastZ;
-    if (std::abs(dz) > 1e-4f) {
-      if (lastDz != 0.f && (dz > 0.f) != (lastDz > 0.f)) ++turns;
-      lastDz = dz;
+    for (Track& t : tracks) {
+      const ch::Vec3 p = t.g->object().position();
+      t.offPath = std::max(t.offPath, std::abs(p.x - t.post.x));
+      t.minZ = std::min(t.minZ, p.z);
+      t.maxZ = std::max(t.maxZ, p.z);
+      const float dz = p.z - t.lastZ;
+      if (std::abs(dz) > 1e-4f) {
+        if (t.lastDz != 0.f && (dz > 0.f) != (t.lastDz > 0.f)) ++t.turns;
+        t.lastDz = dz;
+      }
+      t.lastZ = p.z;
     }
-    lastZ = p.z;
   }
-  EXPECT_GE(turns, 2) << "it turns at both ends";
-  EXPECT_NEAR(maxZ, post.z + 3.f, 0.5f);
-  EXPECT_NEAR(minZ, post.z - 3.f, 0.5f);
+  for (const Track& t : tracks) {
+    const std::string& n = t.g->object().name();
+    EXPECT_LT(t.offPath, 0.6f) << n << ": the beat runs along z, straight";
+    EXPECT_GE(t.turns, 2) << n << " turns at both ends";
+    EXPECT_NEAR(t.maxZ, t.post.z + 3.f, 0.5f) << n;
+    EXPECT_NEAR(t.minZ, t.post.z - 3.f, 0.5f) << n;
+  }
 }
 
 // A soldier that falls lowers its kind's count (never below 0) and is gone 3 s later; hiring
@@ -206,8 +236,8 @@ TEST(ArmyPanel, LevelsOpenCoversAndUpgradesPayByKind) {
   k.tapOn(kPanel + "/Guard/Upgrade");
   EXPECT_EQ(saved(k, "guardlvl"), 2);
   EXPECT_EQ(saved(k, "wood"), 100 - army.guardupcosts.at(0)) << "guard upgrades take wood";
-  EXPECT_EQ(textOf(k, kPanel + "/Guard/Damage"), "14");
-  EXPECT_EQ(textOf(k, kPanel + "/Guard/Health"), "52");
+  EXPECT_EQ(textOf(k, kPanel + "/Guard/Damage"), ArmyUpg::damageText(2, army.guarddmg));
+  EXPECT_EQ(textOf(k, kPanel + "/Guard/Health"), std::to_string(army.guardhp + 2));
 
   // Not enough stone: nothing changes.
   k.store().setInt("rock", army.infantryupcosts.at(1) - 1);
