@@ -220,6 +220,8 @@ struct PhysicsWorld::Impl {
   uint32_t layerMasks[kLayerCount];
 
   std::unordered_map<uint64_t, std::unique_ptr<ColliderEntry>> colliders;
+  uint64_t destroyed = 0;           // colliders destroyed so far
+  uint64_t destroyedAtDispatch = 0;  // ... when the running dispatch of reports began
   std::unordered_map<uint64_t, std::unique_ptr<BodyEntry>> bodies;
   std::vector<ColliderEntry*> activeColliders;  // by component id
   std::vector<BodyEntry*> activeBodies;         // by component id
@@ -656,6 +658,10 @@ struct PhysicsWorld::Impl {
   }
 
   bool alive(const Report& r) const {
+    // While no collider has been destroyed since the dispatch began, both entries still
+    // exist and their flags tell the rest; a destruction sends every later test to the map.
+    if (destroyed == destroyedAtDispatch)
+      return r.low->active && r.high->active && r.low->epoch == r.lowEpoch && r.high->epoch == r.highEpoch;
     auto it = colliders.find(r.key.low);
     auto jt = colliders.find(r.key.high);
     return it != colliders.end() && jt != colliders.end() && it->second.get() == r.low && jt->second.get() == r.high &&
@@ -690,6 +696,7 @@ struct PhysicsWorld::Impl {
   }
 
   void dispatchReports() {
+    destroyedAtDispatch = destroyed;
     for (size_t i = 0; i < reports.size(); ++i) {
       const Report r = reports[i];
       tell(r, r.low, r.high, r.normal);
@@ -917,6 +924,7 @@ void PhysicsWorld::colliderDestroyed(Collider& c) {
     it = (it->second.low == e || it->second.high == e) ? impl_->pairs.erase(it) : std::next(it);
   c.entry_ = nullptr;
   impl_->colliders.erase(c.id());
+  ++impl_->destroyed;
 }
 
 void PhysicsWorld::bodyActivated(Body& b) {
