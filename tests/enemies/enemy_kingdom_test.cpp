@@ -10,6 +10,7 @@
 #include "enemies/enemy.h"
 #include "enemies/enemygen.h"
 #include "hero/player.h"
+#include "progression/playerui.h"
 
 namespace {
 
@@ -72,6 +73,49 @@ TEST(EnemyKingdom, TheFirstWaveComesOnTimeFightsTheHeroAndPaysItsCoins) {
   k.idle(60 * 2);
   EXPECT_GE(k.store().getInt("coin", 25), coinsBefore + static_cast<int>(felled->coins.size()));
   EXPECT_LE(k.store().getInt("coin", 25), coinsBefore + fallen * static_cast<int>(felled->coins.size()) + 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnemyKingdom, TheHorseKeeperFelledByTheSwordGivesTheHorseAndStaysAwayAfterARestart) {
+  KingdomRun k("enemy-horse");
+  k.store().setInt("zone", 2);
+  k.start();
+  auto& keeper = k.component<Enemy>("Kingdom/Eastern Field/Horse Keeper");
+  ASSERT_TRUE(keeper.object().activeInHierarchy()) << "the second zone opens the eastern field";
+  auto& ui = *k.component<Player>("Hero").playerUI;
+  ASSERT_NE(ui.horsebtn, nullptr);
+  EXPECT_FALSE(ui.horsebtn->activeSelf());
+  const ch::Vec3 at = keeper.object().position();
+  k.walkTo(at.x - 1.2f, at.z, 0.4f, 900);
+  ASSERT_TRUE(k.runUntil([&] { return keeper.dead; }, 60 * 40)) << "the hero's sword fells it";
+  EXPECT_EQ(k.store().getInt("horse", 0), 1);
+  EXPECT_TRUE(ui.horsebtn->activeSelf()) << "the mount button shows";
+
+  k.restart();
+  EXPECT_FALSE(k.at("Kingdom/Eastern Field/Horse Keeper").activeSelf()) << "gone at once once the horse is won";
+}
+
+TEST(EnemyKingdom, TheBoatLandsAndItsRaidersChaseTheHero) {
+  KingdomRun k("enemy-boat");
+  k.store().setInt("zone", 3);
+  k.start();
+  ch::SceneObject& raiders = k.at("Kingdom/Boat/Raiders");
+  ASSERT_TRUE(k.runUntil([&] { return raiders.activeSelf(); }, 60 * 20));
+  const auto crew = soldiersOf(raiders);
+  ASSERT_EQ(crew.size(), 3u);
+  float start = 0.f;
+  for (Enemy* e : crew) start += ch::distance(e->object().position(), k.hero().position());
+  ASSERT_TRUE(k.runUntil([&] {
+    for (Enemy* e : crew)
+      if (e->closecombat && e->tempEnemy == &k.hero()) return true;
+    return false;
+  }, 60 * 40)) << "a raider reaches the hero and locks on";
+  float now = 0.f;
+  for (Enemy* e : crew) now += ch::distance(e->object().position(), k.hero().position());
+  EXPECT_LT(now, start - 10.f);
 }
 
 }  // namespace
