@@ -14,6 +14,20 @@
 using ch::SceneObject;
 using ch::TextLabel;
 
+namespace {
+// A price list refuses a price below 0 when the scene loads: such a price would pay the
+// player for hiring or upgrading.
+void priceList(ch::TypeBuilder<ArmyUpg>& t, const char* name, std::vector<int> ArmyUpg::*member) {
+  t.custom(name, "list of integer", [member](ArmyUpg& a, const nlohmann::json& j, ch::FieldContext& ctx) {
+    std::vector<int> prices;
+    ch::FieldTraits<std::vector<int>>::read(j, prices, ctx);
+    for (size_t i = 0; i < prices.size(); ++i)
+      if (prices[i] < 0) throw ch::FieldError("item " + std::to_string(i) + ": a price cannot be below 0, got " + std::to_string(prices[i]));
+    a.*member = std::move(prices);
+  });
+}
+}  // namespace
+
 CH_REGISTER_COMPONENT(ArmyUpg) {
   t.field("infantrylock", &ArmyUpg::infantrylock);
   t.field("archerlock", &ArmyUpg::archerlock);
@@ -46,14 +60,14 @@ CH_REGISTER_COMPONENT(ArmyUpg) {
   t.field("archerhp", &ArmyUpg::archerhp);
   t.field("cavalrydmg", &ArmyUpg::cavalrydmg);
   t.field("cavalryhp", &ArmyUpg::cavalryhp);
-  t.field("guardcosts", &ArmyUpg::guardcosts);
-  t.field("guardupcosts", &ArmyUpg::guardupcosts);
-  t.field("infantrycosts", &ArmyUpg::infantrycosts);
-  t.field("infantryupcosts", &ArmyUpg::infantryupcosts);
-  t.field("archercosts", &ArmyUpg::archercosts);
-  t.field("archerupcosts", &ArmyUpg::archerupcosts);
-  t.field("cavalrycosts", &ArmyUpg::cavalrycosts);
-  t.field("cavalryupcosts", &ArmyUpg::cavalryupcosts);
+  priceList(t, "guardcosts", &ArmyUpg::guardcosts);
+  priceList(t, "guardupcosts", &ArmyUpg::guardupcosts);
+  priceList(t, "infantrycosts", &ArmyUpg::infantrycosts);
+  priceList(t, "infantryupcosts", &ArmyUpg::infantryupcosts);
+  priceList(t, "archercosts", &ArmyUpg::archercosts);
+  priceList(t, "archerupcosts", &ArmyUpg::archerupcosts);
+  priceList(t, "cavalrycosts", &ArmyUpg::cavalrycosts);
+  priceList(t, "cavalryupcosts", &ArmyUpg::cavalryupcosts);
   t.field("guards", &ArmyUpg::guards);
   t.field("infantries", &ArmyUpg::infantries);
   t.field("archers", &ArmyUpg::archers);

@@ -13,6 +13,8 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_test_support.h"
 #include "progression/playerui.h"
 
 namespace {
@@ -64,6 +66,20 @@ TEST(ArmyPanel, NewGameShowsTheGuardAndCoversTheLaterKinds) {
 
   k.tapOn(kPanel + "/Close");
   EXPECT_FALSE(k.at(kPanel).activeSelf());
+}
+
+TEST(ArmyPanel, APriceBelowZeroIsRefusedWhenTheSceneLoads) {
+  ch::Scene scene;
+  auto* army = scene.createObject("HUD")->addComponent<ArmyUpg>();
+  uitest::setFields(scene, *army, nlohmann::json::parse(R"({"guardcosts": [20, 0, 60]})"));
+  EXPECT_EQ(army->guardcosts, (std::vector<int>{20, 0, 60}));
+  try {
+    uitest::setFields(scene, *army, nlohmann::json::parse(R"({"cavalryupcosts": [40, -5]})"));
+    ADD_FAILURE() << "a negative price must be refused";
+  } catch (const ch::FieldError& e) {
+    EXPECT_NE(std::string(e.what()).find("item 1: a price cannot be below 0"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(army->cavalryupcosts.empty()) << "nothing half-set";
 }
 
 TEST(ArmyPanel, DamageFiguresAreSinglePrecision) {
