@@ -62,28 +62,6 @@ int SceneSettings::integer(const std::string& key, int fallback) const {
   }
 }
 
-std::vector<std::vector<int>> SceneSettings::integerRows(const std::string& key) const {
-  const nlohmann::json* j = find(key);
-  if (!j) return {};
-  if (!j->is_array()) wrongType(key, "a list of lists of integers", *j);
-  std::vector<std::vector<int>> rows;
-  for (size_t i = 0; i < j->size(); ++i) {
-    const nlohmann::json& row = (*j)[i];
-    const std::string where = key + "/" + std::to_string(i);
-    if (!row.is_array()) wrongType(where, "a list of integers", row);
-    std::vector<int> out;
-    for (const nlohmann::json& v : row) {
-      try {
-        out.push_back(readInt(v));
-      } catch (const FieldError&) {
-        wrongType(where, "a list of integers", row);
-      }
-    }
-    rows.push_back(std::move(out));
-  }
-  return rows;
-}
-
 bool SceneSettings::flag(const std::string& key, bool fallback) const {
   const nlohmann::json* j = find(key);
   if (!j) return fallback;

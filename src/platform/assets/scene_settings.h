@@ -26,8 +26,6 @@ class SceneSettings : public EngineSystem {
   int integer(const std::string& key, int fallback) const;
   bool flag(const std::string& key, bool fallback) const;
   std::string text(const std::string& key, const std::string& fallback) const;
-  // A list of lists of integers ([[10, 10], [11, 11]]); empty when the key is absent.
-  std::vector<std::vector<int>> integerRows(const std::string& key) const;
   // Names directly inside a section ("" for the top): lets a system refuse keys it does not know.
   std::vector<std::string> keys(const std::string& section = {}) const;
   // The scene file the settings came from (empty for a scene built in code).

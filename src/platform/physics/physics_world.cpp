@@ -17,8 +17,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/assets/scene_load_error.h"
-#include "platform/assets/scene_settings.h"
 #include "platform/core/component.h"
 #include "platform/core/contact.h"
 #include "platform/core/scene.h"
@@ -788,20 +786,6 @@ void checkLayer(int layer, const char* what) {
     throw std::invalid_argument(std::string("PhysicsWorld: ") + what + " must be a layer from 0 to 31, got " + std::to_string(layer));
 }
 }  // namespace
-
-void PhysicsWorld::sceneLoaded() {
-  const auto& settings = scene().system<SceneSettings>();
-  const std::string key = "physics/ignoreLayerCollisions";
-  const auto rows = settings.integerRows(key);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const auto& r = rows[i];
-    const bool ok = r.size() == 2 && r[0] >= 0 && r[0] < kLayerCount && r[1] >= 0 && r[1] < kLayerCount;
-    if (!ok)
-      throw SceneLoadError((settings.file().empty() ? std::string("scene") : settings.file()) + ": settings/" + key + "/" +
-                           std::to_string(i) + ": expected two layers, each 0 to 31");
-    setLayerCollision(r[0], r[1], false);
-  }
-}
 
 void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
   checkLayer(layerA, "layerA");

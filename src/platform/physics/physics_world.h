@@ -50,9 +50,6 @@ class PhysicsWorld : public EngineSystem {
   ~PhysicsWorld() override;
   int order() const override { return -100; }  // before other systems read placements
   void physicsStep(float dt) override;
-  // Reads the scene's "physics/ignoreLayerCollisions": pairs of layers that never meet, such
-  // as the fighters of one side, whose trigger volumes need not report each other.
-  void sceneLoaded() override;
 
   Vec3 gravity() const;
   void setGravity(const Vec3& g);

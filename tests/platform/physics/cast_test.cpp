@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/assets/scene_load_error.h"
-#include "platform/assets/scene_settings.h"
 #include "platform/core/camera.h"
 #include "platform/physics/physics_fixture.h"
 
@@ -181,47 +177,6 @@ TEST_F(PhysicsTest, ChangingTheMatrixLaterLetsTheBallThrough) {
   steps(60);
   EXPECT_LT(ball->position().y, -1.f);
   EXPECT_THROW(world().setLayerCollision(32, 0, true), std::invalid_argument);
-}
-
-// A scene's settings can keep pairs of layers apart: the fighters of one side never report
-// each other, while they still meet the other side.  A bad pair stops the load.
-TEST_F(PhysicsTest, SettingsKeepLayersApart) {
-  scene.system<SceneSettings>().assign(nlohmann::json::parse(R"({"physics": {"ignoreLayerCollisions": [[10, 10]]}})"),
-                                       "scenes/field.json");
-  world().sceneLoaded();
-  EXPECT_FALSE(world().layersCollide(10, 10));
-  EXPECT_TRUE(world().layersCollide(10, 11));
-  auto volume = [&](const char* name, float x, int layer) {
-    SceneObject* o = make(name, Vec3(x, 1.f, 0.f));
-    o->setLayer(layer);
-    o->addComponent<SphereCollider>()->isTrigger = true;
-    record(o);
-    return o;
-  };
-  volume("Enemy A", 0.f, 10);
-  SceneObject* b = volume("Enemy B", 0.5f, 10);
-  SceneObject* s = volume("Soldier", 6.f, 11);
-  steps(2);
-  b->setPosition(Vec3(0.4f, 1.f, 0.f));
-  s->setPosition(Vec3(0.2f, 1.f, 0.f));
-  steps(3);
-  bool sameSide = false, across = false;
-  for (const Heard& h : heard) {
-    if ((h.self == "Enemy A" && h.other == "Enemy B") || (h.self == "Enemy B" && h.other == "Enemy A")) sameSide = true;
-    if (h.self == "Soldier" && h.other == "Enemy A") across = true;
-  }
-  EXPECT_FALSE(sameSide);
-  EXPECT_TRUE(across);
-
-  scene.system<SceneSettings>().assign(nlohmann::json::parse(R"({"physics": {"ignoreLayerCollisions": [[10, 40]]}})"),
-                                       "scenes/field.json");
-  try {
-    world().sceneLoaded();
-    ADD_FAILURE() << "a layer past 31 must be refused";
-  } catch (const SceneLoadError& e) {
-    EXPECT_NE(std::string(e.what()).find("scenes/field.json: settings/physics/ignoreLayerCollisions/0"), std::string::npos)
-        << e.what();
-  }
 }
 
 }  // namespace
