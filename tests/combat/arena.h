@@ -48,7 +48,7 @@ class Arena {
     rig = cam->addComponent<cameramovement>();
     heroObj = scene.createObject("Hero");
     heroObj->setTag(combattags::Player);
-    heroObj->setLayer(9);
+    heroObj->setLayer(combatlayers::hero);
     hero = heroObj->addComponent<Player>();
     hero->hpslider = bar(*heroObj, "Hero Bar");
     auto* body = heroObj->addComponent<ch::Body>();
@@ -100,7 +100,7 @@ class Arena {
   Enemy* soldier(const std::string& name, const SoldierSpec& s) {
     ch::SceneObject* o = scene.createObject(name, s.parent);
     o->setTag(combattags::Enemy);
-    o->setLayer(10);
+    o->setLayer(combatlayers::enemies);
     o->setLocalPosition(s.at);
     auto* anim = o->addComponent<ch::Animator>();
     anim->setController(s.crossbow ? "enemy_crossbow" : "enemy");
@@ -132,7 +132,7 @@ class Arena {
                  ch::SceneObject* parent = nullptr) {
     ch::SceneObject* o = scene.createObject(name, parent);
     o->setTag(combattags::machineE);
-    o->setLayer(10);
+    o->setLayer(combatlayers::enemies);
     o->setLocalPosition(at);
     o->addComponent<ch::Animator>()->setController("siege_machine");
     o->addComponent<ch::NavAgent>()->speed = 1.f;

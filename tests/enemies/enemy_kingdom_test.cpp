@@ -3,6 +3,7 @@
 // wave to be gone before it sends the next and revives the first in place.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "building/kingdom_run.h"
@@ -10,6 +11,7 @@
 #include "enemies/enemy.h"
 #include "enemies/enemygen.h"
 #include "hero/player.h"
+#include "platform/fx/particle_effect.h"
 #include "progression/playerui.h"
 
 namespace {
@@ -63,6 +65,9 @@ TEST(EnemyKingdom, TheFirstWaveComesOnTimeFightsTheHeroAndPaysItsCoins) {
     return felled != nullptr;
   }, 60 * 40));
   EXPECT_TRUE(felled->object().compareTag(combattags::Untagged));
+  ASSERT_EQ(hero.dmgs.size(), 6u);
+  ASSERT_NE(hero.dmgs[0], nullptr);
+  EXPECT_TRUE(hero.dmgs[0]->isPlaying()) << "the damage number of strength 1.0 over the felled soldier";
   for (ch::SceneObject* c : felled->coins) EXPECT_TRUE(c->activeSelf());
   k.idle(60 * 3 - 8);
   EXPECT_TRUE(felled->object().activeSelf()) << "it lies 3 s";
@@ -78,6 +83,47 @@ TEST(EnemyKingdom, TheFirstWaveComesOnTimeFightsTheHeroAndPaysItsCoins) {
 }  // namespace
 
 namespace {
+
+TEST(EnemyKingdom, TheCampWaitsForItsWaveToFallThenRevivesItInPlace) {
+  KingdomRun k("enemy-camp");
+  k.store().setInt("zone", 2);
+  k.start();
+  auto& gen = k.component<enemygen>("Kingdom/Spawners/Spawner 0");
+  ch::SceneObject& g1 = k.at("Kingdom/Spawners/Spawner 0/Group 1");
+  ch::SceneObject& g2 = k.at("Kingdom/Spawners/Spawner 0/Group 2");
+  const auto first = soldiersOf(g1);
+  ASSERT_TRUE(k.runUntil([&] { return g1.activeSelf(); }, 60 * 30));
+  const double sent = k.scene().time();
+  // The hero fights where it stands; the next wave waits until the first is gone.
+  ASSERT_TRUE(k.runUntil([&] { return g2.activeSelf(); }, 60 * 120));
+  const double next = k.scene().time() - sent;
+  for (Enemy* e : first) EXPECT_FALSE(e->object().activeSelf()) << "every soldier of the first wave is gone";
+  EXPECT_GE(next, gen.gentime - 0.1);
+  // Steps after the first come gentime after a send, then every 10 s while a wave stands.
+  const double extra = next - gen.gentime;
+  EXPECT_NEAR(extra - 10.0 * std::round(extra / 10.0), 0.0, 0.05) << next;
+
+  // The second wave falls too (the hero goes after a crossbowman that keeps its distance);
+  // the first comes back where it was placed, whole.
+  const auto second = soldiersOf(g2);
+  for (int tries = 0; tries < 40 && !first[0]->object().activeSelf(); ++tries) {
+    Enemy* standing = nullptr;
+    for (Enemy* e : second)
+      if (e->object().activeSelf() && !e->dead) standing = e;
+    if (standing) {
+      const ch::Vec3 at = standing->object().position();
+      k.walkTo(at.x, at.z, 1.2f, 240);
+    }
+    k.runUntil([&] { return first[0]->object().activeSelf(); }, 60 * 4);
+  }
+  ASSERT_TRUE(first[0]->object().activeSelf());
+  for (Enemy* e : first) {
+    EXPECT_TRUE(e->object().activeSelf());
+    EXPECT_FALSE(e->dead);
+    EXPECT_EQ(e->hp, e->fhp);
+    EXPECT_LT(ch::distance(e->object().localPosition(), e->fpos), 0.2f);
+  }
+}
 
 TEST(EnemyKingdom, TheHorseKeeperFelledByTheSwordGivesTheHorseAndStaysAwayAfterARestart) {
   KingdomRun k("enemy-horse");

@@ -6,6 +6,7 @@
 #include "combat/arena.h"
 #include "combat/fighter.h"
 #include "enemies/enemygen.h"
+#include "enemies/tower.h"
 
 namespace {
 
@@ -118,6 +119,61 @@ TEST(EnemyRules, AMachineTurnsAndFiresOnlyWhenAimedAndPaysOnlyTheHero) {
   a.runSeconds(3.2f);
   EXPECT_FALSE(m->object().activeSelf());
   EXPECT_GE(a.coinsSaved(), static_cast<int>(m->coins.size()));
+}
+
+TEST(EnemyRules, ATowerShotRetargetsAFreeSoldierWithoutLockingIt) {
+  Arena a;
+  Enemy* e = a.soldier("Raider", {.at = {0.f, 0.f, 12.f}, .hp = 10.f});
+  ch::SceneObject* post = a.scene.createObject("Tower");
+  post->setTag(combattags::Guard);
+  post->setPosition(ch::Vec3(8.f, 0.f, 12.f));
+  post->addComponent<tower>()->dmg = 3.f;
+  ch::SceneObject* shot = a.scene.createObject("Shot", post);
+  shot->setTag(combattags::tballista);
+  a.scene.runFrames(1);
+  const float z0 = e->object().position().z;
+  e->particleHit(*shot);
+  EXPECT_EQ(e->tempEnemy, post);
+  EXPECT_FALSE(e->closecombat);
+  EXPECT_FLOAT_EQ(e->hp, 7.f) << "the tower's damage";
+  a.runSeconds(1.f);
+  EXPECT_LT(e->object().position().z, z0 - 0.5f) << "it keeps walking to the hero";
+}
+
+TEST(EnemyRules, AStationarySoldierWaitsUntilSomethingComesNear) {
+  Arena a;
+  Enemy* e = a.soldier("Sentry", {.at = {0.f, 0.f, 10.f}, .guard = true});
+  a.runSeconds(3.f);
+  EXPECT_NEAR(e->object().position().z, 10.f, 1e-3f);
+  a.heroObj->setPosition(ch::Vec3(0.f, 0.f, 7.f));
+  ASSERT_TRUE(a.runUntil([&] { return e->closecombat; }, 1.f));
+  a.runSeconds(1.f);
+  EXPECT_LT(e->object().position().z, 9.5f) << "locked, it chases";
+}
+
+// Once the horse is won, its keeper stays away, unless a spawner brings it or it stands
+// among a mage's captors.
+TEST(EnemyRules, AHorseKeeperIsGoneOnceTheHorseIsWon) {
+  struct Case {
+    const char* where;
+    bool won, underSpawner, underMage, stays;
+  } cases[] = {
+      {"horse not won", false, false, false, true},
+      {"won, on its own", true, false, false, false},
+      {"won, in a spawner's group", true, true, false, true},
+      {"won, among captors", true, false, true, true},
+  };
+  for (const auto& c : cases) {
+    Arena a;
+    a.guard.store().setInt("horse", c.won ? 1 : 0);
+    ch::SceneObject* parent = a.scene.createObject("Parent");
+    if (c.underSpawner) parent->addComponent<enemygen>()->gentime = 1000.f;
+    if (c.underMage) parent->setTag(combattags::mage);
+    Enemy* e = a.soldier("Keeper", {.horse = true, .parent = parent});
+    e->object().setActive(false);
+    e->object().setActive(true);
+    EXPECT_EQ(e->object().activeSelf(), c.stays) << c.where;
+  }
 }
 
 }  // namespace
