@@ -643,6 +643,7 @@ struct PhysicsWorld::Impl {
       r.trigger = t.low->trigger || t.high->trigger;
       reports.push_back({t.key, t.low, t.high, r.lowEpoch, r.highEpoch, fresh ? Phase::Begin : Phase::Stay, r.trigger, t.point, t.normal});
     }
+    const auto ongoing = static_cast<std::ptrdiff_t>(reports.size());  // in pair order already, as the touches are
     for (auto it = pairs.begin(); it != pairs.end();) {
       PairRecord& r = it->second;
       if (r.seen == step) {
@@ -654,7 +655,10 @@ struct PhysicsWorld::Impl {
         reports.push_back({it->first, r.low, r.high, r.lowEpoch, r.highEpoch, Phase::End, r.trigger, Vec3(0.f), Vec3(0.f)});
       it = pairs.erase(it);
     }
-    std::stable_sort(reports.begin(), reports.end(), [](const Report& x, const Report& y) { return x.key < y.key; });
+    // Only the ended pairs come out of the map unordered: sort them and merge the two runs.
+    auto byKey = [](const Report& x, const Report& y) { return x.key < y.key; };
+    std::sort(reports.begin() + ongoing, reports.end(), byKey);
+    std::inplace_merge(reports.begin(), reports.begin() + ongoing, reports.end(), byKey);
   }
 
   bool alive(const Report& r) const {
