@@ -207,8 +207,8 @@ void ArmyUpg::checkstatus() {
     setText(d.hptxt, std::to_string(d.hpFigure + d.level));
   }
   // The upgrade panel refreshes its own figures and the counters; without one, the counters.
-  if (auto* upg = object().getComponent<playerUpg>(); upg && upg->hasMethod("updateall"))
-    upg->callMethod("updateall");
+  if (auto* upg = object().getComponent<playerUpg>())
+    upg->updateall();
   else if (auto* res = object().getComponent<resources>())
     res->updateall();
 }

@@ -6,11 +6,11 @@
 
 #include <unistd.h>
 
+#include "game/hud_tap.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/input/input.h"
 #include "platform/input/script_input_source.h"
 #include "platform/services/analytics.h"
-#include "platform/ui/rect_transform.h"
 
 namespace {
 // The game's own first scene, with the kingdom laid out on the meadow.
@@ -62,6 +62,8 @@ ch::SceneObject& KingdomRun::at(const std::string& path) {
 
 void KingdomRun::frame() { scene_->runFrames(1); }
 
+void KingdomRun::tap(const std::string& path) { tapElement(*scene_, path); }
+
 void KingdomRun::script(const std::string& json) {
   scene_->system<ch::Input>().setSource(std::make_shared<ch::ScriptInputSource>(json, "walk"));
 }
@@ -103,17 +105,4 @@ bool KingdomRun::walkTo(float x, float z, float tolerance, int maxFrames) {
          ", \"up\": " + at + "}]");
   frame();
   return reached;
-}
-
-void KingdomRun::tap(float x, float y) {
-  const uint64_t f = scene_->frameCount() + 1;
-  const std::string at = "[" + std::to_string(x) + ", " + std::to_string(y) + "]";
-  script("[{\"frame\": " + std::to_string(f) + ", \"down\": " + at + "}, {\"frame\": " + std::to_string(f) +
-         ", \"up\": " + at + "}]");
-  frame();
-}
-
-void KingdomRun::tapOn(const std::string& path) {
-  const ch::ScreenRect r = ch::RectTransform::layoutOf(at(path)).rect;
-  tap(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
 }

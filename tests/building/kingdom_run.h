@@ -55,11 +55,8 @@ class KingdomRun {
     return false;
   }
   void frame();
-  // Taps the screen at (x, y) pixels, y down (pressed and released in one frame), and runs
-  // that frame.
-  void tap(float x, float y);
-  // Taps the middle of the interface element at `path`, as laid out now.
-  void tapOn(const std::string& path);
+  // A finger taps the middle of a HUD element; plays 4 frames.
+  void tap(const std::string& path);
 
  private:
   void script(const std::string& json);

@@ -29,7 +29,7 @@ Guard& soldier(KingdomRun& k, const std::string& name) {
   return k.component<Guard>("Kingdom/Army/" + std::string(posted ? "Guards/" : "Troops/") + name);
 }
 void openPanel(KingdomRun& k) {
-  k.tapOn(kHud + "/Army/Open");
+  k.tap(kHud + "/Army/Open");
   ASSERT_TRUE(k.at(kPanel).activeInHierarchy());
 }
 
@@ -43,7 +43,7 @@ TEST(ArmyPanel, NewGameShowsTheGuardAndCoversTheLaterKinds) {
   Guard& guard = soldier(k, "Guard 1");
   EXPECT_EQ(textOf(k, kPanel + "/Guard/Damage"), std::to_string(static_cast<int>(guard.dmg * 10.f + 0.5f)));
   EXPECT_EQ(textOf(k, kPanel + "/Guard/Health"), std::to_string(static_cast<int>(guard.hp)));
-  k.tapOn(kPanel + "/Close");
+  k.tap(kPanel + "/Close");
 
   army.guarddmg = 10;
   army.guardhp = 50;
@@ -60,11 +60,11 @@ TEST(ArmyPanel, NewGameShowsTheGuardAndCoversTheLaterKinds) {
 
   // A covered section takes no taps: the cover lies over its buttons.
   k.store().setInt("coin", 10000);
-  k.tapOn(kPanel + "/Infantry/Hire");
+  k.tap(kPanel + "/Infantry/Hire");
   EXPECT_EQ(k.store().getInt("infantrynum", 0), 0);
   EXPECT_EQ(saved(k, "coin"), 10000);
 
-  k.tapOn(kPanel + "/Close");
+  k.tap(kPanel + "/Close");
   EXPECT_FALSE(k.at(kPanel).activeSelf());
 }
 
@@ -100,20 +100,28 @@ TEST(ArmyPanel, GuardsHiredWithTheirExactPricesWalkTheirBeats) {
   ASSERT_EQ(k.component<ArmyUpg>(kHud).guardcosts, (std::vector<int>{20, 40, 60}));
   Guard& g = soldier(k, "Guard 1");
   EXPECT_FALSE(g.object().activeSelf());
-  k.tapOn(kPanel + "/Guard/Hire");
+  k.tap(kPanel + "/Guard/Hire");
   EXPECT_EQ(saved(k, "coin"), 0);
   EXPECT_EQ(saved(k, "guardnum"), 1);
   EXPECT_TRUE(g.object().activeInHierarchy());
+  auto atPost = [&](const char* n) {
+    Guard& one = soldier(k, n);
+    ASSERT_NE(one.postpos, nullptr) << n;
+    EXPECT_LT(ch::distance(one.object().position(), one.postpos->position()), 0.5f) << n << " appears at its post";
+  };
+  atPost("Guard 1");
   EXPECT_FALSE(soldier(k, "Guard 2").object().activeSelf());
   EXPECT_EQ(textOf(k, kPanel + "/Guard/Hire/Price"), "40") << "the next guard's price";
-  k.tapOn(kPanel + "/Guard/Hire");
+  k.tap(kPanel + "/Guard/Hire");
   EXPECT_EQ(saved(k, "guardnum"), 1) << "no coins, no guard";
   k.store().setInt("coin", 100);
-  k.tapOn(kPanel + "/Guard/Hire");
-  k.tapOn(kPanel + "/Guard/Hire");
+  k.tap(kPanel + "/Guard/Hire");
+  atPost("Guard 2");
+  k.tap(kPanel + "/Guard/Hire");
+  atPost("Guard 3");
   EXPECT_EQ(saved(k, "coin"), 0);
   EXPECT_EQ(saved(k, "guardnum"), 3);
-  k.tapOn(kPanel + "/Close");
+  k.tap(kPanel + "/Close");
 
   struct Track {
     Guard* g;
@@ -125,7 +133,6 @@ TEST(ArmyPanel, GuardsHiredWithTheirExactPricesWalkTheirBeats) {
   for (const char* n : {"Guard 1", "Guard 2", "Guard 3"}) {
     Guard& one = soldier(k, n);
     ASSERT_NE(one.postpos, nullptr) << n;
-    EXPECT_LT(ch::distance(one.object().position(), one.postpos->position()), 0.5f) << n << " appears at its post";
     tracks.push_back({&one, one.postpos->position()});
     tracks.back().lastZ = one.object().position().z;
   }
@@ -160,8 +167,8 @@ TEST(ArmyPanel, AFallenSoldierIsHiredAgainAtItsPrice) {
   k.store().setInt("coin", 60);
   k.start();
   openPanel(k);
-  k.tapOn(kPanel + "/Guard/Hire");
-  k.tapOn(kPanel + "/Guard/Hire");
+  k.tap(kPanel + "/Guard/Hire");
+  k.tap(kPanel + "/Guard/Hire");
   ASSERT_EQ(saved(k, "guardnum"), 2);
   ASSERT_EQ(saved(k, "coin"), 0);
   Guard& second = soldier(k, "Guard 2");
@@ -188,7 +195,7 @@ TEST(ArmyPanel, AFallenSoldierIsHiredAgainAtItsPrice) {
 
   k.store().setInt("guardnum", 1);
   k.store().setInt("coin", 40);
-  k.tapOn(kPanel + "/Guard/Hire");
+  k.tap(kPanel + "/Guard/Hire");
   EXPECT_EQ(saved(k, "coin"), 0) << "the second guard's price again";
   EXPECT_TRUE(second.object().activeInHierarchy());
   EXPECT_FALSE(second.dead);
@@ -235,13 +242,13 @@ TEST(ArmyPanel, LevelsOpenCoversAndUpgradesPayByKind) {
   EXPECT_TRUE(k.at(kPanel + "/Cavalry/Lock").activeSelf());
   auto& army = k.component<ArmyUpg>(kHud);
 
-  k.tapOn(kPanel + "/Infantry/Hire");
+  k.tap(kPanel + "/Infantry/Hire");
   ASSERT_EQ(saved(k, "infantrynum"), 1);
   Guard& inf = soldier(k, "Infantry 1");
   const float hp1 = inf.hp, dmg1 = inf.dmg;
   EXPECT_TRUE(k.at(kHud + "/Army/Follow").activeSelf()) << "infantry can be called to follow";
 
-  k.tapOn(kPanel + "/Infantry/Upgrade");
+  k.tap(kPanel + "/Infantry/Upgrade");
   EXPECT_EQ(saved(k, "infantrylvl"), 2);
   EXPECT_EQ(saved(k, "rock"), 100 - army.infantryupcosts.at(0)) << "infantry upgrades take stone";
   EXPECT_EQ(saved(k, "wood"), 100);
@@ -249,7 +256,7 @@ TEST(ArmyPanel, LevelsOpenCoversAndUpgradesPayByKind) {
   EXPECT_EQ(textOf(k, kPanel + "/Infantry/Upgrade/Price"), std::to_string(army.infantryupcosts.at(1)));
   EXPECT_EQ(inf.hp, hp1) << "a soldier in play keeps its figures until it is next activated";
 
-  k.tapOn(kPanel + "/Guard/Upgrade");
+  k.tap(kPanel + "/Guard/Upgrade");
   EXPECT_EQ(saved(k, "guardlvl"), 2);
   EXPECT_EQ(saved(k, "wood"), 100 - army.guardupcosts.at(0)) << "guard upgrades take wood";
   EXPECT_EQ(textOf(k, kPanel + "/Guard/Damage"), ArmyUpg::damageText(2, army.guarddmg));
@@ -257,7 +264,7 @@ TEST(ArmyPanel, LevelsOpenCoversAndUpgradesPayByKind) {
 
   // Not enough stone: nothing changes.
   k.store().setInt("rock", army.infantryupcosts.at(1) - 1);
-  k.tapOn(kPanel + "/Infantry/Upgrade");
+  k.tap(kPanel + "/Infantry/Upgrade");
   EXPECT_EQ(saved(k, "infantrylvl"), 2);
   EXPECT_EQ(saved(k, "rock"), army.infantryupcosts.at(1) - 1);
 
@@ -266,7 +273,7 @@ TEST(ArmyPanel, LevelsOpenCoversAndUpgradesPayByKind) {
     inf.hp = 0.f;
     inf.damage();
     k.idle(200);
-    k.tapOn(kPanel + "/Infantry/Hire");
+    k.tap(kPanel + "/Infantry/Hire");
     ASSERT_TRUE(inf.object().activeSelf());
     EXPECT_FLOAT_EQ(inf.hp, hp1 + 1.f) << "round " << round;
     EXPECT_FLOAT_EQ(inf.fhp, hp1 + 1.f);
@@ -290,10 +297,10 @@ TEST(ArmyPanel, TopLevelAndFullListKeepTheirTexts) {
   EXPECT_EQ(textOf(k, kPanel + "/Guard/Upgrade/Price"), ArmyUpg::topLevelText);
   EXPECT_EQ(textOf(k, kPanel + "/Guard/Level"), "5");
   k.store().setInt("wood", 1000);
-  k.tapOn(kPanel + "/Guard/Upgrade");
+  k.tap(kPanel + "/Guard/Upgrade");
   EXPECT_EQ(saved(k, "guardlvl"), 5) << "no level past the list";
   EXPECT_EQ(saved(k, "wood"), 1000);
-  for (int i = 0; i < 4; ++i) k.tapOn(kPanel + "/Guard/Hire");
+  for (int i = 0; i < 4; ++i) k.tap(kPanel + "/Guard/Hire");
   EXPECT_EQ(saved(k, "guardnum"), 3) << "three places, three guards";
   EXPECT_EQ(saved(k, "coin"), 1000 - 20 - 40 - 60);
   EXPECT_EQ(textOf(k, kPanel + "/Guard/Hire/Price"), "60") << "the last price shown stays";
@@ -344,13 +351,13 @@ TEST(ArmyFollow, TheNumberChosenFollowsAndStopReleasesAll) {
   ASSERT_TRUE(k.at(follow).activeSelf()) << "shown on start when troops are hired";
   EXPECT_FALSE(k.at(stop).activeSelf());
   EXPECT_EQ(textOf(k, follow + "/Count/Number"), "1");
-  k.tapOn(follow + "/Count/Less");
+  k.tap(follow + "/Count/Less");
   EXPECT_EQ(ui.armyindex, 1) << "never below 1";
-  k.tapOn(follow + "/Count/More");
+  k.tap(follow + "/Count/More");
   EXPECT_EQ(ui.armyindex, 2);
   EXPECT_EQ(textOf(k, follow + "/Count/Number"), "2");
 
-  k.tapOn(follow);
+  k.tap(follow);
   std::vector<std::string> order = {"Infantry 1", "Infantry 2", "Infantry 3", "Archer 1", "Archer 2"};
   for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(soldier(k, order[i]).follow, i < 2) << order[i];
   EXPECT_FALSE(k.at(follow).activeSelf());
@@ -364,15 +371,15 @@ TEST(ArmyFollow, TheNumberChosenFollowsAndStopReleasesAll) {
     EXPECT_LT(ch::distance(soldier(k, n).object().position(), k.hero().position()), 4.f) << n;
   EXPECT_LT(ch::distance(soldier(k, "Archer 2").object().position(), stay), 0.5f);
 
-  k.tapOn(stop);
+  k.tap(stop);
   for (const std::string& n : order) EXPECT_FALSE(soldier(k, n).follow) << n;
   EXPECT_TRUE(k.at(follow).activeSelf());
   EXPECT_FALSE(k.at(stop).activeSelf());
 
-  for (int i = 0; i < 8; ++i) k.tapOn(follow + "/Count/More");
+  for (int i = 0; i < 8; ++i) k.tap(follow + "/Count/More");
   EXPECT_EQ(ui.armyindex, 5) << "never above the soldiers in play";
   EXPECT_EQ(textOf(k, follow + "/Count/Number"), "5");
-  for (int i = 0; i < 8; ++i) k.tapOn(follow + "/Count/Less");
+  for (int i = 0; i < 8; ++i) k.tap(follow + "/Count/Less");
   EXPECT_EQ(ui.armyindex, 1);
 }
 
@@ -384,22 +391,22 @@ TEST(ArmyFollow, TheFollowButtonRecountsTheFallen) {
   k.start();
   auto& ui = k.component<playerUI>(kHud);
   const std::string follow = kHud + "/Army/Follow";
-  k.tapOn(follow + "/Count/More");
+  k.tap(follow + "/Count/More");
   ASSERT_EQ(ui.armyindex, 2);
   Guard& first = soldier(k, "Infantry 1");
   first.hp = 0.f;
   first.damage();
   k.idle(200);
   EXPECT_EQ(ui.armyindex, 2);
-  k.tapOn(follow);
+  k.tap(follow);
   EXPECT_EQ(ui.armyindex, 1);
   EXPECT_TRUE(soldier(k, "Infantry 2").follow);
-  k.tapOn(kHud + "/Army/Stop");
+  k.tap(kHud + "/Army/Stop");
   Guard& second = soldier(k, "Infantry 2");
   second.hp = 0.f;
   second.damage();
   k.idle(200);
-  k.tapOn(follow);
+  k.tap(follow);
   EXPECT_FALSE(k.at(follow).activeSelf()) << "no soldier left to follow";
   EXPECT_EQ(ui.armyindex, 1);
 }

@@ -64,7 +64,9 @@ struct Layers {
   std::vector<UiSystem::Element> screen;
 };
 
-void walk(SceneObject& o, const RectTransform::Layout& layout, Layers& out, int group) {
+Color times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void walk(SceneObject& o, const RectTransform::Layout& layout, Layers& out, int group, Color tint) {
   if (group < 0) {
     const WorldAnchor* a = o.getComponent<WorldAnchor>();
     if (a && a->isActiveAndEnabled() && a->onScreen()) {
@@ -72,15 +74,17 @@ void walk(SceneObject& o, const RectTransform::Layout& layout, Layers& out, int 
       group = static_cast<int>(out.world.size()) - 1;
     }
   }
+  if (const Button* b = o.getComponent<Button>(); b && b->isActiveAndEnabled() && !b->interactable)
+    tint = times(tint, b->disabledColor);
   {
     std::vector<UiSystem::Element>& dest = group < 0 ? out.screen : out.world[static_cast<size_t>(group)].elements;
     auto graphics = o.getComponents<Graphic>();
-    if (graphics.empty()) dest.push_back({&o, layout.rect, layout.scale, nullptr});
-    for (Graphic* g : graphics) dest.push_back({&o, layout.rect, layout.scale, g});
+    if (graphics.empty()) dest.push_back({&o, layout.rect, layout.scale, nullptr, tint});
+    for (Graphic* g : graphics) dest.push_back({&o, layout.rect, layout.scale, g, tint});
   }
   for (SceneObject* c : std::vector<SceneObject*>(o.children())) {
     if (!c->activeInHierarchy() || hiddenByAnchor(*c) || sortsOnItsOwn(*c)) continue;
-    walk(*c, RectTransform::layoutWithin(layout, *c), out, group);
+    walk(*c, RectTransform::layoutWithin(layout, *c), out, group, tint);
   }
 }
 
@@ -119,8 +123,17 @@ std::vector<UiSystem::Element> UiSystem::elements() const {
   // nearer one is on top.  Inside each layer: canvas order, then hierarchy order.
   Layers layers;
   for (Canvas* c : sortedCanvases()) {
-    const SceneObject& o = c->object();
-    walk(c->object(), sortsOnItsOwn(o) ? RectTransform::layoutOf(o) : RectTransform::screenLayout(o), layers, -1);
+    SceneObject& o = c->object();
+    if (!sortsOnItsOwn(o)) {
+      walk(o, RectTransform::screenLayout(o), layers, -1, Color{});
+      continue;
+    }
+    // A nested canvas drawn on its own keeps the tint its parents would have given it.
+    Color tint{};
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+      if (const Button* b = p->getComponent<Button>(); b && b->isActiveAndEnabled() && !b->interactable)
+        tint = times(tint, b->disabledColor);
+    walk(o, RectTransform::layoutOf(o), layers, -1, tint);
   }
   std::stable_sort(layers.world.begin(), layers.world.end(),
                    [](const Layers::Group& a, const Layers::Group& b) { return a.depth > b.depth; });
@@ -137,7 +150,7 @@ std::vector<DrawItem> UiSystem::drawList() const {
     DrawItem d;
     d.object = e.object;
     d.rect = e.rect;
-    d.color = e.graphic->color;
+    d.color = times(e.graphic->color, e.tint);
     if (auto* im = dynamic_cast<const Image*>(e.graphic)) {
       d.kind = DrawItem::Kind::Image;
       d.sprite = im->sprite;
