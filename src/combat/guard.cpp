@@ -187,7 +187,7 @@ void Guard::followoff() {
 }
 
 void Guard::setenemy(SceneObject* tempenemy) {
-  if (!tempenemy) return;
+  if (!tempenemy || dead) return;
   combatant::setenemy(tempenemy);
   engage();
 }
@@ -202,7 +202,8 @@ void Guard::triggerInside(const ContactInfo& c) {
 }
 
 void Guard::triggerLeave(const ContactInfo& c) {
-  if (!c.other) return;
+  // A fallen soldier keeps its target and lies where it fell: no walking back to the beat.
+  if (!c.other || dead) return;
   // Any enemy leaving frees the soldier; the next report locks onto whoever is still near.
   // The combat marker stays until its own delayed call.
   if (c.otherHasTag(tags::Enemy) || c.otherHasTag(tags::machineE)) letGo(false);

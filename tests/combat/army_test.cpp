@@ -183,7 +183,16 @@ TEST(ArmyPanel, AFallenSoldierIsHiredAgainAtItsPrice) {
   EXPECT_EQ(saved(k, "guardnum"), 1);
   second.damage();  // a late blow on the fallen
   EXPECT_EQ(saved(k, "guardnum"), 1) << "one fall, one soldier less";
-  k.idle(179);
+  // An enemy walking out of its reach does not send the fallen guard back to its beat.
+  ch::SceneObject* enemy = k.scene().createObject("Raider");
+  enemy->setTag("Enemy");
+  ch::ContactInfo leaving;
+  leaving.other = enemy;
+  const ch::Vec3 fellAt = second.object().position();
+  second.triggerLeave(leaving);
+  k.idle(30);
+  EXPECT_LT(ch::distance(second.object().position(), fellAt), 0.01f) << "it lies where it fell";
+  k.idle(149);
   EXPECT_TRUE(second.object().activeSelf());
   k.idle(2);
   EXPECT_FALSE(second.object().activeSelf()) << "gone 3 s after the fall";
