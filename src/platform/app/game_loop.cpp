@@ -162,6 +162,8 @@ int GameLoop::run() {
     if (!headless_) {
       renderer_->draw(*scene_);
       renderer_->swap();
+      if (shown_++ == 0) firstShown_ = Clock::now();
+      showingSeconds_ = secondsSince(firstShown_);
     }
 
     if (headless_ && !options_.quiet && scene_->time() + 1e-9 >= nextReport) {

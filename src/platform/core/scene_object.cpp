@@ -120,6 +120,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(wp) : wp;
   }
   markPlacementChanged();
+  parentingVersion_ = placementVersion_;  // from the same clock
   bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (now != activeInHierarchy_) propagateActivation(now);
 }
@@ -129,6 +130,12 @@ void SceneObject::markPlacementChanged() { placementVersion_ = ++g_placementCloc
 uint64_t SceneObject::placementVersion() const {
   uint64_t v = 0;
   for (const SceneObject* o = this; o; o = o->parent_) v = std::max(v, o->placementVersion_);
+  return v;
+}
+
+uint64_t SceneObject::parentingVersion() const {
+  uint64_t v = 0;
+  for (const SceneObject* o = this; o; o = o->parent_) v = std::max(v, o->parentingVersion_);
   return v;
 }
 

@@ -7,6 +7,7 @@
 //   4. Impl: building shapes, synchronising, writing back, pushing characters out, reports
 //   5. casts
 //   6. PhysicsWorld
+//   7. the plain Bullet copy (the benchmark's yardstick)
 #include "platform/physics/physics_world.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -23,6 +24,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/plain_bullet_world.h"
 
 namespace ch {
 
@@ -414,7 +416,7 @@ struct PhysicsWorld::Impl {
     removeBody(b);
     b.members.clear();
     for (auto& comp : obj.components())
-      if (auto* c = dynamic_cast<Collider*>(comp.get()))
+      if (auto* c = componentCast<Collider>(comp.get()))
         if (c->entry_ && c->entry_->active && c->entry_->member == &b) b.members.push_back(c->entry_);
     std::sort(b.members.begin(), b.members.end(), [](ColliderEntry* x, ColliderEntry* y) { return x->id < y->id; });
     const bool kinematic = body.isKinematic();
@@ -760,7 +762,6 @@ void PhysicsWorld::physicsStep(float dt) {
 }
 
 void PhysicsWorld::synchronize() { impl_->synchronize(); }
-void PhysicsWorld::stepSimulationOnly(float dt) { impl_->world.stepSimulation(dt, 0, dt); }
 
 Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->world.getGravity()); }
 
@@ -932,7 +933,7 @@ void PhysicsWorld::bodyActivated(Body& b) {
   e.dirty = true;
   Impl::insertSorted(impl_->activeBodies, &e);
   for (auto& comp : b.object().components())
-    if (auto* c = dynamic_cast<Collider*>(comp.get()))
+    if (auto* c = componentCast<Collider>(comp.get()))
       if (c->entry_ && c->entry_->active) c->entry_->dirty = true;
 }
 
@@ -958,6 +959,69 @@ void PhysicsWorld::bodyDestroyed(Body& b) {
     if (c->member == e) c->member = nullptr;
   b.entry_ = nullptr;
   impl_->bodies.erase(b.id());
+}
+
+// ================================================================ 7. the plain Bullet copy
+
+struct PlainBulletWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btRigidBody>> bodies;  // shapes stay the PhysicsWorld's
+
+  ~Impl() {
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+  }
+  // As a plain Bullet program adds things: rigid bodies throughout (mass 0 for what does not
+  // move), Bullet's default filters, triggers as bodies without contact response.
+  void add(const btCollisionObject& from, const btRigidBody* dynamic, bool trigger) {
+    btCollisionShape* shape = const_cast<btCollisionShape*>(from.getCollisionShape());
+    const bool kinematic = from.isKinematicObject();
+    const btScalar mass = dynamic && !kinematic ? btScalar(1) / dynamic->getInvMass() : btScalar(0);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = from.getWorldTransform();
+    if (dynamic) {
+      info.m_linearDamping = dynamic->getLinearDamping();
+      info.m_angularDamping = dynamic->getAngularDamping();
+    }
+    auto rb = std::make_unique<btRigidBody>(info);
+    int flags = rb->getCollisionFlags();
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rb->setCollisionFlags(flags);
+    if (kinematic) rb->setActivationState(DISABLE_DEACTIVATION);
+    if (dynamic && mass > 0) {
+      rb->setLinearVelocity(dynamic->getLinearVelocity());
+      rb->setAngularVelocity(dynamic->getAngularVelocity());
+      rb->setAngularFactor(dynamic->getAngularFactor());
+    }
+    world.addRigidBody(rb.get());
+    bodies.push_back(std::move(rb));
+  }
+};
+
+PlainBulletWorld::PlainBulletWorld() : impl_(std::make_unique<Impl>()) {}
+PlainBulletWorld::~PlainBulletWorld() = default;
+void PlainBulletWorld::step(float dt) { impl_->world.stepSimulation(dt, 0, dt); }
+size_t PlainBulletWorld::objectCount() const { return static_cast<size_t>(impl_->world.getNumCollisionObjects()); }
+size_t PlainBulletWorld::pairCount() const {
+  return static_cast<size_t>(impl_->world.getPairCache()->getNumOverlappingPairs());
+}
+
+std::unique_ptr<PlainBulletWorld> PhysicsWorld::plainCopy() {
+  impl_->synchronize();
+  std::unique_ptr<PlainBulletWorld> copy(new PlainBulletWorld());
+  PlainBulletWorld::Impl& p = *copy->impl_;
+  p.world.setGravity(impl_->world.getGravity());
+  for (ColliderEntry* e : impl_->activeColliders)
+    if (e->inWorld && !e->member) p.add(*e->object, nullptr, e->trigger);
+  for (BodyEntry* b : impl_->activeBodies)
+    if (b->inWorld && !b->members.empty()) p.add(*b->rb, b->rb.get(), false);
+  return copy;
 }
 
 }  // namespace ch

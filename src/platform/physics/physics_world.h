@@ -28,6 +28,7 @@ namespace ch {
 
 class Collider;
 class Body;
+class PlainBulletWorld;
 class SceneObject;
 
 struct RaycastHit {
@@ -81,8 +82,9 @@ class PhysicsWorld : public EngineSystem {
 
   // Pushes scene changes into the simulation now (steps and casts do this themselves).
   void synchronize();
-  // For measurements: one Bullet step alone, without synchronising, writing back or reports.
-  void stepSimulationOnly(float dt);
+  // For measurements: a plain Bullet world made now from the same shapes, bodies and
+  // volumes (see plain_bullet_world.h); it shares the shapes, so this world must outlive it.
+  std::unique_ptr<PlainBulletWorld> plainCopy();
 
   // ---- used by colliders and bodies ----
   void colliderActivated(Collider& c);

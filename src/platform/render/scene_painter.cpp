@@ -184,13 +184,13 @@ void ScenePainter::collect(SceneObject& o, const Mat4& parent, std::vector<const
   Mat4 world = parent * posedLocalMatrix(o.localPosition(), o.localRotation(), o.localScale(), pose);
   size_t pushed = 0;
   for (auto& c : o.components()) {
-    if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+    if (auto* r = componentCast<const MeshRenderer>(c.get())) {
       if (!r->isActiveAndEnabled() || r->shape == MeshShape::None) continue;
       Material m = r->drawnMaterial();
       if (m.alpha() <= 0.f) continue;
       Mat4 model = world * r->meshMatrix();
       items_.push_back({&meshFor(*r), model, m, r->castShadows, r->receiveShadows, distance(Vec3(model[3]), cameraPos_)});
-    } else if (auto* d = dynamic_cast<const PoseDriver*>(c.get())) {
+    } else if (auto* d = componentCast<const PoseDriver>(c.get())) {
       if (d->isActiveAndEnabled()) {
         drivers.push_back(d);
         ++pushed;

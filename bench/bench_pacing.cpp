@@ -1,0 +1,42 @@
+// The window loop's pacing: the meadow in a real window with the frame-rate cap at 60, as
+// the game runs it (input, scene step, drawing, swap, pacing).  "frames_in_10s" is how many
+// frames 10 s of this loop shows (60 a second is 600); "fps" the same per second.  Needs a
+// display; under Xvfb with Mesa's software renderer:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build-rel/bench_pacing
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/app/game_loop.h"
+#include "platform/app/options.h"
+#include "platform/prefs/preference_store.h"
+
+namespace {
+
+void BM_WindowLoopPacing(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no DISPLAY: run under xvfb-run");
+    return;
+  }
+  ch::Options options;
+  options.scene = "scenes/meadow.json";
+  options.frames = 661;  // 600 intervals after the first frame shown, plus one to warm up
+  options.quiet = true;
+  double fps = 0;
+  for (auto _ : state) {
+    ch::PreferenceStore store;  // in memory: no save files
+    ch::PreferenceStore::setCurrent(&store);
+    ch::GameLoop loop(options, ch::GameHooks{}, store);
+    if (loop.run() != 0) state.SkipWithError("the game loop failed");
+    fps = static_cast<double>(loop.framesShown() - 1) / loop.showingSeconds();
+    ch::PreferenceStore::setCurrent(nullptr);
+  }
+  state.counters["fps"] = fps;
+  state.counters["frames_in_10s"] = fps * 10.0;
+}
+BENCHMARK(BM_WindowLoopPacing)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
