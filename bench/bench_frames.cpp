@@ -1,9 +1,11 @@
 // Whole headless frames of the kingdom (the game's own scene, no drawing): the meadow at
-// rest, and the frame in which 1,000 wood pickups reach the hero together and go back to
-// their pool, with the frame after it (where deferred physics work would land).
+// rest, and 1,000 wood pickups reaching the hero together: the last frame of their flight,
+// the frame in which they all arrive and go back to their pool, and the frame after it
+// (where deferred physics work would land).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -44,7 +46,7 @@ void BM_ReturnThousandPickups(benchmark::State& state) {
                       static_cast<float>((i / 32) % 16) * 0.7f - 5.f);
     pickups.push_back(&ch::SceneLoader::instantiate(*scene, "wood_pickup", pool, at));
   }
-  double returnMs = 0, afterMs = 0;
+  double flightMs = 0, returnMs = 0, afterMs = 0;
   int returned = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -54,22 +56,30 @@ void BM_ReturnThousandPickups(benchmark::State& state) {
     }
     // Burst, lie on the ground, start the flight.
     scene->run(pickup::burstDelay + pickup::groundTime + 0.1);
-    // Everyone at the point they fly to: they all arrive in the next frame.
+    // Everyone a little way short of the point they fly to, from all sides: one more frame
+    // of flight, then they all arrive in the same frame.
     const ch::Vec3 aim = hero->position() + ch::Vec3(0.f, 1.f, 0.f);
-    for (ch::SceneObject* o : pickups) o->setPosition(aim);
+    for (size_t i = 0; i < pickups.size(); ++i) {
+      const float a = static_cast<float>(i) * 2.39996f;
+      pickups[i]->setPosition(aim + ch::Vec3(std::cos(a), 0.f, std::sin(a)) * 0.25f);
+    }
     state.ResumeTiming();
     auto t0 = std::chrono::steady_clock::now();
     scene->step(kFrame);
     auto t1 = std::chrono::steady_clock::now();
     scene->step(kFrame);
     auto t2 = std::chrono::steady_clock::now();
-    returnMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    afterMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    scene->step(kFrame);
+    auto t3 = std::chrono::steady_clock::now();
+    flightMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    returnMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    afterMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
     state.PauseTiming();
     for (ch::SceneObject* o : pickups) returned += o->activeSelf() ? 0 : 1;
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
+  state.counters["flight_frame_ms"] = flightMs / n;
   state.counters["return_frame_ms"] = returnMs / n;
   state.counters["next_frame_ms"] = afterMs / n;
   state.counters["returned"] = returned / n;

@@ -110,7 +110,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
   Quat wr = rotation();
   Vec3 ws = lossyScale();
   auto& oldList = parent_ ? parent_->children_ : scene_->roots_;
-  oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+  // Listed once: the first match is the only one (the roots can be many).
+  if (auto it = std::find(oldList.begin(), oldList.end(), this); it != oldList.end()) oldList.erase(it);
   parent_ = newParent;
   (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
   if (keepWorld) {
