@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/frame_pacer.h"
 #include "platform/app/options.h"
 #include "platform/app/runner.h"
 
@@ -43,6 +44,7 @@ class GameLoop {
   bool headless_ = true;
   std::unique_ptr<Scene> scene_;
   uint64_t frames_ = 0;
+  FramePacer pacer_;
   uint64_t shown_ = 0;
   double showingSeconds_ = 0;
   std::chrono::steady_clock::time_point firstShown_;
