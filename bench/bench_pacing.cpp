@@ -14,6 +14,8 @@
 
 namespace {
 
+// Arg: window width (height 9/16 of it).  The small window keeps the frame's work well
+// inside the budget on a busy machine, so the figure is the pacing's own.
 void BM_WindowLoopPacing(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no DISPLAY: run under xvfb-run");
@@ -23,6 +25,8 @@ void BM_WindowLoopPacing(benchmark::State& state) {
   options.scene = "scenes/meadow.json";
   options.frames = 661;  // 600 intervals after the first frame shown, plus one to warm up
   options.quiet = true;
+  options.width = static_cast<int>(state.range(0));
+  options.height = options.width * 9 / 16;
   double fps = 0;
   for (auto _ : state) {
     ch::PreferenceStore store;  // in memory: no save files
@@ -35,7 +39,7 @@ void BM_WindowLoopPacing(benchmark::State& state) {
   state.counters["fps"] = fps;
   state.counters["frames_in_10s"] = fps * 10.0;
 }
-BENCHMARK(BM_WindowLoopPacing)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_WindowLoopPacing)->Arg(1280)->Arg(320)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
