@@ -216,7 +216,9 @@ bool castAccepts(const btBroadphaseProxy* proxy, uint32_t layerMask, bool hitTri
 void triggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (pair.m_algorithm && ((a->getUserIndex2() | b->getUserIndex2()) & kTrigger) && dispatcher.needsCollision(a, b)) {
+  // Bullet tests a pair unless both sides rest (no collider here keeps a list of objects to
+  // ignore, which is the rest of its needsCollision()).
+  if (pair.m_algorithm && ((a->getUserIndex2() | b->getUserIndex2()) & kTrigger) && (a->isActive() || b->isActive())) {
     // Every step for every tested trigger pair: the array keeps its storage between calls.
     static btManifoldArray manifolds;
     manifolds.resize(0);
