@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <string>
 
 #include "platform/app/game_loop.h"
 #include "platform/app/options.h"
@@ -14,15 +14,13 @@
 
 namespace {
 
-// Arg: window width (height 9/16 of it).  The small window keeps the frame's work well
-// inside the budget on a busy machine, so the figure is the pacing's own.
-void BM_WindowLoopPacing(benchmark::State& state) {
+void runLoop(benchmark::State& state, const std::string& scene) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no DISPLAY: run under xvfb-run");
     return;
   }
   ch::Options options;
-  options.scene = "scenes/meadow.json";
+  options.scene = scene;
   options.frames = 661;  // 600 intervals after the first frame shown, plus one to warm up
   options.quiet = true;
   options.width = static_cast<int>(state.range(0));
@@ -39,7 +37,15 @@ void BM_WindowLoopPacing(benchmark::State& state) {
   state.counters["fps"] = fps;
   state.counters["frames_in_10s"] = fps * 10.0;
 }
+// Arg: window width (height 9/16 of it).
+void BM_WindowLoopPacing(benchmark::State& state) { runLoop(state, "scenes/meadow.json"); }
 BENCHMARK(BM_WindowLoopPacing)->Arg(1280)->Arg(320)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// A scene of two meshes in a small window: a frame's work far inside the budget even on a
+// busy machine, so the figure is the pacing's own.
+void BM_WindowLoopPacingLightScene(benchmark::State& state) {
+  runLoop(state, CROWNHOLD_ASSET_DIR "/../tests/fixtures/scenes/render_box.json");
+}
+BENCHMARK(BM_WindowLoopPacingLightScene)->Arg(320)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

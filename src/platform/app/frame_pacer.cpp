@@ -7,6 +7,8 @@ namespace ch {
 namespace {
 // The sleep is cut this much short and the rest is yielded away: sleeps overshoot.
 constexpr auto kSpinMargin = std::chrono::microseconds(700);
+// Further behind than this (the loop's longest frame step too) is a stall, not a hiccup.
+constexpr auto kStall = std::chrono::milliseconds(100);
 }  // namespace
 
 FramePacer::Clock::time_point FramePacer::next(Clock::time_point now, int rate) {
@@ -17,8 +19,9 @@ FramePacer::Clock::time_point FramePacer::next(Clock::time_point now, int rate) 
     return deadline_;
   }
   deadline_ += period;
-  // More than a whole frame behind: the deadlines start again from now.
-  if (now - deadline_ > period) deadline_ = now;
+  // A hiccup of a frame or two is made up by the next frames going at once; after a stall
+  // the deadlines start again from now.
+  if (now - deadline_ > kStall) deadline_ = now;
   return deadline_;
 }
 

@@ -2,8 +2,9 @@
 // Paces the window loop to the target frame rate against fixed deadlines: each frame is due
 // one period after the last one's deadline, not one period after the last frame ended, so a
 // sleep that wakes late (they all do, a little) is made up in the next frame instead of
-// adding up.  A stall of more than a frame (a window drag, a slow load) starts the deadlines
-// again from now rather than rushing frames to catch up.
+// adding up, and a frame or two lost to a hiccup are made up by the next ones going without
+// a wait.  A stall (a tenth of a second or more: a window drag, a slow load) starts the
+// deadlines again from now rather than rushing frames to catch up.
 #include <chrono>
 
 namespace ch {

@@ -41,6 +41,17 @@ TEST(FramePacer, AFrameThatRunsLateIsMadeUpByTheNext) {
   EXPECT_NEAR(static_cast<double>(since(first, third).count()), 2e6 / 60, 1.0);
 }
 
+TEST(FramePacer, AHiccupOfTwoFramesIsMadeUpWithoutWaiting) {
+  ch::FramePacer pacer;
+  const Clock::time_point t0 = Clock::now();
+  const Clock::time_point first = pacer.next(t0, 60);
+  // 40 ms lost: the next two deadlines have passed already (no wait), the third is on time.
+  const Clock::time_point late = first + microseconds(40000);
+  EXPECT_LT(pacer.next(late, 60), late);
+  EXPECT_LT(pacer.next(late + microseconds(1000), 60), late);
+  EXPECT_NEAR(static_cast<double>(since(first, pacer.next(late + microseconds(2000), 60)).count()), 3e6 / 60, 1.0);
+}
+
 TEST(FramePacer, AStallStartsTheDeadlinesAgainFromNow) {
   ch::FramePacer pacer;
   const Clock::time_point t0 = Clock::now();
