@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/assets/scene_loader.h"
 #include "platform/input/input.h"
@@ -14,7 +17,9 @@ const char* kSceneFile = "scenes/meadow.json";
 }
 
 KingdomRun::KingdomRun(const std::string& testName)
-    : dir_(std::filesystem::temp_directory_path() / ("crownhold-kingdom-" + testName)) {
+    // The process id keeps test runs of other checkouts on the same machine out of each other's way.
+    : dir_(std::filesystem::temp_directory_path() /
+           ("crownhold-kingdom-" + testName + "-" + std::to_string(::getpid()))) {
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
   store_ = std::make_unique<ch::PreferenceStore>(dir_.string());
