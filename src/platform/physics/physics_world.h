@@ -14,7 +14,9 @@
 //
 // Pairs the game never needs are filtered out before Bullet looks at them: colliders whose
 // layers do not collide, two solids without a body, and a trigger and a collider of which
-// neither has a body or has ever moved.
+// neither has a body or has ever moved.  A kinematic body without
+// colliders (a pickup in flight) is kept out of Bullet altogether.  Taking an object out
+// of Bullet touches only its own pairs (the pair cache keeps each object's pairs indexed).
 #include <cstdint>
 #include <limits>
 #include <memory>
