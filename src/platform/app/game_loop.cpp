@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <thread>
 
 #include "platform/assets/build_list.h"
 #include "platform/assets/scene_loader.h"
@@ -141,10 +140,7 @@ int GameLoop::run() {
     double dt = frameSeconds;
     if (!headless_) {
       // Real time, paced to the target frame rate, and never a huge step after a stall.
-      int target = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-      double budget = 1.0 / target;
-      double spent = secondsSince(last);
-      if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+      pacer_.wait(Application::targetFrameRate);
       auto now = Clock::now();
       dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;
@@ -162,6 +158,8 @@ int GameLoop::run() {
     if (!headless_) {
       renderer_->draw(*scene_);
       renderer_->swap();
+      if (shown_++ == 0) firstShown_ = Clock::now();
+      showingSeconds_ = secondsSince(firstShown_);
     }
 
     if (headless_ && !options_.quiet && scene_->time() + 1e-9 >= nextReport) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_cast.h"
 #include "platform/core/math.h"
 
 namespace ch {
@@ -71,6 +72,9 @@ class SceneObject {
   Mat4 worldMatrix() const;
   // Bumped whenever this object's placement or any parent's changes.
   uint64_t placementVersion() const;
+  // Bumped whenever this object or any parent is given a new parent (its place in the
+  // hierarchy, not in the world).
+  uint64_t parentingVersion() const;
 
   // ---- components ----
   template <class T, class... Args>
@@ -86,14 +90,14 @@ class SceneObject {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = componentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth first, this object first; only active objects unless includeInactive.
@@ -109,7 +113,7 @@ class SceneObject {
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     for (auto* ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
   }
   // This object first, then up the parents.
@@ -140,6 +144,7 @@ class SceneObject {
   Quat localRotation_{1.f, 0.f, 0.f, 0.f};
   Vec3 localScale_{1.f};
   uint64_t placementVersion_ = 1;
+  uint64_t parentingVersion_ = 1;
   std::vector<std::unique_ptr<Component>> components_;
 };
 
