@@ -91,12 +91,17 @@ class PreferenceStore {
   bool flush();
   // For the runner's "new game": writes pending changes, moves the record and its previous
   // copy aside under old-<time> names and empties memory.  False (and nothing changed) when
-  // that cannot be done safely.
+  // that cannot be done safely, or when the store has a directory it cannot use.
   bool startNewRecord();
 
   // True when the record can be written: a directory is set, it was usable, no damaged
   // file is stuck in place, and the last write (if any) succeeded.
   bool persistent() const;
+  // Changes in memory that the disk does not hold yet.
+  bool hasUnsavedChanges() const { return dirty_; }
+  // Why the last write failed (empty when it succeeded or none was tried); for a store that
+  // cannot write at all, why not.
+  const std::string& lastWriteError() const { return lastWriteError_; }
   // Everything that went wrong since opening, one clear line each.
   const std::vector<std::string>& problems() const { return problems_; }
   const std::string& directory() const { return directory_; }
@@ -156,6 +161,7 @@ class PreferenceStore {
   std::string recordBytes_;
   std::uint64_t writeCount_ = 0;
   std::vector<std::string> problems_;
+  std::string lastWriteError_;
 };
 
 }  // namespace ch
