@@ -283,7 +283,9 @@ bool PreferenceStore::readRecord(const std::string& path, Map& out, std::string&
     return false;
   }
   Map m;
-  for (const auto& [key, entry] : doc["entries"].items()) {
+  for (const auto& item : doc["entries"].items()) {
+    const std::string& key = item.key();
+    const Json& entry = item.value();
     auto bad = [&](const std::string& what) {
       why = "entry \"" + key + "\": " + what;
       return false;
@@ -422,6 +424,20 @@ std::string PreferenceStore::serialize() const {
       entries[key] = {{"type", "real"}, {"value", realToJson(std::get<float>(value))}};
   }
   Json doc = {{"format", kFormatName}, {"version", kFormatVersion}, {"entries", std::move(entries)}};
+  std::string sum = hex16(fnv1a64(canonical(doc)));
+  doc["checksum"] = sum;
+  return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::optional<std::string> PreferenceStore::signedRecordForTesting(std::string_view text) {
+  Json doc;
+  try {
+    doc = parseStrictJson<Json>(text);
+  } catch (const JsonTextError&) {
+    return std::nullopt;
+  }
+  if (!doc.is_object()) return std::nullopt;
+  doc.erase("checksum");
   std::string sum = hex16(fnv1a64(canonical(doc)));
   doc["checksum"] = sum;
   return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

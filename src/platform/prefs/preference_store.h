@@ -39,6 +39,7 @@
 // Not thread-safe: everything runs on the game thread.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -122,6 +123,11 @@ class PreferenceStore {
   // synced, 3 backup link made, 4 backup renamed into place, 5 record renamed into place,
   // 6 directory synced.  0 disables.
   void crashAfterWriteStepForTesting(int step) { crashAfterStep_ = step; }
+
+  // The same record text with the checksum its content calls for (members in key order);
+  // nullopt when the text is not a JSON object.  For tests and the fuzzer, which make
+  // records that must pass the checksum to reach the checks behind it.
+  static std::optional<std::string> signedRecordForTesting(std::string_view text);
 
   static constexpr int kFormatVersion = 1;
 
