@@ -471,8 +471,15 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& file, uint64_t seed)
   Builder builder(*scene);
   builder.loadScene(full, shown);
   builder.runFixups();
-  scene->endBuild();
-  scene->notifySceneLoaded();
+  try {
+    scene->endBuild();
+    scene->notifySceneLoaded();
+  } catch (const SceneLoadError&) {
+    throw;
+  } catch (const std::exception& e) {
+    // A value a component refuses when it first activates: still a fault of this file.
+    throw SceneLoadError(shown + ": " + e.what());
+  }
   return scene;
 }
 

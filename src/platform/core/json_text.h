@@ -23,8 +23,9 @@ inline constexpr std::size_t kJsonMaxDepth = 256;
 // what(): the fault and its place, without a file name ("line 2, column 18: ...").
 class JsonTextError : public std::runtime_error {
  public:
-  // Syntax: not JSON at all (or a number out of range); the others are JSON, but unusable.
-  enum class Kind { Syntax, Duplicate, TooDeep };
+  // Syntax: not JSON at all; NumberRange: a number too large for its type; the others are
+  // JSON, but unusable.
+  enum class Kind { Syntax, NumberRange, Duplicate, TooDeep };
   JsonTextError(Kind kind, const std::string& what) : std::runtime_error(what), kind(kind) {}
   Kind kind;
 };
@@ -159,7 +160,7 @@ BasicJson parseStrictJson(std::string_view text, std::size_t maxDepth = kJsonMax
     default: {
       const std::string& m = builder.message();
       if (builder.placed()) throw JsonTextError(JsonTextError::Kind::Syntax, m);
-      throw JsonTextError(JsonTextError::Kind::Syntax, json_text::placeOf(text, builder.offset()) + ": " + m);
+      throw JsonTextError(JsonTextError::Kind::NumberRange, json_text::placeOf(text, builder.offset()) + ": " + m);
     }
   }
 }

@@ -250,7 +250,10 @@ bool PreferenceStore::readRecord(const std::string& path, Map& out, std::string&
     // Every number is checked by the parser: one out of the range of its type is a fault here.
     doc = parseStrictJson<Json>(bytes);
   } catch (const JsonTextError& e) {
-    why = (e.kind == JsonTextError::Kind::Syntax ? "not valid JSON (truncated or garbage): " : "not a valid record: ") +
+    using K = JsonTextError::Kind;
+    why = (e.kind == K::Syntax        ? "not valid JSON (truncated or garbage): "
+           : e.kind == K::NumberRange ? "a number outside the range of the record's types: "
+                                      : "not a valid record: ") +
           std::string(e.what());
     return false;
   }
