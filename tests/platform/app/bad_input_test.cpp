@@ -15,29 +15,13 @@
 #include <vector>
 
 #include "game/binary_run.h"
+#include "text_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kAnyFailure = -2;  // any non-zero status
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
-  s.replace(s.find(from), from.size(), to);
-  return s;
-}
 
 size_t count(const std::string& text, const std::string& what) {
   size_t n = 0;

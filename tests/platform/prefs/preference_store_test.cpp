@@ -13,27 +13,12 @@
 #include <memory>
 #include <sstream>
 
+#include "text_files.h"
+
 namespace fs = std::filesystem;
 using ch::PreferenceStore;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
-  s.replace(s.find(from), from.size(), to);
-  return s;
-}
 
 // Files in `dir` whose name starts with `prefix`.
 std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& prefix) {
