@@ -10,11 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/binary_run.h"
+#include "platform/prefs/preference_store.h"
+#include "progress/levelloader.h"
 #include "text_files.h"
 
 namespace fs = std::filesystem;
@@ -128,6 +131,25 @@ std::vector<BadInput> cases() {
   out.push_back({"wood_at_the_top_then_chop", [](const fs::path& dir) { ASSERT_EQ(game(dir, "set wood 2147483647 {save}").code, 0); },
                  kChop, 0, {},
                  [](const fs::path& dir, const std::string&) { EXPECT_EQ(savedValue(dir, "wood"), "2147483647"); }});
+
+  // Every saved value at an edge of its range: the game plays on (the sanitizer build checks
+  // each sum on the way), and stockpiles stay at the edge.
+  for (const bool top : {true, false}) {
+    out.push_back({top ? "every_key_at_the_top_then_chop" : "every_key_at_the_bottom_then_chop",
+                   [top](const fs::path& dir) {
+                     ch::PreferenceStore store((dir / "save").string());
+                     for (const auto& row : LevelLoader::table()) {
+                       if (row.isReal)
+                         store.setFloat(std::string(row.key), top ? 3e38f : -3e38f);
+                       else
+                         store.setInt(std::string(row.key), top ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min());
+                     }
+                     ASSERT_TRUE(store.flush());
+                   },
+                   kChop, 0,
+                   top ? std::vector<std::string>{"coin 2147483647 wood 2147483647 stone 2147483647 fish 2147483647 level 2147483647"}
+                       : std::vector<std::string>{"wood -2147483636"}});
+  }
 
   // Reals beyond what the save holds are refused, and the save is left as it was.
   for (const char* v : {"1e400", "-1e400", "1e39", "1e-50"}) {
