@@ -189,8 +189,9 @@ int GameLoop::run() {
       exitCode = 1;
     }
   }
-  if (!store_.flush() && store_.hasUnsavedChanges()) {
-    // Everything since the last good write is lost: say so, and where, and fail the run.
+  if (!store_.flush() && (store_.hasUnsavedChanges() || !store_.persistent())) {
+    // Everything since the last good write is lost (or nothing could ever be kept): say so,
+    // and where, and fail the run.
     std::fprintf(stderr, "crownhold: the progress of this session could not be saved to %s%s%s\n",
                  store_.filePath().empty() ? "disk" : store_.filePath().c_str(),
                  store_.lastWriteError().empty() ? "" : ": ", store_.lastWriteError().c_str());

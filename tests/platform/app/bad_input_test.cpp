@@ -187,6 +187,11 @@ std::vector<BadInput> cases() {
                    }});
   }
 
+  out.push_back({"save_dir_is_a_file_play", [](const fs::path& dir) { writeFile(dir / "plain", "not a directory"); },
+                 "--headless --frames 1 --save-dir {dir}/plain", 1,
+                 {"could not be saved to {dir}/plain/progress.json: cannot use directory {dir}/plain"},
+                 [](const fs::path& dir, const std::string&) { EXPECT_EQ(readFile(dir / "plain"), "not a directory"); }});
+
   // A full disk (no file may grow): the session's progress cannot be kept, and the run says
   // where and fails; the record on disk is the one from before.
   const std::string fullDisk = "trap '' XFSZ; ulimit -f 0; ";
