@@ -26,6 +26,15 @@ namespace {
 
 constexpr int kAnyFailure = -2;  // any non-zero status
 
+// Objects in the one long list of the parsing case: in the optimised build, enough that a
+// parse growing with the square of the list would take far longer than its time limit; the
+// unoptimised sanitizer build checks the message on a shorter list.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLongList = 40000;
+#else
+constexpr int kLongList = 320000;
+#endif
+
 size_t count(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -224,10 +233,10 @@ std::vector<BadInput> cases() {
                  },
                  "--headless --frames 1 --scene {dir}/deep.json {save}", 1,
                  {"{dir}/deep.json", "object 'n0/n1/n2", "children are nested more than 100 levels deep"}});
-  out.push_back({"scene_320000_in_one_list",
+  out.push_back({"scene_long_list",
                  [](const fs::path& dir) {
                    std::string s = "{\"tags\": [";
-                   for (int i = 0; i < 320000; ++i) s += i ? ", {\"t\": 1}" : "{\"t\": 1}";
+                   for (int i = 0; i < kLongList; ++i) s += i ? ", {\"t\": 1}" : "{\"t\": 1}";
                    writeFile(dir / "long.json", s + "], \"objects\": []}");
                  },
                  // A guard against a parse that grows with the square of the list (tens of
