@@ -75,7 +75,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    exitCode = app.exit(e);
+    // Help exits 0; every mistake on the command line is a usage error, status 2.
+    exitCode = app.exit(e) == 0 ? 0 : 2;
     return std::nullopt;
   }
   if (*show) o.command = Options::Command::ShowProgress;

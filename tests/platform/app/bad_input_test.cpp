@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kAnyFailure = -2;  // any non-zero status
-
 // Objects in the one long list of the parsing case: in the optimised build, enough that a
 // parse growing with the square of the list would take far longer than its time limit; the
 // unoptimised sanitizer build checks the message on a shorter list.
@@ -54,7 +52,7 @@ struct BadInput {
   std::string name = {};
   std::function<void(const fs::path& dir)> prepare = {};
   std::string args = {};
-  int code = 0;                           // the exit status, or kAnyFailure
+  int code = 0;                           // the exit status
   std::vector<std::string> says = {};     // in the output, with {dir} expanded
   std::function<void(const fs::path& dir, const std::string& out)> check = {};  // nothing lost
   std::string shellPrefix = {};
@@ -174,15 +172,15 @@ std::vector<BadInput> cases() {
 
   // Limits: nothing that rounds to "no limit", nothing that means nothing.
   for (const char* v : {"nan", "inf", "-1", "0", "1e300"})
-    out.push_back({std::string("seconds_") + v, nullptr, std::string("--headless --seconds ") + v + " {save}", kAnyFailure,
+    out.push_back({std::string("seconds_") + v, nullptr, std::string("--headless --seconds ") + v + " {save}", 2,
                    {"--seconds", std::string("'") + v + "'"}});
   for (const char* v : {"1e-9", "0.001"})
     out.push_back({std::string("seconds_tiny_") + v, nullptr, std::string("--headless --seconds ") + v + " {save}", 0,
                    {": 1 frames"}, nullptr, "", 20});
-  out.push_back({"frames_0", nullptr, "--headless --frames 0 {save}", kAnyFailure, {"'0' is not a number of frames"},
+  out.push_back({"frames_0", nullptr, "--headless --frames 0 {save}", 2, {"'0' is not a number of frames"},
                  [](const fs::path&, const std::string& text) { EXPECT_EQ(text.find("1797"), std::string::npos) << text; }});
   for (const char* v : {"-1", "18446744073709551616", "12abc"})
-    out.push_back({std::string("seed_") + v, nullptr, std::string("--headless --frames 1 --seed ") + v + " {save}", kAnyFailure,
+    out.push_back({std::string("seed_") + v, nullptr, std::string("--headless --frames 1 --seed ") + v + " {save}", 2,
                    {std::string("'") + v + "' is not a seed"}});
 
   // A save directory that is a file: every command says so and fails; the file is untouched.
@@ -270,10 +268,7 @@ TEST_P(BadInputs, SayWhatIsWrongAndLoseNothing) {
   if (::testing::Test::HasFatalFailure()) return;
   BinaryRun r = runGameWithin(c.seconds, expand(c.args, dir), c.shellPrefix);
   ASSERT_NE(r.code, 124) << "the run did not end: " << r.out;
-  if (c.code == kAnyFailure)
-    EXPECT_NE(r.code, 0) << r.out;
-  else
-    EXPECT_EQ(r.code, c.code) << r.out;
+  EXPECT_EQ(r.code, c.code) << r.out;
   for (const std::string& s : c.says) EXPECT_NE(r.out.find(expand(s, dir)), std::string::npos) << expand(s, dir) << "\n" << r.out;
   if (c.check) c.check(dir, r.out);
 }
