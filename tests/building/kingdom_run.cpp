@@ -1,9 +1,10 @@
 #include "building/kingdom_run.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/assets/scene_loader.h"
 #include "platform/input/input.h"
@@ -16,9 +17,9 @@ const char* kSceneFile = "scenes/meadow.json";
 }
 
 KingdomRun::KingdomRun(const std::string& testName)
-    // The process id keeps runs of the suite at the same time (two builds, two worktrees)
-    // out of each other's directories.
-    : dir_(std::filesystem::temp_directory_path() / ("crownhold-kingdom-" + std::to_string(::getpid()) + "-" + testName)) {
+    // The process id keeps test runs of other checkouts on the same machine out of each other's way.
+    : dir_(std::filesystem::temp_directory_path() /
+           ("crownhold-kingdom-" + testName + "-" + std::to_string(::getpid()))) {
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
   store_ = std::make_unique<ch::PreferenceStore>(dir_.string());
