@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "progress/saturating.h"
 
 using ch::SceneObject;
 
@@ -118,7 +119,7 @@ void playerUpg::buy(const Item& item) {
   if (level < 0 || level >= static_cast<int>(costs.size())) return;
   const int price = costs[static_cast<size_t>(level)];
   if (levelLoader.coin < price) return;
-  levelLoader.coin -= price;
+  levelLoader.coin = saturatingSubtract(levelLoader.coin, price);
   levelLoader.SaveCoin();
   levelLoader.*item.level = level + 1;
   (levelLoader.*item.saveLevel)();
@@ -131,7 +132,7 @@ void playerUpg::buy(const Item& item) {
     if (item.switchButtons) btnupd();
   } else {
     levelLoader.LoadplHP();
-    levelLoader.playerhp += item.healthStep;
+    levelLoader.playerhp = saturatingAdd(levelLoader.playerhp, item.healthStep);
     levelLoader.SaveplHP();
     if (plcustome* o = outfit()) o->customup();
     if (Player* p = player()) p->setfhp();
