@@ -171,7 +171,8 @@ std::string playerUpg::damagePreview(float playerdmg, float step) {
 }
 
 std::string playerUpg::healthPreview(int playerhp, int step) {
-  return std::to_string(playerhp) + ">>" + std::to_string(playerhp + step);
+  // The preview shows what a purchase would save, which stops at the top of the range too.
+  return std::to_string(playerhp) + ">>" + std::to_string(saturatingAdd(playerhp, step));
 }
 
 void playerUpg::showFigures() {
@@ -215,7 +216,7 @@ void playerUpg::showPanel() {
     // A buy button looks and acts disabled when there is nothing to buy or too few coins.
     if (auto* b = r.button ? r.button->getComponent<ch::Button>() : nullptr) b->interactable = priced && levelLoader.coin >= price;
   }
-  for (const Row& r : rows) setText(r.lvl, std::to_string(r.level + 1));
+  for (const Row& r : rows) setText(r.lvl, std::to_string(saturatingAdd(r.level, 1)));
   setText(sworddmg, damagePreview(levelLoader.playerdmg, swordStep));
   setText(axedmg, damagePreview(levelLoader.playerdmg, axeStep));
   setText(armordmg, healthPreview(levelLoader.playerhp, armorStep));
