@@ -123,7 +123,9 @@ int GameLoop::run() {
   const double frameSeconds = 1.0 / 60.0;
   uint64_t limit = 0;
   if (options_.frames) limit = static_cast<uint64_t>(*options_.frames);
-  if (options_.seconds) limit = static_cast<uint64_t>(std::llround(*options_.seconds / frameSeconds));
+  // A positive limit runs at least one frame: 0 would mean no limit at all.
+  if (options_.seconds)
+    limit = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(std::min(*options_.seconds, kMaxSeconds) / frameSeconds)));
 
   const auto started = Clock::now();
   auto last = started;
@@ -185,7 +187,14 @@ int GameLoop::run() {
       exitCode = 1;
     }
   }
-  if (!store_.flush() && store_.persistent()) exitCode = exitCode ? exitCode : 1;
+  if (!store_.flush() && (store_.hasUnsavedChanges() || !store_.persistent())) {
+    // Everything since the last good write is lost (or nothing could ever be kept): say so,
+    // and where, and fail the run.
+    std::fprintf(stderr, "crownhold: the progress of this session could not be saved to %s%s%s\n",
+                 store_.filePath().empty() ? "disk" : store_.filePath().c_str(),
+                 store_.lastWriteError().empty() ? "" : ": ", store_.lastWriteError().c_str());
+    exitCode = exitCode ? exitCode : 1;
+  }
   if (headless_) printSummary(secondsSince(started));
   if (options_.printHash) std::printf("hash %016llx\n", static_cast<unsigned long long>(worldHash()));
   return exitCode;

@@ -21,8 +21,26 @@ SceneObject::~SceneObject() {
 }
 
 std::string SceneObject::path() const {
-  if (!parent_) return name_;
-  return parent_->path() + "/" + name_;
+  // A loop, not a recursion: the names are gathered leaf first and joined root first.
+  std::vector<const std::string*> names;
+  size_t length = 0;
+  for (const SceneObject* o = this; o; o = o->parent_) {
+    names.push_back(&o->name_);
+    length += o->name_.size() + 1;
+  }
+  std::string p;
+  p.reserve(length);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (it != names.rbegin()) p += '/';
+    p += **it;
+  }
+  return p;
+}
+
+int SceneObject::depth() const {
+  int d = 0;
+  for (const SceneObject* o = parent_; o; o = o->parent_) ++d;
+  return d;
 }
 
 void SceneObject::setTag(const std::string& t) {

@@ -26,6 +26,11 @@ class SceneObject {
   void setName(std::string n) { name_ = std::move(n); }
   // "Root/Child/Grandchild"
   std::string path() const;
+  // How many parents are above this object (0 for a root).
+  int depth() const;
+  // The deepest a scene file may nest objects: the walks over children recurse, so the
+  // loader keeps data from driving them deeper than this.
+  static constexpr int kMaxLoadedDepth = 100;
 
   const std::string& tag() const { return tag_; }
   void setTag(const std::string& t);  // throws for an undeclared tag
