@@ -19,6 +19,7 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/ui/text_label.h"
 #include "progression/playerui.h"
+#include "progress/saturating.h"
 
 using ch::SceneObject;
 
@@ -136,7 +137,7 @@ void unlocker::raiseKindKey(Kind k) {
   KindKey key = keyOf(k);
   if (!key.load) return;
   (levelLoader.*key.load)();
-  levelLoader.*key.count += 1;
+  levelLoader.*key.count = saturatingAdd(levelLoader.*key.count, 1);
   (levelLoader.*key.save)();
 }
 
@@ -274,7 +275,7 @@ void unlocker::frameStep() {
       *p.remaining -= 1;
       setLabel(p.label, *p.remaining);
       savePrice(i);
-      held -= 1;
+      held = saturatingSubtract(held, 1);
       (levelLoader.*p.save)();
       if (resources) (resources->*p.refresh)();
     }
