@@ -29,6 +29,7 @@ pictures=(
   "kingdom_fight|zone 3|--headless --frames 1320 --input tests/fixtures/input/kingdom_fight.json"
   "smithy|plup 1 coin 150|--headless --frames 40 --input tests/fixtures/input/smithy_sword.json"
   "armoury||--headless --scene scenes/armoury.json --frames 3"
+  "army_wave|zone 2 guardnum 3 infantrynum 3 archernum 2 cavalrynum 2|--headless --frames 1790 --input tests/fixtures/input/army_wave.json"
 )
 
 draw() {
