@@ -29,9 +29,8 @@ bool chase(KingdomRun& k, TaxPeasant& p, F done, int maxFrames) {
 TEST(TaxPeasants, ThreeBlowsGiveNineCoinsThenThePeasantRestsIndoorsAndComesOutRunning) {
   KingdomRun k("peasant");
   k.load();
-  // The other two stay indoors, so every blow lands on this one.
-  k.at("Kingdom/Village/Peasant 2").setActive(false);
-  k.at("Kingdom/Village/Peasant 3").setActive(false);
+  // The tutorial brings the peasants out; this one alone, so every blow lands on it.
+  k.at("Kingdom/Village/Peasant 1").setActive(true);
   k.frame();
   auto& p = k.component<TaxPeasant>("Kingdom/Village/Peasant 1");
   ASSERT_EQ(p.hitnum, 3);
@@ -76,7 +75,8 @@ TEST(TaxPeasants, ThreeBlowsGiveNineCoinsThenThePeasantRestsIndoorsAndComesOutRu
 
 TEST(TaxPeasants, APeasantFarFromItsHomeAreaGivesUpTheSearchAndKeepsItsDestination) {
   KingdomRun k("peasant-lost");
-  k.start();
+  k.load();
+  k.at("Kingdom/Village/Peasant 2").setActive(true);
   auto& p = k.component<TaxPeasant>("Kingdom/Village/Peasant 2");
   k.idle(10);
   const ch::Vec3 before = p.target;
