@@ -425,6 +425,7 @@ Navigation::~Navigation() {
 void Navigation::sceneLoaded() { bake(); }
 
 bool Navigation::hasMesh() const { return impl_->mesh != nullptr; }
+dtNavMesh* Navigation::detourMesh() const { return impl_->mesh; }
 const Navigation::BakeStats& Navigation::bakeStats() const { return impl_->stats; }
 const NavSettings& Navigation::settings() const { return impl_->settings; }
 void Navigation::markStale() {

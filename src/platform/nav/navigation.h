@@ -16,6 +16,8 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
 
+class dtNavMesh;
+
 namespace ch {
 
 class NavAgent;
@@ -68,6 +70,9 @@ class Navigation : public EngineSystem {
 
   // ---- agents ----
   int agentsInCrowd() const;
+
+  // For measurements against the bare library: the Detour mesh in use (null without one).
+  dtNavMesh* detourMesh() const;
 
  private:
   friend class NavAgent;
