@@ -6,6 +6,7 @@
 #include "economy/rock.h"
 #include "economy/tree.h"
 #include "platform/anim/animator.h"
+#include "platform/nav/navigation.h"
 #include "workers/miner.h"
 #include "workers/woodcutter.h"
 
@@ -128,4 +129,21 @@ TEST(Workers, AMinerWithAFullLoadWaitsAtItsUnbuiltHomeAndDeliversWhenItIsShown) 
   EXPECT_EQ(m.handful, 0);
   EXPECT_FALSE(m.rockmined->activeSelf());
   EXPECT_TRUE(m.gomine);
+}
+
+TEST(Workers, ABuildingRaisedInTheKingdomIsCutOutOfTheWalkersMeshTileByTile) {
+  KingdomRun k("house-on-the-mesh");
+  k.store().setInt("coin", 100);
+  k.start();
+  ch::Navigation& nav = k.scene().system<ch::Navigation>();
+  ch::SceneObject& house = k.at("Kingdom/House");
+  const ch::Vec3 site = house.position();
+  ASSERT_TRUE(nav.samplePosition(site, 0.1f).has_value()) << "walkable while the pad waits";
+  const int tiles = nav.bakeStats().tiles;
+  ASSERT_TRUE(k.walkTo(site.x, site.z));
+  ASSERT_TRUE(k.runUntil([&] { return house.activeSelf(); }, 5 * kSecond));
+  k.idle(3);
+  EXPECT_TRUE(nav.upToDate());
+  EXPECT_FALSE(nav.samplePosition(site, 0.1f).has_value()) << "the house stands there now";
+  EXPECT_LE(nav.bakeStats().tileRebuilds, 4) << "of " << tiles << " tiles, only those under the house";
 }
