@@ -61,19 +61,20 @@ TEST(Workers, AWoodcutterSitsInANewGameAndOnceStartedDeliversSixWood) {
 
 TEST(Workers, AWoodcutterWhoseTreeTheHeroFellsGoesOnWithItsBlows) {
   KingdomRun k("woodcutter-felled");
-  k.store().setInt("woodworker", 1);
   k.start();
   auto& w = k.component<woodcutter>(kCutter);
   tree& first = *w.trees[0];
   tree& second = *w.trees[1];
-  // The hero waits beside the tree, out of touch, until the woodcutter has landed its first
-  // blow, then steps up and chops too; the woodcutter lands its second blow meanwhile, and the
-  // hero's blows fell the tree.
+  // The hero waits beside the woodcutter's first tree, out of touch; the woodcutter starts.
   const ch::Vec3 t = first.object().position();
-  ASSERT_TRUE(k.walkTo(t.x + 3.f, t.z, 0.3f));
+  ASSERT_TRUE(k.walkTo(t.x + 1.6f, t.z, 0.2f));
+  k.store().setInt("woodworker", 1);
+  w.checkstatus();
+  // Shortly after its first blow the hero steps up and chops too: the woodcutter lands its
+  // second blow (a second after the first) and the hero's hits fell the tree before its third.
   ASSERT_TRUE(k.runUntil([&] { return w.handful == 1; }, 20 * kSecond));
-  k.idle(kSecond / 2);
-  k.walkTo(t.x + 0.3f, t.z, 0.1f, 30);  // stopped by its trunk
+  k.idle(kSecond * 3 / 10);
+  k.walkTo(t.x + 0.3f, t.z, 0.1f, 45);  // stopped by its trunk
   ASSERT_TRUE(k.runUntil([&] { return first.cutnum <= 0; }, 10 * kSecond));
   const int carried = w.handful;
   EXPECT_EQ(carried, 2);

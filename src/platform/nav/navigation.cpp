@@ -31,8 +31,10 @@
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/nav_settings.h"
 #include "platform/nav/nav_surface.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace ch {
 
@@ -164,6 +166,26 @@ NavObstacle::Footprint colliderFootprint(const std::vector<Vec3>& tris) {
   hull.resize(k - 1);
   f.corners = hull;
   return f;
+}
+
+// Spheres and upright capsules (trunks, boulders) are cut out as circles, not as the boxes
+// around them, so walkers pass close by.
+bool isUprightRound(const Collider& c) {
+  if (dynamic_cast<const SphereCollider*>(&c)) return true;
+  if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) return cap->direction == 1;
+  return false;
+}
+
+// A round footprint: the circle round its outline's bounds.
+void roundOff(NavObstacle::Footprint& f) {
+  Vec2 lo = f.corners[0], hi = lo;
+  for (const auto& p : f.corners) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  const Vec2 c = 0.5f * (lo + hi);
+  float r = 0.f;
+  for (const auto& p : f.corners) r = std::max(r, glm::length(p - c));
+  f.cylinder = true;
+  f.radius = r;
+  f.corners = {c};
 }
 
 // The smallest box turned about y around a convex polygon: one of its sides lies along an
@@ -664,7 +686,11 @@ void Navigation::syncObstacles() {
         tris.clear();
         c->worldTriangles(tris);
         NavObstacle::Footprint f = colliderFootprint(tris);
-        if (f.corners.size() < 3) f.corners.clear();
+        if (f.corners.size() < 3) {
+          f.corners.clear();
+        } else if (isUprightRound(*c)) {
+          roundOff(f);
+        }
         return f;
       });
   }

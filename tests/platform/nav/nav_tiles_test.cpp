@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "platform/core/scene.h"
 #include "platform/nav/nav_agent.h"
@@ -141,5 +143,25 @@ TEST(NavigationTiles, WalkersReplanAroundABuildingRaisedAcrossTheirWay) {
   for (auto* a : walkers) {
     EXPECT_TRUE(a->arrived());
     EXPECT_GT(a->object().position().x, 19.f);
+  }
+}
+
+TEST(NavigationTiles, TileSettingsOutOfRangeNameTheField) {
+  struct Case {
+    int tileSize, tilesPerFrame;
+    const char* field;
+  };
+  const Case cases[] = {{8, 4, "tileSize"}, {300, 4, "tileSize"}, {48, 0, "tilesPerFrame"}};
+  for (const auto& c : cases) {
+    TiledWorld w;
+    w.settings->tileSize = c.tileSize;
+    w.settings->tilesPerFrame = c.tilesPerFrame;
+    try {
+      w.scene.notifySceneLoaded();
+      ADD_FAILURE() << "accepted tileSize " << c.tileSize << ", tilesPerFrame " << c.tilesPerFrame;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("'Settings'"), std::string::npos) << e.what();
+    }
   }
 }
