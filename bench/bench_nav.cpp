@@ -10,6 +10,8 @@
 #include <DetourNavMesh.h>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -28,6 +30,13 @@ using namespace ch;
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
+
+// This thread's processor time in milliseconds: a frame's own cost, whatever else the machine runs.
+double threadMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
 
 struct Kingdom {
   Scene scene{3};
@@ -149,7 +158,7 @@ BENCHMARK(BM_RawDetourCrowdUpdate300)->Unit(benchmark::kMicrosecond);
 // Each iteration raises a 6 x 6 building in the middle of 100 agents walking across its
 // place and reports the worst frame until the mesh shows it and every agent has re-planned.
 void BM_RaiseBuildingWorstFrame(benchmark::State& state) {
-  double worstAll = 0.0, sum = 0.0;
+  double worstAll = 0.0, worstCpu = 0.0, sum = 0.0;
   int frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -169,8 +178,10 @@ void BM_RaiseBuildingWorstFrame(benchmark::State& state) {
     double worst = 0.0;
     for (int i = 0; i < 30; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
+      const double c0 = threadMs();
       k->scene.step(kFrame);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      worstCpu = std::max(worstCpu, threadMs() - c0);
       worst = std::max(worst, ms);
       sum += ms;
       ++frames;
@@ -182,6 +193,7 @@ void BM_RaiseBuildingWorstFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["worst_frame_ms"] = worstAll;
+  state.counters["worst_frame_cpu_ms"] = worstCpu;
   state.counters["mean_frame_ms"] = frames ? sum / frames : 0.0;
 }
 BENCHMARK(BM_RaiseBuildingWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
