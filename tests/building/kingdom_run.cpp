@@ -1,5 +1,7 @@
 #include "building/kingdom_run.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <memory>
 
@@ -14,7 +16,10 @@ const char* kSceneFile = "scenes/meadow.json";
 }
 
 KingdomRun::KingdomRun(const std::string& testName)
-    : dir_(std::filesystem::temp_directory_path() / ("crownhold-kingdom-" + testName)) {
+    // The process id keeps runs of the same test apart (two builds' suites at once, or two
+    // checkouts on one machine), since each clears its directory.
+    : dir_(std::filesystem::temp_directory_path() /
+           ("crownhold-kingdom-" + testName + "-" + std::to_string(::getpid()))) {
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
   store_ = std::make_unique<ch::PreferenceStore>(dir_.string());
