@@ -87,3 +87,26 @@ TEST(TaxPeasants, APeasantFarFromItsHomeAreaGivesUpTheSearchAndKeepsItsDestinati
   ASSERT_FALSE(ch::logHistory().empty());
   EXPECT_EQ(ch::logHistory().back(), "Did not find a point on the NavMesh within range");
 }
+
+TEST(TaxPeasants, ABlowDuringAPauseSendsThePeasantRunningAtOnce) {
+  KingdomRun k("peasant-pause");
+  k.load();
+  k.at("Kingdom/Village/Peasant 3").setActive(true);
+  k.frame();
+  auto& p = k.component<TaxPeasant>("Kingdom/Village/Peasant 3");
+  ASSERT_TRUE(k.runUntil([&] { return p.checkagain; }, 60 * kSecond)) << "pauses at some reached point";
+  EXPECT_TRUE(p.agent->isStopped());
+  EXPECT_FALSE(p.animator->getBool("walk"));
+  const ch::Vec3 pausedAt = p.target;
+  p.player = &k.hero();
+  p.damage();
+  EXPECT_EQ(p.hitnum, 2);
+  k.idle(7);  // the reaction comes 0.1 s after the blow
+  EXPECT_FALSE(p.agent->isStopped());
+  EXPECT_TRUE(p.animator->getBool("run"));
+  EXPECT_FLOAT_EQ(p.agent->speed, TaxPeasant::runSpeed);
+  EXPECT_NE(p.target, pausedAt);
+  EXPECT_LT(ch::distance(p.target, p.fps), TaxPeasant::homeArea);
+  EXPECT_TRUE(p.checkagain) << "the pause itself still runs out";
+  ASSERT_TRUE(k.runUntil([&] { return !p.checkagain; }, 4 * kSecond));
+}
