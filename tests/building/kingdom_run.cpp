@@ -1,9 +1,10 @@
 #include "building/kingdom_run.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/assets/scene_loader.h"
 #include "platform/input/input.h"
@@ -16,8 +17,7 @@ const char* kSceneFile = "scenes/meadow.json";
 }
 
 KingdomRun::KingdomRun(const std::string& testName)
-    // The process id keeps runs of the same test apart (two builds' suites at once, or two
-    // checkouts on one machine), since each clears its directory.
+    // The process id keeps test runs of other checkouts on the same machine out of each other's way.
     : dir_(std::filesystem::temp_directory_path() /
            ("crownhold-kingdom-" + testName + "-" + std::to_string(::getpid()))) {
   std::filesystem::remove_all(dir_);
