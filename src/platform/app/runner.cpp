@@ -108,12 +108,9 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
       break;
   }
 
-  // Analytics events go beside the saved progress.  The service is started here so that no
-  // event of a run is lost; the game's own start-up may initialise it again.
-  if (store->persistent())
-    Analytics::instance().initialise(store->directory());
-  else
-    Analytics::instance().setSaveDirectory(store->directory());
+  // Analytics events go beside the saved progress; the scene's start-up component starts the
+  // service there.
+  Analytics::instance().setSaveDirectory(store->directory());
   PreferenceStore::installExitFlush();
   GameLoop loop(o, hooks, *store);
   return loop.run();
