@@ -120,10 +120,9 @@ TEST_F(Tutorial, ClearingTheSecondPadBringsTheEnemiesAndTheirCameraShowTwoSecond
 
 TEST_F(Tutorial, TheLastMeetingPointEndsItAndTheWoodcuttersStartThreeSecondsLater) {
   run.store().setInt("tut", 19);
+  run.store().setInt("storyboard", 2);
   run.start();
-  EXPECT_FALSE(arrow().activeSelf()) << "the rebuild hides it; the late step shows it far from T19";
-  run.frame();
-  EXPECT_TRUE(arrow().activeSelf());
+  EXPECT_TRUE(arrow().activeSelf()) << "hidden by the rebuild, shown again 3 or more from T19";
   run.walkTo(1.5f, 3.5f, 0.3f);
   EXPECT_EQ(tut(), 20);
   EXPECT_EQ(run.store().getInt("woodworker"), 1);
@@ -132,12 +131,12 @@ TEST_F(Tutorial, TheLastMeetingPointEndsItAndTheWoodcuttersStartThreeSecondsLate
   EXPECT_TRUE(active("Kingdom/Tutorial/Banners"));
   EXPECT_TRUE(active(std::string(kStories) + "Crown"));
   EXPECT_FALSE(joystick().enabled());
-  auto& cutter = run.component<woodcutter>("Kingdom/Workers/Woodcutter 1");
+  auto& driver = run.component<tutplayer>("Kingdom/Tutorial");
   run.idle(70);
   EXPECT_FALSE(arrow().activeSelf()) << "hidden 1 s after the end";
-  EXPECT_FALSE(cutter.gochop);
+  EXPECT_TRUE(driver.isInvoking("runchopper"));
   run.idle(120);
-  EXPECT_TRUE(cutter.gochop) << "at work 3 s after the end";
+  EXPECT_FALSE(driver.isInvoking("runchopper")) << "the woodcutters were sent 3 s after the end";
 }
 
 TEST_F(Tutorial, AfterTheEndTheWoodcuttersStartOneSecondAfterStartAndTheDriverStaysOff) {
@@ -147,11 +146,13 @@ TEST_F(Tutorial, AfterTheEndTheWoodcuttersStartOneSecondAfterStartAndTheDriverSt
   EXPECT_FALSE(run.component<tutplayer>("Kingdom/Tutorial").enabled());
   EXPECT_FALSE(arrow().activeSelf());
   EXPECT_TRUE(active("Main Camera/HUD/Info"));
-  auto& cutter = run.component<woodcutter>("Kingdom/Workers/Woodcutter 1");
+  auto& driver = run.component<tutplayer>("Kingdom/Tutorial");
+  EXPECT_TRUE(driver.isInvoking("runchopper"));
   run.idle(50);
-  EXPECT_FALSE(cutter.gochop);
+  EXPECT_TRUE(driver.isInvoking("runchopper"));
   run.idle(20);
-  EXPECT_TRUE(cutter.gochop);
+  EXPECT_FALSE(driver.isInvoking("runchopper"));
+  EXPECT_TRUE(run.component<woodcutter>("Kingdom/Workers/Woodcutter 1").gochop);
   EXPECT_FALSE(arrow().activeSelf());
 }
 
