@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "game/hud_tap.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/input/input.h"
 #include "platform/input/script_input_source.h"
@@ -60,6 +61,8 @@ ch::SceneObject& KingdomRun::at(const std::string& path) {
 }
 
 void KingdomRun::frame() { scene_->runFrames(1); }
+
+void KingdomRun::tap(const std::string& path) { tapElement(*scene_, path); }
 
 void KingdomRun::script(const std::string& json) {
   scene_->system<ch::Input>().setSource(std::make_shared<ch::ScriptInputSource>(json, "walk"));

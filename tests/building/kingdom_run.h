@@ -55,6 +55,8 @@ class KingdomRun {
     return false;
   }
   void frame();
+  // A finger taps the middle of a HUD element; plays 4 frames.
+  void tap(const std::string& path);
 
  private:
   void script(const std::string& json);

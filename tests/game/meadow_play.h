@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/input/script_input_source.h"
+#include "game/hud_tap.h"
 
 class MeadowPlay {
  public:
@@ -45,6 +46,8 @@ class MeadowPlay {
     drag(d, ch::magnitude(d) / 3.51 + extra);
   }
   void wait(double seconds) { scene_->run(seconds); }
+  // A finger taps the middle of a HUD element.
+  void tap(const std::string& path) { tapElement(*scene_, path); }
 
  private:
   std::unique_ptr<ch::Scene> scene_;
