@@ -126,7 +126,19 @@ std::vector<NavMeshBuilder::Layer> NavMeshBuilder::buildTileLayers(const Input& 
     }
   } guard{out};
   for (int i = 0; i < std::min(w.lset->nlayers, kMaxLayers); ++i) {
-    const rcHeightfieldLayer& layer = w.lset->layers[i];
+    rcHeightfieldLayer& layer = w.lset->layers[i];
+    // Walkable cells take one of two area ids in a checkerboard of squares fixed to the whole
+    // grid, so no polygon grows past a square.  Where tiles meet, both sides then have
+    // vertices on the same square corners: a long polygon edge on one side facing many small
+    // polygons on the other would need more links than Detour keeps for it, and the missing
+    // links would leave walls on the border that agents stick to.
+    for (int z = 0; z < layer.height; ++z)
+      for (int x = 0; x < layer.width; ++x) {
+        unsigned char& a = layer.areas[x + z * layer.width];
+        if (a == RC_NULL_AREA) continue;
+        const int gx = tx * g.tileSize + x, gz = tz * g.tileSize + z;
+        a = ((gx / kSquareCells + gz / kSquareCells) % 2) ? RC_WALKABLE_AREA - 1 : RC_WALKABLE_AREA;
+      }
     dtTileCacheLayerHeader header{};
     header.magic = DT_TILECACHE_MAGIC;
     header.version = DT_TILECACHE_VERSION;

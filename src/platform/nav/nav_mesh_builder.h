@@ -43,6 +43,8 @@ class NavMeshBuilder {
 
   // Layers above each other in one tile (bridges, upper floors) kept at most.
   static constexpr int kMaxLayers = 4;
+  // Side of the squares no polygon grows past, in cells; tile sizes are multiples of it.
+  static constexpr int kSquareCells = 8;
 };
 
 }  // namespace ch

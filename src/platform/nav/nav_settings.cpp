@@ -33,7 +33,8 @@ void NavSettings::validate(const std::string& where) const {
   if (!(maxSlope > 0.f && maxSlope < 90.f)) fail("maxSlope", "between 0 and 90 degrees", maxSlope);
   if (!(placementRange >= 0.f)) fail("placementRange", "0 or more", placementRange);
   // A tile's layer stores its cells in bytes.
-  if (tileSize < 16 || tileSize > 240) fail("tileSize", "between 16 and 240 cells", static_cast<float>(tileSize));
+  if (tileSize < 16 || tileSize > 240 || tileSize % 8 != 0)
+    fail("tileSize", "a multiple of 8 between 16 and 240 cells", static_cast<float>(tileSize));
   if (tilesPerFrame < 1) fail("tilesPerFrame", "at least 1", static_cast<float>(tilesPerFrame));
 }
 

@@ -151,7 +151,7 @@ TEST(NavigationTiles, TileSettingsOutOfRangeNameTheField) {
     int tileSize, tilesPerFrame;
     const char* field;
   };
-  const Case cases[] = {{8, 4, "tileSize"}, {300, 4, "tileSize"}, {48, 0, "tilesPerFrame"}};
+  const Case cases[] = {{8, 4, "tileSize"}, {300, 4, "tileSize"}, {50, 4, "tileSize"}, {48, 0, "tilesPerFrame"}};
   for (const auto& c : cases) {
     TiledWorld w;
     w.settings->tileSize = c.tileSize;
