@@ -35,7 +35,7 @@ TEST_F(Tutorial, ANewGameMeetsTheFirstMeetingPointAndClosingTheStoryGivesTheJoys
   EXPECT_NEAR(way.x, -0.3162f, 0.01f);
   EXPECT_NEAR(way.z, 0.9487f, 0.01f);
 
-  run.walkTo(-1.5f, 4.5f, 0.3f);
+  for (int i = 0; i < 60 && tut() != 1; ++i) run.walkTo(-1.5f, 4.5f, 0.3f, 10);
   run.idle(2);
   EXPECT_EQ(tut(), 1);
   EXPECT_EQ(run.store().getInt("storyboard"), 1);
@@ -123,7 +123,8 @@ TEST_F(Tutorial, TheLastMeetingPointEndsItAndTheWoodcuttersStartThreeSecondsLate
   run.store().setInt("storyboard", 2);
   run.start();
   EXPECT_TRUE(arrow().activeSelf()) << "hidden by the rebuild, shown again 3 or more from T19";
-  run.walkTo(1.5f, 3.5f, 0.3f);
+  // Short pushes, so the run stops within a few frames of the end.
+  for (int i = 0; i < 60 && tut() != 20; ++i) run.walkTo(1.5f, 3.5f, 0.3f, 10);
   EXPECT_EQ(tut(), 20);
   EXPECT_EQ(run.store().getInt("woodworker"), 1);
   EXPECT_TRUE(active("Main Camera/HUD/Info"));
