@@ -61,7 +61,7 @@ void storySubject(ImDrawList& dl, const std::string& name, ImVec2 ia, ImVec2 ib)
     // The hero greeted by three villagers.
     figure(dl, ImVec2(ia.x + iw * 0.22f, ground), h * 1.1f, IM_COL32(40, 90, 200, 255));
     for (int i = 0; i < 3; ++i)
-      figure(dl, ImVec2(ia.x + iw * (0.66f + 0.09f * static_cast<float>(i)), ground), h * 0.9f, IM_COL32(170, 120, 60, 255));
+      figure(dl, ImVec2(ia.x + iw * (0.62f + 0.12f * static_cast<float>(i)), ground), h * 0.9f, IM_COL32(170, 120, 60, 255));
   } else if (name == "forest") {
     for (int i = 0; i < 4; ++i) {
       float x = ia.x + iw * (0.1f + 0.11f * static_cast<float>(i)), th = h * (1.3f + 0.2f * static_cast<float>(i % 2));
