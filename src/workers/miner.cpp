@@ -5,6 +5,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
+#include "progress/saturating.h"
 
 CH_REGISTER_COMPONENT(miner) {
   t.field("barn", &miner::barn);
@@ -31,7 +32,7 @@ ch::Animator* miner::homeAnimator(miner& w) { return w.barn ? w.barn->getCompone
 
 void miner::deliver(miner& w) {
   w.levelLoader.LoadRock();
-  w.levelLoader.rock += delivery;
+  w.levelLoader.rock = saturatingAdd(w.levelLoader.rock, delivery);
   w.levelLoader.SaveRock();
   if (w.resources) w.resources->updaterock();
 }

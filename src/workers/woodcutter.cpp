@@ -5,6 +5,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
+#include "progress/saturating.h"
 
 CH_REGISTER_COMPONENT(woodcutter) {
   t.field("barn", &woodcutter::barn);
@@ -44,7 +45,7 @@ ch::Animator* woodcutter::homeAnimator(woodcutter& w) {
 
 void woodcutter::deliver(woodcutter& w) {
   w.levelLoader.LoadWood();
-  w.levelLoader.wood += delivery;
+  w.levelLoader.wood = saturatingAdd(w.levelLoader.wood, delivery);
   w.levelLoader.SaveWood();
   if (w.resources) w.resources->updatewood();
 }

@@ -2,6 +2,8 @@
 // progress, the hero is steered by a scripted finger.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "building/kingdom_run.h"
 #include "economy/rock.h"
 #include "economy/tree.h"
@@ -147,4 +149,15 @@ TEST(Workers, ABuildingRaisedInTheKingdomIsCutOutOfTheWalkersMeshTileByTile) {
   EXPECT_TRUE(nav.upToDate());
   EXPECT_FALSE(nav.samplePosition(site, 0.1f).has_value()) << "the house stands there now";
   EXPECT_LE(nav.bakeStats().tileRebuilds, 4) << "of " << tiles << " tiles, only those under the house";
+}
+
+TEST(Workers, ADeliveryToAFullStockpileKeepsItFull) {
+  KingdomRun k("woodcutter-full-store");
+  k.store().setInt("woodworker", 1);
+  k.store().setInt("wood", std::numeric_limits<int>::max() - 2);
+  k.start();
+  auto& w = k.component<woodcutter>(kCutter);
+  ASSERT_TRUE(k.runUntil([&] { return w.gobarn; }, 20 * kSecond));
+  EXPECT_EQ(woodOfNextDelivery(k, w, 15 * kSecond), 2);
+  EXPECT_EQ(saved(k, "wood"), std::numeric_limits<int>::max()) << "held at the top, not wrapped round";
 }

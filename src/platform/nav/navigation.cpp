@@ -484,10 +484,10 @@ void Navigation::bake() {
     if (!o.activeInHierarchy()) return;
     for (auto& c : o.components()) {
       if (!c->enabled()) continue;
-      if (auto* s = dynamic_cast<const NavSettings*>(c.get()); s && !found) {
+      if (auto* s = componentCast<const NavSettings>(c.get()); s && !found) {
         found = s;
         where = o.path();
-      } else if (auto* su = dynamic_cast<const NavSurface*>(c.get())) {
+      } else if (auto* su = componentCast<const NavSurface>(c.get())) {
         surfaces.push_back(su);
       }
     }
