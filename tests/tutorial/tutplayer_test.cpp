@@ -157,13 +157,17 @@ TEST_F(Tutorial, AfterTheEndTheWoodcuttersStartOneSecondAfterStartAndTheDriverSt
   EXPECT_FALSE(arrow().activeSelf());
 }
 
-TEST_F(Tutorial, ATouchedUpgradeStoneStaysHiddenAfterARestart) {
+TEST_F(Tutorial, ATouchedUpgradeStoneStaysHiddenAfterARestartWhateverTheStep) {
+  for (int step : {0, 5, 18, 20}) {
+    run.store().setInt("tut", step);
+    run.store().setInt("plup", 1);
+    run.restart();
+    EXPECT_FALSE(active("Upgrade Stone")) << "step " << step;
+  }
   run.store().setInt("tut", 20);
-  run.store().setInt("plup", 1);
-  run.start();
-  EXPECT_FALSE(active("Upgrade Stone"));
+  run.store().setInt("plup", 0);
   run.restart();
-  EXPECT_FALSE(active("Upgrade Stone"));
+  EXPECT_TRUE(active("Upgrade Stone")) << "untouched, it stays";
 }
 
 }  // namespace
