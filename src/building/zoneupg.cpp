@@ -6,6 +6,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/services/analytics.h"
 
@@ -111,7 +112,7 @@ void zoneupg::Upzone() {
   startSequence("zoneup");
   setFarClip(overviewFarClip);
   levelLoader.LoadZone();
-  ch::Analytics::instance().progressionComplete(std::to_string(levelLoader.zone));
+  scene().runtime().service<ch::Analytics>().progressionComplete(std::to_string(levelLoader.zone));
 }
 
 ch::Sequence zoneupg::zoneup() {

@@ -1,6 +1,10 @@
 #pragma once
 // The tags fighters and the hero compare: who is who, and which weapon effect struck.
-// Declared once here so scene files may use them.
+// Declared once here (the game's list of components calls declareAll) so scene files may use them.
+namespace ch {
+class ComponentRegistry;
+}
+
 namespace combattags {
 
 // Who is who.
@@ -24,7 +28,7 @@ inline constexpr const char* ballista = "ballista";
 inline constexpr const char* catapult = "catapult";
 inline constexpr const char* tballista = "tballista";
 
-// True once the tags above are known to the tag registry (done by a static initialiser).
-bool declared();
+// Makes the tags above known to `registry`.
+void declareAll(ch::ComponentRegistry& registry);
 
 }  // namespace combattags

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "game/meadow_play.h"
-#include "game/store_guard.h"
 #include "hero/cameramovement.h"
 #include "platform/ui/rect_transform.h"
 
@@ -13,11 +12,10 @@ namespace {
 
 class MountButtons : public ::testing::Test {
  protected:
-  StoreGuard guard;
   MeadowPlay play;
 
   void SetUp() override {
-    guard.store().setInt("horse", 1);  // the horse is owned: the HUD shows the mount button
+    play.store().setInt("horse", 1);  // the horse is owned: the HUD shows the mount button
     play.load();
     play.wait(0.1);
   }
@@ -30,8 +28,8 @@ class MountButtons : public ::testing::Test {
     long f = static_cast<long>(play.scene().frameCount()) + 1;
     std::string s = "[{\"frame\": " + std::to_string(f) + ", \"down\": [" + std::to_string(x) + ", " + std::to_string(y) +
                     "]}, {\"frame\": " + std::to_string(f + 2) + ", \"up\": true}]";
-    play.scene().system<ch::Input>().setSource(std::make_shared<ch::ScriptInputSource>(s, "tap " + path));
-    play.scene().runFrames(4);
+    play.pointer(s, "tap " + path);
+    play.frames(4);
   }
   cameramovement& rig() { return *play.object("Main Camera").getComponent<cameramovement>(); }
 };

@@ -6,10 +6,13 @@
 #include <memory>
 #include <regex>
 
+#include "platform/app/exit_signal.h"
 #include "platform/app/game_loop.h"
 #include "platform/app/options.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/platform_components.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/services/analytics.h"
 
@@ -19,10 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::unique_ptr<PreferenceStore> openStore(const Options& o) {
-  auto store = std::make_unique<PreferenceStore>(o.saveDir.empty() ? PreferenceStore::defaultDirectory() : o.saveDir);
+std::shared_ptr<PreferenceStore> openStore(const Options& o) {
+  auto store = std::make_shared<PreferenceStore>(o.saveDir.empty() ? PreferenceStore::defaultDirectory() : o.saveDir);
   for (auto& p : store->problems()) std::fprintf(stderr, "crownhold: %s\n", p.c_str());
-  PreferenceStore::setCurrent(store.get());
   return store;
 }
 
@@ -95,14 +97,20 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
       break;
   }
 
+  ComponentRegistry types;
+  registerPlatformComponents(types);
+  if (hooks.registerTypes) hooks.registerTypes(types);
+  auto runtime = std::make_shared<Runtime>(std::move(types));
+  runtime->provide(store);
   // Analytics events go beside the saved progress.  The service is started here so that no
   // event of a run is lost; the game's own start-up may initialise it again.
+  auto& analytics = runtime->service<Analytics>();
   if (store->persistent())
-    Analytics::instance().initialise(store->directory());
+    analytics.initialise(store->directory());
   else
-    Analytics::instance().setSaveDirectory(store->directory());
-  PreferenceStore::installExitFlush();
-  GameLoop loop(o, hooks, *store);
+    analytics.setSaveDirectory(store->directory());
+  installExitSignals();
+  GameLoop loop(o, hooks, runtime);
   return loop.run();
 }
 

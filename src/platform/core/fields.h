@@ -250,28 +250,28 @@ class TypeBuilder {
   ComponentType& type_;
 };
 
+// The description of component type T, made once from its registration body.
 template <class T>
-bool registerComponentType(const char* name, void (*describe)(TypeBuilder<T>&)) {
+ComponentType describeComponentType(const char* name, void (*describe)(TypeBuilder<T>&)) {
   ComponentType t;
   t.name = name;
   t.cppType = typeid(T);
   t.create = [] { return std::unique_ptr<Component>(new T()); };
-  ComponentType& stored = ComponentRegistry::instance().add(std::move(t));
-  TypeBuilder<T> b(stored);
+  TypeBuilder<T> b(t);
   describe(b);
-  return true;
+  return t;
 }
 
 }  // namespace ch
 
 // In the component's source file, followed by the body that registers fields and methods
-// on `t`.  Must stand in the namespace of the component class.
-#define CH_REGISTER_COMPONENT(Type)                                                         \
-  static void ch_describe_##Type(::ch::TypeBuilder<Type>& t);                               \
-  const ::ch::ComponentType& Type::type() const {                                           \
-    static const ::ch::ComponentType* ty = ::ch::ComponentRegistry::instance().find(#Type); \
-    return *ty;                                                                             \
-  }                                                                                         \
-  [[maybe_unused]] static const bool ch_registered_##Type =                                 \
-      ::ch::registerComponentType<Type>(#Type, &ch_describe_##Type);                        \
+// on `t`.  Must stand in the namespace of the component class.  This describes the type; the
+// library's list of components (registerPlatformComponents, registerGameComponents) makes
+// scene files able to name it.
+#define CH_REGISTER_COMPONENT(Type)                                                      \
+  static void ch_describe_##Type(::ch::TypeBuilder<Type>& t);                            \
+  const ::ch::ComponentType& Type::staticType() {                                        \
+    static const ::ch::ComponentType ty = ::ch::describeComponentType<Type>(#Type, &ch_describe_##Type); \
+    return ty;                                                                           \
+  }                                                                                      \
   static void ch_describe_##Type([[maybe_unused]] ::ch::TypeBuilder<Type>& t)

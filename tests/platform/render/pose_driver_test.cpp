@@ -7,6 +7,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/scene.h"
 #include "platform/render/render_fixture.h"
+#include "support/scenario.h"
 
 using namespace ch;
 using namespace ch::test;
@@ -15,7 +16,7 @@ namespace {
 
 // The real tree and hero prefabs with their animators, in an otherwise empty scene.
 struct Models {
-  Scene scene;
+  Scene scene{1, makeRuntime()};
   SceneObject& tree = SceneLoader::instantiate(scene, "tree", nullptr, Vec3(0.f), identityRotation());
   SceneObject& hero = SceneLoader::instantiate(scene, "hero", nullptr, Vec3(5.f, 0.f, 0.f), identityRotation());
   Models() { scene.step(1.0 / 60); }
