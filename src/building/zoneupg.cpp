@@ -14,7 +14,7 @@ using ch::SceneObject;
 
 CH_REGISTER_COMPONENT(zoneupg) {
   t.field("zone", &zoneupg::zone);
-  t.field("zoneradius", &zoneupg::zoneradius);
+  t.field("zoneradius", &zoneupg::zoneradius, ch::itemCount(10), ch::atLeast(0));
   t.field("cameramovement", &zoneupg::cameramovement);
   t.field("enemygens", &zoneupg::enemygens);
   t.field("targets", &zoneupg::targets);

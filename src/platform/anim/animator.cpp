@@ -26,7 +26,7 @@ CH_REGISTER_COMPONENT(Animator) {
       throw FieldError(e.what());
     }
   });
-  t.field("speed", &Animator::speed);
+  t.field("speed", &Animator::speed, atLeast(0));
 }
 
 namespace {

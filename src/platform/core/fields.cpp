@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <sstream>
 
 #include "platform/core/scene.h"
 
@@ -81,6 +82,29 @@ void FieldTraits<std::vector<bool>>::read(const nlohmann::json& j, std::vector<b
   }
   out = std::move(items);
 }
+
+namespace {
+std::string number(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+std::string items(size_t n) { return std::to_string(n) + (n == 1 ? " item" : " items"); }
+}  // namespace
+
+std::string describeRule(const AtLeast& r) { return number(r.min) + " or more"; }
+std::string describeRule(const Above& r) { return "more than " + number(r.min); }
+std::string describeRule(const Below& r) { return "less than " + number(r.max); }
+std::string describeRule(const Between& r) { return "from " + number(r.low) + " to " + number(r.high); }
+std::string describeRule(const ItemCount& r) { return "exactly " + items(r.count); }
+std::string describeRule(const MinItems& r) { return "at least " + items(r.count); }
+std::string describeRule(const ItemsInGroupsOf& r) { return "items in groups of " + std::to_string(r.size); }
+
+void failRule(const std::string& part, const std::string& rule, double got) {
+  throw FieldError(part + "must be " + rule + ", got " + number(got));
+}
+
+void failCount(const std::string& rule, size_t got) { throw FieldError("must hold " + rule + ", got " + items(got)); }
 
 SceneObject* FieldContext::resolveObject(Scene& scene, SceneObject& self, const std::string& path) {
   SceneObject* o = nullptr;

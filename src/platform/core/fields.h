@@ -207,18 +207,138 @@ struct FieldTraits<std::vector<bool>> {
   static void read(const nlohmann::json& j, std::vector<bool>& out, FieldContext& ctx);
 };
 
+// ---- range and sanity rules ----
+// Given with a field's registration (t.field("radius", &SphereCollider::radius, ch::atLeast(0.f)))
+// and checked as the value is read, so a bad value stops the load with file, object and field.
+// Number rules apply to a number, to each part of a vector and to each item of a list; list
+// rules to the number of items.
+struct AtLeast {
+  double min;
+};
+struct Above {
+  double min;
+};
+struct Below {
+  double max;
+};
+struct Between {  // both ends included
+  double low, high;
+};
+struct ItemCount {  // a list of exactly `count` items
+  size_t count;
+};
+struct MinItems {
+  size_t count;
+};
+struct ItemsInGroupsOf {  // a list whose length is a multiple of `size` (triangles: 3)
+  size_t size;
+};
+inline AtLeast atLeast(double min) { return {min}; }
+inline Above above(double min) { return {min}; }
+inline Below below(double max) { return {max}; }
+inline Between between(double low, double high) { return {low, high}; }
+inline ItemCount itemCount(size_t count) { return {count}; }
+inline MinItems minItems(size_t count) { return {count}; }
+inline ItemsInGroupsOf itemsInGroupsOf(size_t size) { return {size}; }
+
+// What the rule asks, for messages and field listings ("0 or more").
+std::string describeRule(const AtLeast& r);
+std::string describeRule(const Above& r);
+std::string describeRule(const Below& r);
+std::string describeRule(const Between& r);
+std::string describeRule(const ItemCount& r);
+std::string describeRule(const MinItems& r);
+std::string describeRule(const ItemsInGroupsOf& r);
+// The FieldError for a number that breaks `rule`; `part` names the vector part or list item.
+[[noreturn]] void failRule(const std::string& part, const std::string& rule, double got);
+[[noreturn]] void failCount(const std::string& rule, size_t got);
+
+template <class V>
+struct IsList : std::false_type {};
+template <class V>
+struct IsList<std::vector<V>> : std::true_type {};
+
+// Calls fn(value, part, bound) for every number in `v`: the number itself, each part of a
+// vector, each item of a list ("item 2: y: ").  bound(b) gives a rule's bound as the field
+// stores numbers, so 0.01 in a float field is the float 0.01.
+template <class V, class Fn>
+void forEachNumber(const V& v, const std::string& part, Fn&& fn) {
+  if constexpr (std::is_same_v<V, float>) {
+    fn(static_cast<double>(v), part, [](double b) { return static_cast<double>(static_cast<float>(b)); });
+  } else if constexpr (std::is_arithmetic_v<V>) {
+    fn(static_cast<double>(v), part, [](double b) { return b; });
+  } else if constexpr (std::is_same_v<V, Vec2>) {
+    forEachNumber(v.x, part + "x: ", fn);
+    forEachNumber(v.y, part + "y: ", fn);
+  } else if constexpr (std::is_same_v<V, Vec3>) {
+    forEachNumber(v.x, part + "x: ", fn);
+    forEachNumber(v.y, part + "y: ", fn);
+    forEachNumber(v.z, part + "z: ", fn);
+  } else if constexpr (IsList<V>::value) {
+    for (size_t i = 0; i < v.size(); ++i)
+      forEachNumber(static_cast<typename V::value_type>(v[i]), part + "item " + std::to_string(i) + ": ", fn);
+  } else {
+    static_assert(IsList<V>::value, "number rules apply to numbers, vectors and lists of them");
+  }
+}
+
+template <class V>
+void checkRule(const AtLeast& r, const V& v) {
+  forEachNumber(v, "", [&](double x, const std::string& part, auto bound) {
+    if (!(x >= bound(r.min))) failRule(part, describeRule(r), x);
+  });
+}
+template <class V>
+void checkRule(const Above& r, const V& v) {
+  forEachNumber(v, "", [&](double x, const std::string& part, auto bound) {
+    if (!(x > bound(r.min))) failRule(part, describeRule(r), x);
+  });
+}
+template <class V>
+void checkRule(const Below& r, const V& v) {
+  forEachNumber(v, "", [&](double x, const std::string& part, auto bound) {
+    if (!(x < bound(r.max))) failRule(part, describeRule(r), x);
+  });
+}
+template <class V>
+void checkRule(const Between& r, const V& v) {
+  forEachNumber(v, "", [&](double x, const std::string& part, auto bound) {
+    if (!(x >= bound(r.low) && x <= bound(r.high))) failRule(part, describeRule(r), x);
+  });
+}
+template <class V>
+void checkRule(const ItemCount& r, const V& v) {
+  static_assert(IsList<V>::value, "itemCount applies to lists");
+  if (v.size() != r.count) failCount(describeRule(r), v.size());
+}
+template <class V>
+void checkRule(const MinItems& r, const V& v) {
+  static_assert(IsList<V>::value, "minItems applies to lists");
+  if (v.size() < r.count) failCount(describeRule(r), v.size());
+}
+template <class V>
+void checkRule(const ItemsInGroupsOf& r, const V& v) {
+  static_assert(IsList<V>::value, "itemsInGroupsOf applies to lists");
+  if (r.size && v.size() % r.size != 0) failCount(describeRule(r), v.size());
+}
+
 template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
-  // An editor field that scene files may set.  Works with members of base classes too.
-  template <class V, class Owner>
-  TypeBuilder& field(const std::string& name, V Owner::*member) {
+  // An editor field that scene files may set, with the range rules its value must keep.
+  // Works with members of base classes too.
+  template <class V, class Owner, class... Rules>
+  TypeBuilder& field(const std::string& name, V Owner::*member, Rules... rules) {
     static_assert(std::is_base_of_v<Owner, T>);
     if (type_.field(name)) throw std::logic_error(type_.name + ": field '" + name + "' registered twice");
-    type_.fields.push_back({name, FieldTraits<V>::name(), [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-                              FieldTraits<V>::read(j, static_cast<T&>(c).*member, ctx);
+    std::string typeName = FieldTraits<V>::name();
+    ((typeName += ", " + describeRule(rules)), ...);
+    type_.fields.push_back({name, typeName, [member, rules...](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                              V& slot = static_cast<T&>(c).*member;
+                              FieldTraits<V>::read(j, slot, ctx);
+                              (checkRule(rules, slot), ...);
                             }});
     return *this;
   }

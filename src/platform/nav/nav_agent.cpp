@@ -7,12 +7,12 @@
 namespace ch {
 
 CH_REGISTER_COMPONENT(NavAgent) {
-  t.field("speed", &NavAgent::speed);
-  t.field("acceleration", &NavAgent::acceleration);
-  t.field("angularSpeed", &NavAgent::angularSpeed);
-  t.field("stoppingDistance", &NavAgent::stoppingDistance);
-  t.field("radius", &NavAgent::radius);
-  t.field("height", &NavAgent::height);
+  t.field("speed", &NavAgent::speed, above(0));
+  t.field("acceleration", &NavAgent::acceleration, above(0));
+  t.field("angularSpeed", &NavAgent::angularSpeed, atLeast(0));
+  t.field("stoppingDistance", &NavAgent::stoppingDistance, atLeast(0));
+  t.field("radius", &NavAgent::radius, atLeast(0));
+  t.field("height", &NavAgent::height, above(0));
   t.field("baseOffset", &NavAgent::baseOffset);
   t.field("updateRotation", &NavAgent::updateRotation);
   t.method("resetPath", &NavAgent::resetPath);

@@ -26,9 +26,9 @@ CH_REGISTER_COMPONENT(NavObstacle) {
     }
   });
   t.field("center", &NavObstacle::center);
-  t.field("size", &NavObstacle::size);
-  t.field("radius", &NavObstacle::radius);
-  t.field("height", &NavObstacle::height);
+  t.field("size", &NavObstacle::size, atLeast(0));
+  t.field("radius", &NavObstacle::radius, atLeast(0));
+  t.field("height", &NavObstacle::height, atLeast(0));
 }
 
 namespace {

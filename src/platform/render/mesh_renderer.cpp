@@ -34,7 +34,7 @@ CH_REGISTER_COMPONENT(MeshRenderer) {
     r.detail = j.get<int>();
   });
   t.field("material", &MeshRenderer::material);
-  t.field("seeThroughOpacity", &MeshRenderer::seeThroughOpacity);
+  t.field("seeThroughOpacity", &MeshRenderer::seeThroughOpacity, between(0, 1));
   t.field("castShadows", &MeshRenderer::castShadows);
   t.field("receiveShadows", &MeshRenderer::receiveShadows);
 }
