@@ -11,6 +11,7 @@
 
 #include "platform/core/contact.h"
 #include "platform/core/sequence.h"
+#include "platform/core/status.h"
 
 namespace ch {
 
@@ -70,10 +71,11 @@ class Component {
   bool isInvoking(const std::string& method) const;
 
   // ---- timed sequences (end when the object is deactivated) ----
-  // Starts a registered sequence by name.
-  void startSequence(const std::string& name);
+  // Starts a registered sequence by name; its first step runs at once.  Running, Finished
+  // (it ended in that step) or NotStarted (the object is inactive).  An unknown name throws.
+  SequenceStart startSequence(const std::string& name);
   // Starts a sequence made by the caller (one that takes arguments); `name` lets stopSequence find it.
-  void startSequence(Sequence seq, const std::string& name = {});
+  SequenceStart startSequence(Sequence seq, const std::string& name = {});
   void stopSequence(const std::string& name);
   void stopAllSequences();
   int runningSequences() const;

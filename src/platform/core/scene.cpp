@@ -385,13 +385,13 @@ void Scene::arm(Running& r) {
   }
 }
 
-void Scene::startSequence(Component& c, Sequence seq, const std::string& name) {
+SequenceStart Scene::startSequence(Component& c, Sequence seq, const std::string& name) {
   if (!c.object().activeInHierarchy()) {
     logLine("sequence '" + name + "' of " + c.typeName() + " on '" + c.object().path() +
             "' not started: the object is inactive");
-    return;
+    return SequenceStart::NotStarted;
   }
-  if (!seq.valid()) return;
+  if (!seq.valid()) throw std::invalid_argument("sequence '" + name + "' of " + c.typeName() + " on '" + c.object().path() + "' is empty");
   auto r = std::make_unique<Running>();
   r->owner = c.id_;
   r->name = name;
@@ -400,6 +400,7 @@ void Scene::startSequence(Component& c, Sequence seq, const std::string& name) {
   sequences_.push_back(std::move(r));
   ref.seq.resume();  // the first step runs at once
   arm(ref);
+  return ref.alive && !ref.seq.done() ? SequenceStart::Running : SequenceStart::Finished;
 }
 
 void Scene::stopSequences(Component& c, const std::string* name) {

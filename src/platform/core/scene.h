@@ -126,7 +126,7 @@ class Scene {
   void scheduleCall(Component& c, const std::string& method, float delay, float repeat);
   void cancelCalls(Component& c, const std::string* method);
   bool hasCall(const Component& c, const std::string& method) const;
-  void startSequence(Component& c, Sequence seq, const std::string& name);
+  SequenceStart startSequence(Component& c, Sequence seq, const std::string& name);
   void stopSequences(Component& c, const std::string* name);
   int sequenceCount(const Component& c) const;
   Component* componentById(uint64_t id) const;

@@ -28,7 +28,7 @@ void NavAgent::onDeactivation() {
   if (nav_) nav_->detach(*this);
 }
 
-bool NavAgent::setDestination(const Vec3& target) { return scene().system<Navigation>().requestDestination(*this, target); }
+Query<Vec3> NavAgent::setDestination(const Vec3& target) { return scene().system<Navigation>().requestDestination(*this, target); }
 
 Vec3 NavAgent::destination() const { return hasDestination_ ? destination_ : object().position(); }
 
@@ -56,6 +56,6 @@ bool NavAgent::pathPending() const { return nav_ && nav_->pending(*this); }
 bool NavAgent::pathPartial() const { return nav_ && nav_->partial(*this); }
 bool NavAgent::isOnNavMesh() const { return crowdIndex_ >= 0; }
 
-bool NavAgent::warp(const Vec3& position) { return scene().system<Navigation>().warp(*this, position); }
+Query<Vec3> NavAgent::warp(const Vec3& position) { return scene().system<Navigation>().warp(*this, position); }
 
 }  // namespace ch

@@ -51,6 +51,10 @@ class Recorder : public ch::Component {
     co_await ch::waitSeconds(0.f);
     g_log.push_back(label + ".zero@" + std::to_string(scene().frameCount()));
   }
+  ch::Sequence endsAtOnce() {
+    g_log.push_back(label + ".once");
+    co_return;
+  }
   ch::Sequence waitsSeconds() {
     co_await ch::waitSeconds(0.5f);
     g_log.push_back(label + ".half@" + std::to_string(scene().frameCount()));
@@ -67,6 +71,7 @@ CH_REGISTER_COMPONENT(Recorder) {
   t.sequence("waitsFrames", &Recorder::waitsFrames);
   t.sequence("waitsSeconds", &Recorder::waitsSeconds);
   t.sequence("waitsNoTime", &Recorder::waitsNoTime);
+  t.sequence("endsAtOnce", &Recorder::endsAtOnce);
 }
 
 class Counter : public ch::Component {
@@ -276,6 +281,22 @@ TEST_F(Lifecycle, SequencesEndWhenObjectDeactivatedAndStopByName) {
   auto got = take();
   EXPECT_NE(std::find(got.begin(), got.end(), "a.seq2@122"), got.end());
   EXPECT_THROW(r->startSequence("nosuch"), std::invalid_argument);
+}
+
+TEST_F(Lifecycle, StartingASequenceSaysHowItCameOut) {
+  auto* a = scene.createObject("A");
+  auto* r = a->addComponent<Recorder>();
+  r->label = "a";
+  EXPECT_EQ(r->startSequence("waitsFrames"), ch::SequenceStart::Running);
+  EXPECT_EQ(r->startSequence("endsAtOnce"), ch::SequenceStart::Finished);
+  EXPECT_EQ(r->runningSequences(), 1);
+  a->setActive(false);
+  take();
+  EXPECT_EQ(r->startSequence("waitsFrames"), ch::SequenceStart::NotStarted);
+  EXPECT_EQ(r->startSequence(r->waitsFrames(), "made"), ch::SequenceStart::NotStarted);
+  EXPECT_EQ(r->runningSequences(), 0);
+  EXPECT_EQ(take(), Log{}) << "an inactive object runs no step of it";
+  EXPECT_THROW(r->startSequence("nosuch"), std::invalid_argument) << "an unknown name is bad data, even when inactive";
 }
 
 TEST_F(Lifecycle, PhysicsStepsFollowElapsedTime) {
