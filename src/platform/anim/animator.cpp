@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <nlohmann/json.hpp>
 
 #include "platform/anim/animation_library.h"
 #include "platform/anim/animation_system.h"

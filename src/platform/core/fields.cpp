@@ -1,5 +1,7 @@
 #include "platform/core/fields.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -67,6 +69,36 @@ Quat readRotation(const nlohmann::json& j) {
   readFloats(j, e, 3, 3, "euler degrees [x, y, z] or a quaternion [x, y, z, w]");
   return euler(e[0], e[1], e[2]);
 }
+
+// ---- the plain kinds ----
+
+void FieldTraits<bool>::read(const nlohmann::json& j, bool& out, FieldContext&) {
+  if (!j.is_boolean()) throw FieldError("expected true or false, got " + describeJson(j));
+  out = j.get<bool>();
+}
+void FieldTraits<int>::read(const nlohmann::json& j, int& out, FieldContext&) { out = readInt(j); }
+void FieldTraits<float>::read(const nlohmann::json& j, float& out, FieldContext&) { out = readFloat(j); }
+void FieldTraits<std::string>::read(const nlohmann::json& j, std::string& out, FieldContext&) {
+  if (!j.is_string()) throw FieldError("expected a text, got " + describeJson(j));
+  out = j.get<std::string>();
+}
+void FieldTraits<Vec2>::read(const nlohmann::json& j, Vec2& out, FieldContext&) { readFloats(j, &out.x, 2, 2, "[x, y]"); }
+void FieldTraits<Vec3>::read(const nlohmann::json& j, Vec3& out, FieldContext&) { readFloats(j, &out.x, 3, 3, "[x, y, z]"); }
+void FieldTraits<Color>::read(const nlohmann::json& j, Color& out, FieldContext&) {
+  out.a = 1.f;
+  readFloats(j, &out.r, 3, 4, "[r, g, b] or [r, g, b, a]");
+}
+void FieldTraits<Quat>::read(const nlohmann::json& j, Quat& out, FieldContext&) { out = readRotation(j); }
+void FieldTraits<SceneObject*>::read(const nlohmann::json& j, SceneObject*& out, FieldContext& ctx) {
+  std::optional<std::string> path = readReferencePath(j, "an object path");
+  ctx.defer([slot = &out, path, &self = ctx.self(), &scene = ctx.scene()] { *slot = path ? resolve(scene, self, *path) : nullptr; });
+}
+
+size_t listSize(const nlohmann::json& j) {
+  if (!j.is_array()) throw FieldError(std::string("expected a list, got ") + describeJson(j));
+  return j.size();
+}
+const nlohmann::json& listItem(const nlohmann::json& j, size_t index) { return j[index]; }
 
 void FieldTraits<std::vector<bool>>::read(const nlohmann::json& j, std::vector<bool>& out, FieldContext& ctx) {
   if (!j.is_array()) throw FieldError(std::string("expected a list, got ") + describeJson(j));

@@ -1,9 +1,11 @@
 #pragma once
-// Registration of a component type's editor fields, named methods and sequences, and the
-// conversion of scene-file values into fields.  Include this only in components' source files.
+// Registration of a component type's editor fields (with their range rules), named methods
+// and sequences, and the conversion of scene-file values into fields.  Include this only in
+// components' source files.  It needs only the JSON library's forward declarations; a source
+// that reads JSON values itself (a custom field) includes <nlohmann/json.hpp>.
 #include <concepts>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -57,35 +59,27 @@ std::optional<std::string> readReferencePath(const nlohmann::json& j, const char
 template <class T>
 struct FieldTraits;
 
+// The plain kinds: read() is defined in fields.cpp, so game code compiles against the JSON
+// library's forward declarations only.
 template <>
 struct FieldTraits<bool> {
   static const char* name() { return "flag"; }
-  static void read(const nlohmann::json& j, bool& out, FieldContext&) {
-    if (!j.is_boolean()) throw FieldError("expected true or false, got " + describeJson(j));
-    out = j.get<bool>();
-  }
+  static void read(const nlohmann::json& j, bool& out, FieldContext& ctx);
 };
 template <>
 struct FieldTraits<int> {
   static const char* name() { return "integer"; }
-  static void read(const nlohmann::json& j, int& out, FieldContext&) {
-    out = readInt(j);
-  }
+  static void read(const nlohmann::json& j, int& out, FieldContext& ctx);
 };
 template <>
 struct FieldTraits<float> {
   static const char* name() { return "number"; }
-  static void read(const nlohmann::json& j, float& out, FieldContext&) {
-    out = readFloat(j);
-  }
+  static void read(const nlohmann::json& j, float& out, FieldContext& ctx);
 };
 template <>
 struct FieldTraits<std::string> {
   static const char* name() { return "text"; }
-  static void read(const nlohmann::json& j, std::string& out, FieldContext&) {
-    if (!j.is_string()) throw FieldError("expected a text, got " + describeJson(j));
-    out = j.get<std::string>();
-  }
+  static void read(const nlohmann::json& j, std::string& out, FieldContext& ctx);
 };
 
 void readFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, const char* what);
@@ -93,27 +87,24 @@ void readFloats(const nlohmann::json& j, float* out, size_t minCount, size_t max
 template <>
 struct FieldTraits<Vec2> {
   static const char* name() { return "vector2"; }
-  static void read(const nlohmann::json& j, Vec2& out, FieldContext&) { readFloats(j, &out.x, 2, 2, "[x, y]"); }
+  static void read(const nlohmann::json& j, Vec2& out, FieldContext& ctx);
 };
 template <>
 struct FieldTraits<Vec3> {
   static const char* name() { return "vector3"; }
-  static void read(const nlohmann::json& j, Vec3& out, FieldContext&) { readFloats(j, &out.x, 3, 3, "[x, y, z]"); }
+  static void read(const nlohmann::json& j, Vec3& out, FieldContext& ctx);
 };
 template <>
 struct FieldTraits<Color> {
   static const char* name() { return "colour"; }
-  static void read(const nlohmann::json& j, Color& out, FieldContext&) {
-    out.a = 1.f;
-    readFloats(j, &out.r, 3, 4, "[r, g, b] or [r, g, b, a]");
-  }
+  static void read(const nlohmann::json& j, Color& out, FieldContext& ctx);
 };
 // Euler degrees [x, y, z], or a quaternion [x, y, z, w].
 Quat readRotation(const nlohmann::json& j);
 template <>
 struct FieldTraits<Quat> {
   static const char* name() { return "rotation"; }
-  static void read(const nlohmann::json& j, Quat& out, FieldContext&) { out = readRotation(j); }
+  static void read(const nlohmann::json& j, Quat& out, FieldContext& ctx);
 };
 
 // References are read as paths now and resolved once every object of the scene exists.
@@ -124,13 +115,22 @@ struct FieldTraits<SceneObject*> {
   static SceneObject* resolve(Scene& scene, SceneObject& self, const std::string& path) {
     return FieldContext::resolveObject(scene, self, path);
   }
-  static void read(const nlohmann::json& j, SceneObject*& out, FieldContext& ctx) {
-    std::optional<std::string> path = readReferencePath(j, "an object path");
-    ctx.defer([slot = &out, path, &self = ctx.self(), &scene = ctx.scene()] {
-      *slot = path ? resolve(scene, self, *path) : nullptr;
-    });
-  }
+  static void read(const nlohmann::json& j, SceneObject*& out, FieldContext& ctx);
 };
+
+// The list helpers the templates below use, so they need no JSON definitions either: the
+// number of items of a list (FieldError for anything else), and one item.
+size_t listSize(const nlohmann::json& j);
+const nlohmann::json& listItem(const nlohmann::json& j, size_t index);
+// Runs `read`, putting "item N: " before the message of a FieldError it throws.
+template <class Fn>
+void readItem(size_t index, Fn&& read) {
+  try {
+    read();
+  } catch (const FieldError& e) {
+    throw FieldError("item " + std::to_string(index) + ": " + e.what());
+  }
+}
 
 template <class T>
   requires std::derived_from<T, Component>
@@ -163,39 +163,24 @@ struct FieldTraits<std::vector<T>> {
     return n.c_str();
   }
   static void read(const nlohmann::json& j, std::vector<T>& out, FieldContext& ctx) {
-    if (!j.is_array()) throw FieldError(std::string("expected a list, got ") + describeJson(j));
+    const size_t n = listSize(j);
     if constexpr (ReferenceField<T>) {
       // One deferred assignment of the whole list: a later value of the field replaces it
       // without leaving resolutions aimed at the elements of a list that is gone.
       std::vector<std::optional<std::string>> paths;
-      for (size_t i = 0; i < j.size(); ++i) {
-        try {
-          paths.push_back(readReferencePath(j[i], "a path"));
-        } catch (const FieldError& e) {
-          throw FieldError("item " + std::to_string(i) + ": " + e.what());
-        }
-      }
+      for (size_t i = 0; i < n; ++i) readItem(i, [&] { paths.push_back(readReferencePath(listItem(j, i), "a path")); });
       out.assign(paths.size(), nullptr);
       ctx.defer([slot = &out, paths, &self = ctx.self(), &scene = ctx.scene()] {
         std::vector<T> resolved(paths.size(), nullptr);
-        for (size_t i = 0; i < paths.size(); ++i) {
-          try {
+        for (size_t i = 0; i < paths.size(); ++i)
+          readItem(i, [&] {
             if (paths[i]) resolved[i] = FieldTraits<T>::resolve(scene, self, *paths[i]);
-          } catch (const FieldError& e) {
-            throw FieldError("item " + std::to_string(i) + ": " + e.what());
-          }
-        }
+          });
         *slot = std::move(resolved);
       });
     } else {
-      std::vector<T> items(j.size());
-      for (size_t i = 0; i < j.size(); ++i) {
-        try {
-          FieldTraits<T>::read(j[i], items[i], ctx);
-        } catch (const FieldError& e) {
-          throw FieldError("item " + std::to_string(i) + ": " + e.what());
-        }
-      }
+      std::vector<T> items(n);
+      for (size_t i = 0; i < n; ++i) readItem(i, [&] { FieldTraits<T>::read(listItem(j, i), items[i], ctx); });
       out = std::move(items);
     }
   }

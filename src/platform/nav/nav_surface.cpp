@@ -1,6 +1,7 @@
 #include "platform/nav/nav_surface.h"
 
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"

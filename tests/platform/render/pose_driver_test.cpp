@@ -1,6 +1,7 @@
 #include "platform/render/pose_driver.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/anim/animator.h"
 #include "platform/assets/scene_loader.h"
