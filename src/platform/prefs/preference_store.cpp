@@ -1,3 +1,11 @@
+// The preference store: one JSON record on disk, served from memory (format and file rules
+// in preference_store.h).
+//
+// Index
+//   helpers      checksum, file names, whole writes, directory sync, value comparison
+//   opening      the directory, the record or its previous copy, damaged files set aside
+//   values       reads and writes in memory, the sorted listing
+//   writing      the once-a-second tick, flush, the atomic write with its backup, a new game
 #include "platform/prefs/preference_store.h"
 
 #include <fcntl.h>
