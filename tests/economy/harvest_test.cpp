@@ -29,9 +29,7 @@ class Harvest : public ::testing::Test {
   resources* counters = nullptr;
 
   void SetUp() override {
-    ch::SceneObject* cam = scene.createObject("Main Camera");
-    cam->setTag("MainCamera");
-    cam->addComponent<ch::Camera>();
+    ch::SceneObject* cam = &run.addMainCamera()->object();
     ch::SceneObject* hud = scene.createObject("HUD", cam);
     counters = hud->addComponent<resources>();
     for (auto [name, slot] : {std::pair{"Coins", &resources::cointxt}, {"Wood", &resources::woodtxt},

@@ -19,10 +19,7 @@ class CameraRig : public ::testing::Test {
   const ch::Vec3 offset{0.f, 10.f, -8.f};
 
   void SetUp() override {
-    cam = scene.createObject("Main Camera");
-    cam->setTag("MainCamera");
-    cam->setPosition(offset);
-    cam->addComponent<ch::Camera>();
+    cam = &run.addMainCamera(offset)->object();
     rig = cam->addComponent<cameramovement>();
     hero = scene.createObject("Hero");
     rig->target = hero;

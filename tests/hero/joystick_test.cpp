@@ -55,11 +55,7 @@ class Joystick : public ::testing::Test {
   ch::SceneObject* button = nullptr;
 
   void SetUp() override {
-    ch::SceneObject* cam = scene.createObject("Main Camera");
-    cam->setTag("MainCamera");
-    cam->setPosition(ch::Vec3(0.f, 10.f, -8.f));
-    cam->setRotation(ch::euler(50.f, 0.f, 0.f));
-    cam->addComponent<ch::Camera>();
+    run.addMainCamera(ch::Vec3(0.f, 10.f, -8.f), ch::euler(50.f, 0.f, 0.f));
 
     heroObj = scene.createObject("Hero");
     heroObj->setTag(combattags::Player);

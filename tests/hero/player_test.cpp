@@ -33,9 +33,7 @@ class HeroRules : public ::testing::Test {
   resources* counters = nullptr;
 
   void SetUp() override {
-    cam = scene.createObject("Main Camera");
-    cam->setTag("MainCamera");
-    cam->addComponent<ch::Camera>();
+    cam = &run.addMainCamera()->object();
     ch::SceneObject* hud = scene.createObject("HUD", cam);
     counters = hud->addComponent<resources>();
     ch::SceneObject* fish = scene.createObject("Fish", hud);

@@ -3,7 +3,12 @@
 #include <unistd.h>
 
 #include "game_components.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/scene_loader.h"
+#include "platform/core/camera.h"
+#include "platform/core/fields.h"
+#include "platform/physics/physics_world.h"
 #include "platform/input/input.h"
 #include "platform/input/script_input_source.h"
 #include "platform/platform_components.h"
@@ -88,6 +93,30 @@ SceneObject& Scenario::at(const std::string& path) {
   SceneObject* o = scene_->findPath(path);
   if (!o) throw std::runtime_error("the scene has no object at " + path);
   return *o;
+}
+
+void Scenario::physicsSteps(uint64_t n) {
+  PhysicsWorld& world = scene_->system<PhysicsWorld>();
+  const uint64_t until = world.stepCount() + n;
+  while (world.stepCount() < until) scene_->step(scene_->fixedDeltaTime);
+}
+
+Camera* addMainCamera(Scene& scene, const Vec3& position, const Quat& rotation) {
+  SceneObject* o = scene.createObject("Main Camera");
+  o->setTag("MainCamera");
+  o->setPositionAndRotation(position, rotation);
+  return o->addComponent<Camera>();
+}
+
+void setFields(Scene& scene, Component& c, const nlohmann::json& values) {
+  std::vector<FieldContext::Fixup> fixups;
+  FieldContext ctx(scene, c.object(), fixups, c.object().path());
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    const FieldInfo* f = c.type().field(it.key());
+    if (!f) throw FieldError("no field '" + it.key() + "' on " + c.typeName());
+    f->set(c, it.value(), ctx);
+  }
+  for (auto& fx : fixups) fx.run();
 }
 
 void Scenario::pointer(const std::string& scriptJson, const std::string& name) {

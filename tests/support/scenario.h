@@ -7,14 +7,40 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/prefs/preference_store.h"
 
+namespace ch {
+class Camera;
+class Component;
+}  // namespace ch
+
 namespace ch::test {
+
+// What test components noticed, in order (a runtime service, so a component reaches it as
+// scene().runtime().service<ch::test::Reports>() and a test as scenario.reports()).
+class Reports {
+ public:
+  void add(std::string line) { lines_.push_back(std::move(line)); }
+  const std::vector<std::string>& lines() const { return lines_; }
+  // Everything so far, leaving the list empty: "what happened since the last look".
+  std::vector<std::string> take() { return std::exchange(lines_, {}); }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// A camera tagged "MainCamera" on a new root "Main Camera", as scenes built in code need.
+Camera* addMainCamera(Scene& scene, const Vec3& position = Vec3(0.f), const Quat& rotation = identityRotation());
+// Sets each field of `values` on `c` through its registered fields (rules included) and then
+// resolves references, as the scene loader does; FieldError for a bad value.
+void setFields(Scene& scene, Component& c, const nlohmann::json& values);
 
 // A runtime with the platform's types (and, unless platformOnly, the game's) and tags, whose
 // preference store lives in memory, or in `saveDir` when one is given.
@@ -71,6 +97,12 @@ class Scenario {
   }
   // Feeds scripted pointer input (docs/input-script.md) from the next frame on.
   void pointer(const std::string& scriptJson, const std::string& name = "scenario");
+  // Runs frames of the fixed physics step until the physics world has made `n` more steps.
+  void physicsSteps(uint64_t n);
+  Camera* addMainCamera(const Vec3& position = Vec3(0.f), const Quat& rotation = identityRotation()) {
+    return ch::test::addMainCamera(*scene_, position, rotation);
+  }
+  Reports& reports() { return runtime_->service<Reports>(); }
 
  private:
   void makeRuntime();

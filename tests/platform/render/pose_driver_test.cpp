@@ -25,12 +25,7 @@ struct Models {
   Animator& animator(SceneObject& o) { return *o.getComponent<Animator>(); }
 };
 
-void setPoses(Scene& scene, PoseDriver& d, const nlohmann::json& rules) {
-  std::vector<FieldContext::Fixup> fixups;
-  FieldContext ctx(scene, d.object(), fixups, d.object().path());
-  d.type().field("poses")->set(d, rules, ctx);
-  for (auto& f : fixups) f.run();
-}
+void setPoses(Scene& scene, PoseDriver& d, const nlohmann::json& rules) { setFields(scene, d, {{"poses", rules}}); }
 
 }  // namespace
 
