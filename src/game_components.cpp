@@ -19,6 +19,7 @@
 #include "economy/tree.h"
 #include "economy/wood.h"
 #include "enemies/enemy.h"
+#include "enemies/enemygen.h"
 #include "enemies/machine.h"
 #include "enemies/machinepl.h"
 #include "enemies/mage.h"
@@ -59,6 +60,7 @@ void registerGameComponents(ch::ComponentRegistry& r) {
   r.add<TaxPeasant>();
   // enemies
   r.add<Enemy>();
+  r.add<enemygen>();
   r.add<machine>();
   r.add<machinePL>();
   r.add<mage>();

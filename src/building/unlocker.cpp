@@ -294,18 +294,28 @@ void unlocker::switchOver(Kind k) {
 void unlocker::returnCheck(Kind k) {
   const bool machineKind = k == Kind::catapult || k == Kind::ballista;
   const bool towerKind = k == Kind::tower1 || k == Kind::tower2 || k == Kind::tower3;
-  if (!machineKind && !towerKind) return;
-  SceneObject* first = activate.empty() ? nullptr : activate.front();
-  if (!first) {
-    ch::logLine("unlocker on '" + object().path() + "': a " + kindName(k) + " pad needs its " +
-                (machineKind ? "machine" : "tower") + " as the first object of 'activate'");
-    return;
+  if (machineKind || towerKind) {
+    SceneObject* first = activate.empty() ? nullptr : activate.front();
+    if (!first || !(machineKind ? first->getComponent<machinePL>() != nullptr : first->getComponent<tower>() != nullptr))
+      ch::logLine("unlocker on '" + object().path() + "': a " + kindName(k) + " pad needs its " +
+                  (machineKind ? "machine" : "tower") + " as the first object of 'activate'");
   }
-  if (machineKind) {
-    if (auto* m = first->getComponent<machinePL>(); m && m->dead) m->backfromdeath();
-  } else {
-    if (auto* t = first->getComponent<tower>(); t && t->dead) t->backfromdeath();
+  // Every fallen tower or machine this pad raises comes back whole: the factory's pad also
+  // raises the catapult, whose fall reopens it.
+  for (SceneObject* o : activate) {
+    if (!o) continue;
+    if (auto* m = o->getComponent<machinePL>(); m && m->dead) m->backfromdeath();
+    if (auto* t = o->getComponent<tower>(); t && t->dead) t->backfromdeath();
   }
+}
+
+bool unlocker::rebuildsFallen() const {
+  for (SceneObject* o : activate) {
+    if (!o) continue;
+    if (auto* m = o->getComponent<machinePL>(); m && m->dead) return true;
+    if (auto* t = o->getComponent<tower>(); t && t->dead) return true;
+  }
+  return false;
 }
 
 void unlocker::awardExperience() {
@@ -330,6 +340,9 @@ void unlocker::onActivation() {
   // objects after an upgrade) would ask its full price a second time and take it from a hero
   // standing there; it goes again at once, as it does on a later start.
   if (!started_ || kind() == Kind::none) return;
+  // Switched on by a fallen tower or machine, whose count key may not be the pad's own (the
+  // factory's pad rebuilds the catapult): it stays open for the rebuild.
+  if (rebuildsFallen()) return;
   if (loadKindCount() > needed) object().setActive(false);
 }
 

@@ -112,6 +112,8 @@ class unlocker : public ch::Component {
   void raiseKindKey(Kind k);
   void awardExperience();
   void returnCheck(Kind k);
+  // A tower or player siege machine among `activate` lies fallen: the pad is open to rebuild it.
+  bool rebuildsFallen() const;
   bool started_ = false;
   int completions_ = 0;
 };

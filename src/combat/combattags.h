@@ -32,3 +32,13 @@ inline constexpr const char* tballista = "tballista";
 void declareAll(ch::ComponentRegistry& registry);
 
 }  // namespace combattags
+
+// The physics layers fighters stand on.  Enemies' colliders and sight volumes meet only the
+// hero, the player's side and pickups (physics_layers.json keeps them apart from each other,
+// the ground and the scenery); weapon effects pick their targets by these layers too.
+namespace combatlayers {
+inline constexpr int hero = 9;
+inline constexpr int enemies = 10;
+inline constexpr int playerSide = 11;  // soldiers, towers, the player's siege machines, the mage
+inline constexpr int ground = 12;
+}  // namespace combatlayers

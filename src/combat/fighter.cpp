@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "economy/pickup.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
+#include "platform/fx/particle_effect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 
@@ -67,6 +69,38 @@ int fighter::damageNumberIndex(float playerdmg) {
     if (std::fabs(playerdmg - level) < 0.01f) return i;
   }
   return -1;
+}
+
+void fighter::showDamageNumber(const std::vector<ParticleEffect*>& dmgs, float playerdmg, const Vec3& where) {
+  int i = damageNumberIndex(playerdmg);
+  if (i < 0 || i >= static_cast<int>(dmgs.size()) || !dmgs[static_cast<size_t>(i)]) return;
+  ParticleEffect* number = dmgs[static_cast<size_t>(i)];
+  number->object().setPosition(where + vec3::up * 2.f);
+  number->play();
+}
+
+void fighter::fireBolt(ParticleEffect* bolt, SceneObject& shooter, const Vec3& fposcross, const Quat& frotcross) {
+  if (!bolt) return;
+  SceneObject& o = bolt->object();
+  o.setParent(&shooter, false);
+  o.setLocalRotation(frotcross);
+  o.setLocalPosition(fposcross);
+  o.setParent(nullptr, true);
+  bolt->play();
+}
+
+void fighter::recordBolt(const ParticleEffect* bolt, Vec3& fposcross, Quat& frotcross) {
+  if (!bolt) return;
+  fposcross = bolt->object().localPosition();
+  frotcross = bolt->object().localRotation();
+}
+
+void fighter::releaseCoins(const std::vector<SceneObject*>& coins, SceneObject* target) {
+  for (SceneObject* c : coins) {
+    if (!c) continue;
+    if (auto* p = c->getComponent<pickup>()) p->player = target;
+    c->setActive(true);
+  }
 }
 
 const char* fighter::dieName(Random& random) { return random.range(0, 2) == 0 ? "die1" : "die2"; }

@@ -4,10 +4,12 @@
 // names.  Plain functions; each fighter calls them from its own steps.
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 
 namespace ch {
+class ParticleEffect;
 class Random;
 class SceneObject;
 class Slider;
@@ -44,6 +46,21 @@ class fighter {
   // or -1 for other strengths.  Strengths are sums of 0.2 steps in single precision, so the
   // match allows for their last bits.
   static int damageNumberIndex(float playerdmg);
+
+  // Moves the damage number for `playerdmg` (one of the hero's `dmgs`) 2 units above `where`
+  // and plays it; other strengths show nothing.
+  static void showDamageNumber(const std::vector<ch::ParticleEffect*>& dmgs, float playerdmg, const ch::Vec3& where);
+
+  // The crossbow shot: the bolt goes back under the shooter at its recorded local pose, is
+  // detached to the scene root keeping its world pose, and is played.  Detached, its bolts fly
+  // on wherever the shooter turns next.
+  static void fireBolt(ch::ParticleEffect* bolt, ch::SceneObject& shooter, const ch::Vec3& fposcross,
+                       const ch::Quat& frotcross);
+  // The bolt's local pose under its shooter, recorded on start.
+  static void recordBolt(const ch::ParticleEffect* bolt, ch::Vec3& fposcross, ch::Quat& frotcross);
+
+  // Releases every coin pickup of `coins` towards `target` (their flight target) and activates it.
+  static void releaseCoins(const std::vector<ch::SceneObject*>& coins, ch::SceneObject* target);
 
   // "die1" or "die2", uniformly.
   static const char* dieName(ch::Random& random);

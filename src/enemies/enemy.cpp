@@ -1,22 +1,196 @@
 #include "enemies/enemy.h"
 
+#include "combat/combattags.h"
+#include "combat/fighter.h"
+#include "enemies/enemygen.h"
+#include "enemies/machinepl.h"
+#include "enemies/tower.h"
+#include "hero/player.h"
+#include "platform/anim/animator.h"
 #include "platform/core/fields.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/fx/particle_effect.h"
+#include "platform/ui/slider.h"
+
+using namespace ch;
+namespace tags = combattags;
 
 CH_REGISTER_COMPONENT(Enemy) {
+  t.field("crossbow", &Enemy::crossbow);
+  t.field("guard", &Enemy::guard);
+  t.field("crossbowshoot", &Enemy::crossbowshoot);
+  t.field("impact", &Enemy::impact);
+  t.field("hpslider", &Enemy::hpslider);
   t.field("hp", &Enemy::hp);
   t.field("dmg", &Enemy::dmg);
+  t.field("coins", &Enemy::coins);
+  t.field("horse", &Enemy::horse);
   t.method("pldamage", &Enemy::pldamage);
+  t.method("damage", &Enemy::damage);
   t.method("offenemy", &Enemy::offenemy);
+  t.method("doneslash", &Enemy::doneslash);
+  t.method("crossbowshot", &Enemy::crossbowshot);
+  t.method("thisoff", &Enemy::thisoff);
+  t.method("backfromdeath", &Enemy::backfromdeath);
 }
 
-void Enemy::pldamage() {}
+// ---------------------------------------------------------------- lifecycle
 
-void Enemy::setenemy(ch::SceneObject* tempenemy) {
-  tempEnemy = tempenemy;
-  closecombat = tempenemy != nullptr;
+void Enemy::start() {
+  recordStart();
+  if (crossbow) fighter::recordBolt(crossbowshoot, fposcross, frotcross);
 }
 
-void Enemy::offenemy() {
-  tempEnemy = nullptr;
-  closecombat = false;
+void Enemy::onActivation() {
+  if (!horse) return;
+  levelLoader.LoadHorse();
+  // Once the horse is won its carrier stays away, unless a spawner brings it back or it
+  // stands among a mage's captors.
+  if (levelLoader.horse > 0 && !object().getComponentInParent<enemygen>()) {
+    SceneObject* parent = object().parent();
+    if (!parent || !parent->compareTag(tags::mage)) object().setActive(false);
+  }
+}
+
+void Enemy::frameStep() {
+  if (closecombat) {
+    if (dead) return;
+    turnToTarget();
+    if (targetDistance() < (crossbow ? crossbowReach : meleeReach)) {
+      setAttack(true);
+      setAnimBool("run", false);
+      halt();
+    } else {
+      setAttack(false);
+      setAnimBool("run", true);
+      walkTo(tempEnemy->position(), chaseSpeed);
+    }
+    if (targetGone(true, {Kind::soldier, Kind::tower})) offenemy();
+  } else if (!dead && !guard && !mageon) {
+    if (SceneObject* h = heroBody()) walkTo(h->position(), walkSpeed);
+  }
+}
+
+// ---------------------------------------------------------------- the target
+
+void Enemy::setenemy(SceneObject* tempenemy) { combatant::setenemy(tempenemy); }
+
+void Enemy::offenemy() { combatant::offenemy(); }
+
+void Enemy::contactBegin(const ContactInfo& c) {
+  if (c.other && c.otherHasTag(tags::Player)) lock(c.other);
+}
+
+void Enemy::triggerInside(const ContactInfo& c) {
+  if (!c.other) return;
+  if (c.otherHasTag(tags::Player) || c.otherHasTag(tags::Guard) || c.otherHasTag(tags::machine)) {
+    lock(c.other);
+  } else if (c.otherHasTag(tags::mage) && !closecombat && !dead && !mageon) {
+    // A captor: stands by the mage and keeps it casting; it no longer walks to the hero.
+    mageon = true;
+    tempEnemy = c.other;
+    halt();
+    setAttack(true);
+    setAnimBool("run", false);
+    if (auto* a = c.other->getComponentInChildren<Animator>(true)) a->setBool("cast", true);
+  }
+}
+
+void Enemy::triggerLeave(const ContactInfo& c) {
+  if (!c.other || c.other != tempEnemy) return;
+  if (c.otherHasTag(tags::Player) || c.otherHasTag(tags::Guard) || c.otherHasTag(tags::machine)) release();
+}
+
+// ---------------------------------------------------------------- blows dealt
+
+void Enemy::doneslash() {
+  if (!closecombat || targetDistance() >= strikeReach) return;
+  if (Player* p = heroOn(tempEnemy))
+    p->damage();
+  else if (combatant* s = targetOf(Kind::soldier))
+    s->damage();
+  else if (combatant* t = targetOf(Kind::tower))
+    t->damage();
+}
+
+void Enemy::crossbowshot() {
+  if (combatant* s = targetOf(Kind::soldier); s && !s->closecombat) s->setenemy(&object());
+  fighter::fireBolt(crossbowshoot, object(), fposcross, frotcross);
+}
+
+// ---------------------------------------------------------------- hits taken
+
+void Enemy::particleHit(SceneObject& effect) {
+  if (effect.compareTag(tags::ballista)) {
+    machine = effect.getComponentInParent<machinePL>();
+    damage();
+  }
+  if (effect.compareTag(tags::crossbow)) damage();
+  if (effect.compareTag(tags::tballista)) {
+    if (auto* t = effect.getComponentInParent<tower>()) tempEnemy = &t->object();
+    damage();
+  }
+  if (effect.compareTag(tags::catapult)) {
+    machine = effect.getComponentInParent<machinePL>();
+    damage();
+  }
+}
+
+void Enemy::giveHorse() {
+  if (Player* p = hero()) p->gethorse();
+}
+
+void Enemy::damage() {
+  // A fallen soldier is past hitting: bolts still in flight must not fell it (and give the
+  // horse or the coins) a second time.
+  if (dead) return;
+  playImpact();
+  const bool byHero = !machine && targetIsHero();
+  float strength = 0.f;
+  if (machine) {
+    hp -= machine->dmg;
+  } else if (byHero) {
+    strength = heroStrength();
+    hp -= strength;
+    heroOn(tempEnemy)->offenemy();
+    showDamageNumber(strength);
+  } else {
+    hp -= fighter::firstDamage({targetDmg({Kind::soldier, Kind::tower})});
+  }
+  if (refreshBar() > 0.f) return;
+
+  setAnimBool(fighter::dieName(scene().random()), true);
+  setAttack(false);
+  fall();
+  if (targetIsHero() && horse && levelLoader.horse == 0) heroOn(tempEnemy)->gethorse();
+  fighter::releaseCoins(coins, heroBody());
+}
+
+void Enemy::pldamage() {
+  if (dead) return;
+  playImpact();
+  hp -= heroStrength();
+  if (refreshBar() <= 0.f) {
+    if (animator) animator->play(fighter::dieName(scene().random()), 0, 0.f);
+    setAttack(false);
+    fall();
+    if (Player* p = hero()) p->offenemy();
+    levelLoader.LoadHorse();
+    if (horse && levelLoader.horse == 0) giveHorse();
+    fighter::releaseCoins(coins, heroBody());
+  } else if (animator) {
+    animator->setTrigger("dmg");
+  }
+  showDamageNumber(heroStrength());
+}
+
+// ---------------------------------------------------------------- revival
+
+void Enemy::backfromdeath() {
+  // The fall's bools go too, or a soldier revived before its deactivation would fall again.
+  setAnimBool("die1", false);
+  setAnimBool("die2", false);
+  revive(tags::Enemy, "idlewalk");
+  setAttack(false);
 }

@@ -1,28 +1,65 @@
 #pragma once
-// An enemy soldier.  Declared here with what the hero reaches; its own behaviour (chasing,
-// striking, falling, dropping coins) comes with the enemy soldiers.
-#include "platform/core/component.h"
-#include "progress/levelloader.h"
+// An enemy foot soldier: comes in a spawner's wave or off a landing boat, or waits where it
+// is placed.  While free it walks towards the hero; when the hero, a soldier, a tower or a
+// player siege machine comes within its trigger volume it locks onto it, chases it and
+// strikes when close (melee below 1.5, crossbow below 6).  It falls when its health runs
+// out, drops its coins towards the hero, may give the hero the horse, and is deactivated
+// 3 seconds later until its spawner revives it in place.
+//
+// Variants, set in the scene: `crossbow` (shoots bolts), `guard` (stationary while free),
+// `horse` (the horse carrier: gives the hero the horse when the hero fells it, and stays
+// away once the horse is won).
+#include <vector>
+
+#include "combat/combatant.h"
+#include "platform/core/math.h"
 
 namespace ch {
+class ParticleEffect;
 class SceneObject;
-}
+}  // namespace ch
+class machinePL;
 
-class Enemy : public ch::Component {
+class Enemy : public combatant {
   CH_COMPONENT(Enemy)
  public:
-  LevelLoader levelLoader;
-  float hp = 10.f;
-  float fhp = 10.f;
-  float dmg = 1.f;
-  bool dead = false;
-  bool closecombat = false;
-  ch::SceneObject* tempEnemy = nullptr;
+  static constexpr float meleeReach = 1.5f;     // attacks below this distance
+  static constexpr float crossbowReach = 6.f;   // a crossbow variant attacks below this
+  static constexpr float strikeReach = 2.f;     // a strike event lands below this
+  static constexpr float chaseSpeed = 1.5f;
+  static constexpr float walkSpeed = 1.f;
 
+  bool crossbow = false;
+  bool guard = false;
+  ch::ParticleEffect* crossbowshoot = nullptr;
+  std::vector<ch::SceneObject*> coins;
+  bool horse = false;
+  ::machinePL* machine = nullptr;  // the last player catapult or ballista whose shot struck it
+  ch::Vec3 fposcross{0.f};
+  ch::Quat frotcross{1.f, 0.f, 0.f, 0.f};
+  bool mageon = false;
+
+  Kind kind() const override { return Kind::enemySoldier; }
+
+  void setenemy(ch::SceneObject* tempenemy) override;
+  void offenemy() override;
+  void damage() override;
   // One blow of the hero's sword.
   void pldamage();
-  // Takes `tempenemy` as its target (a crossbow shot from someone it was not fighting).
-  void setenemy(ch::SceneObject* tempenemy);
-  // Releases its target.
-  void offenemy();
+  // Strike events of the attack clips.
+  void doneslash();
+  void crossbowshot();
+  void backfromdeath() override;
+
+  void start() override;
+  void onActivation() override;
+  void frameStep() override;
+  void contactBegin(const ch::ContactInfo& c) override;
+  void triggerInside(const ch::ContactInfo& c) override;
+  void triggerLeave(const ch::ContactInfo& c) override;
+  void particleHit(ch::SceneObject& effect) override;
+
+ private:
+  // The hero's gift when this is the horse carrier and the horse is not won yet.
+  void giveHorse();
 };

@@ -1,17 +1,141 @@
 #include "enemies/machine.h"
 
+#include "combat/combattags.h"
+#include "combat/fighter.h"
+#include "enemies/tower.h"
+#include "hero/player.h"
+#include "platform/anim/animator.h"
 #include "platform/core/fields.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/slider.h"
+#include "platform/fx/particle_effect.h"
+#include "platform/nav/nav_agent.h"
+
+using namespace ch;
+namespace tags = combattags;
 
 CH_REGISTER_COMPONENT(machine) {
+  t.field("shootp", &machine::shootp);
+  t.field("animopt", &machine::animopt);
+  t.field("impact", &machine::impact);
+  t.field("hpslider", &machine::hpslider);
   t.field("hp", &machine::hp);
   t.field("dmg", &machine::dmg);
+  t.field("coins", &machine::coins);
+  t.method("findenemy", &machine::findenemy);
   t.method("damage", &machine::damage);
   t.method("offenemy", &machine::offenemy);
+  t.method("shoot", &machine::shoot);
+  t.method("thisoff", &machine::thisoff);
+  t.method("backfromdeath", &machine::backfromdeath);
 }
 
-void machine::damage() {}
+void machine::bothBool(const char* name, bool on) {
+  setAnimBool(name, on);
+  if (animopt) animopt->setBool(name, on);
+}
 
-void machine::offenemy() {
-  tempEnemy = nullptr;
-  closecombat = false;
+void machine::start() {
+  recordStart();
+  findenemy();
+}
+
+void machine::findenemy() {
+  if (SceneObject* h = heroBody()) walkTo(h->position(), agent ? agent->speed : rollSpeed);
+  bothBool("walk", true);
+  inmove = true;
+}
+
+void machine::frameStep() {
+  if (!closecombat) {
+    if (dead) return;
+    if (SceneObject* h = heroBody()) walkTo(h->position(), rollSpeed);
+    return;
+  }
+  if (dead) return;
+  turnToTarget();
+  if (fighter::aimAngle(object().forward(), tempEnemy->position() - object().position()) < fighter::aimDegrees) {
+    setAttack(true);
+    halt();
+  } else {
+    setAttack(false);
+    // Still stopped from the lock: the machine only turns.
+    if (agent) {
+      agent->speed = rollSpeed;
+      if (SceneObject* h = heroBody()) agent->setDestination(h->position());
+    }
+  }
+  if (targetGone(true, {Kind::soldier, Kind::tower})) offenemy();
+}
+
+void machine::haltForTarget() {
+  bothBool("walk", false);
+  halt();
+  inmove = false;
+}
+
+void machine::triggerInside(const ContactInfo& c) {
+  if (!c.other) return;
+  if (c.otherHasTag(tags::Player)) {
+    if (lock(c.other)) haltForTarget();
+  } else if (c.otherHasTag(tags::Guard)) {
+    if (!lock(c.other)) return;
+    if (combatant* s = of(c.other, Kind::soldier); s && !s->closecombat) s->setenemy(&object());
+    haltForTarget();
+  }
+}
+
+void machine::triggerLeave(const ContactInfo& c) {
+  if (!c.other || c.other != tempEnemy) return;
+  if (!c.otherHasTag(tags::Player) && !c.otherHasTag(tags::Guard)) return;
+  offenemy();
+  findenemy();
+}
+
+void machine::particleHit(SceneObject& effect) {
+  if (effect.compareTag(tags::crossbow)) damage();
+  if (effect.compareTag(tags::tballista)) {
+    if (auto* t = effect.getComponentInParent<tower>()) tempEnemy = &t->object();
+    damage();
+  }
+}
+
+void machine::offenemy() { combatant::offenemy(); }
+
+void machine::damage() {
+  // A wreck takes no more hits: it must not fall (and pay out) twice.
+  if (dead) return;
+  Player* byHero = heroOn(tempEnemy);
+  if (byHero)
+    hp -= heroStrength();
+  else
+    hp -= fighter::firstDamage({targetDmg({Kind::soldier, Kind::tower})});
+  if (refreshBar() > 0.f) return;
+
+  bothBool("die", true);
+  hideBar();
+  dead = true;
+  object().setTag(tags::Untagged);
+  if (byHero) {
+    byHero->offenemy();
+    fighter::releaseCoins(coins, tempEnemy);
+  } else if (combatant* s = targetOf(Kind::soldier)) {
+    s->offenemy();
+  } else if (combatant* t = targetOf(Kind::tower)) {
+    t->offenemy();
+  }
+  fall();
+}
+
+void machine::shoot() {
+  if (shootp) shootp->play();
+}
+
+void machine::backfromdeath() {
+  // The fall's bool goes too, or a machine revived while still a wreck would fall again.
+  bothBool("die", false);
+  setAttack(false);
+  revive(tags::machineE, "idle");
+  if (animopt) animopt->play("idle");
 }

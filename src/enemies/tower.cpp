@@ -5,6 +5,7 @@
 
 CH_REGISTER_COMPONENT(tower) {
   t.field("hp", &tower::hp);
+  t.field("dmg", &tower::dmg);
   t.field("dead", &tower::dead);
   t.method("backfromdeath", &tower::backfromdeath);
 }

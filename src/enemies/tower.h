@@ -1,25 +1,19 @@
 #pragma once
 // A defence tower, built at its own unlock pad.  Declared here with its collapse flag and its
 // revival, which the pad calls when the tower is rebuilt; aiming and shooting come with the
-// towers.
-#include "platform/core/component.h"
-#include "progress/levelloader.h"
+// towers.  Enemy soldiers engage it as a soldier ("Guard").
+#include "combat/combatant.h"
 
-namespace ch {
-class SceneObject;
-}
-
-class tower : public ch::Component {
+class tower : public combatant {
   CH_COMPONENT(tower)
  public:
-  LevelLoader levelLoader;
-  ch::SceneObject* tempEnemy = nullptr;
-  bool dead = false;
-  float hp = 20.f;
-  float fhp = 20.f;
+  tower() { hp = fhp = 20.f; }
+  Kind kind() const override { return Kind::tower; }
 
+  // Its hits come with the towers; until then a struck tower stands.
+  void damage() override {}
   // Revival in place: full health, tagged as a soldier again.
-  void backfromdeath();
+  void backfromdeath() override;
 
   void start() override;
 };

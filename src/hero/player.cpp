@@ -122,10 +122,7 @@ void Player::start() {
   fpos = object().position();
   animator = object().getComponentInChildren<Animator>(true);
   setfhp();
-  if (crossbowshoot) {
-    fposcross = crossbowshoot->object().localPosition();
-    frotcross = crossbowshoot->object().localRotation();
-  }
+  fighter::recordBolt(crossbowshoot, fposcross, frotcross);
   playerUI = onMainCamera<::playerUI>(scene());
   resources = onMainCamera<::resources>(scene());
 }
@@ -252,14 +249,7 @@ void Player::doneslash() {
 void Player::crossbowshot() {
   if (tempEnemy)
     if (auto* e = tempEnemy->getComponent<Enemy>(); e && !e->closecombat) e->setenemy(&object());
-  if (crossbowshoot) {
-    SceneObject& bolt = crossbowshoot->object();
-    bolt.setParent(&object(), false);
-    bolt.setLocalRotation(frotcross);
-    bolt.setLocalPosition(fposcross);
-    bolt.setParent(nullptr, true);
-    crossbowshoot->play();
-  }
+  fighter::fireBolt(crossbowshoot, object(), fposcross, frotcross);
   if (auto* upg = onMainCamera<playerUpg>(scene())) upg->decbow();
 }
 

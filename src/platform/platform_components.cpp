@@ -15,6 +15,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/ground_collider.h"
+#include "platform/physics/layer_collisions.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/lighting.h"
@@ -40,6 +41,7 @@ void registerPlatformComponents(ComponentRegistry& r) {
   r.add<BoxCollider>();
   r.add<CapsuleCollider>();
   r.add<GroundCollider>();
+  r.add<LayerCollisions>();
   r.add<MeshCollider>();
   r.add<SphereCollider>();
   // navigation

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <string>
 
-
 namespace {
 // The game's own first scene, with the kingdom laid out on the meadow.
 const char* kSceneFile = "scenes/meadow.json";
 }
 
+// The scenario's directory carries the process id, so test runs of other checkouts on the same
+// machine stay out of each other's way.
 KingdomRun::KingdomRun(const std::string& testName) : Scenario(Options{7, "kingdom-" + testName, false}) {}
 
 void KingdomRun::load() { Scenario::load(kSceneFile); }

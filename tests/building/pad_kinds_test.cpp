@@ -158,6 +158,40 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PadRebuild,
                                            Rebuild{"ballista", &unlocker::ballista, "ballista", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The catapult is raised by the factory's pad, whose count key is "factory": when the
+// catapult falls it reopens that pad, which must stay open (its own key is still above
+// `needed`) and bring the catapult back whole when paid again.
+TEST(PadRebuild, TheFactoryPadStaysOpenForItsFallenCatapultAndRebuildsIt) {
+  KingdomRun k("rebuild-factory");
+  k.store().setInt("coin", 1000);
+  k.store().setInt("wood", 1000);
+  k.store().setInt("rock", 1000);
+  k.start();
+  auto& pad = k.component<unlocker>("Kingdom/Factory Pad");
+  auto& catapult = k.component<machinePL>("Kingdom/Catapult");
+  ASSERT_TRUE(k.walkTo(3.6f, -6.6f));
+  ASSERT_TRUE(k.runUntil([&] { return catapult.object().activeSelf(); }, 400));
+  EXPECT_EQ(k.store().getInt("factory", -1), 1);
+  const float whole = catapult.fhp;
+  ASSERT_TRUE(k.walkTo(0.f, -2.f));
+  k.idle(30);
+
+  // What the catapult's fall does: a wreck, its count one lower, its pad switched on.
+  catapult.hp = 0.f;
+  catapult.dead = true;
+  k.store().setInt("catapult", k.store().getInt("catapult", 0) - 1);
+  pad.object().setActive(true);
+  k.idle(30);
+  ASSERT_TRUE(pad.object().activeSelf()) << "the pad stays open for the rebuild";
+  EXPECT_EQ(pad.neededcoin, pad.fneededcoin);
+
+  ASSERT_TRUE(k.walkTo(3.6f, -6.6f));
+  ASSERT_TRUE(k.runUntil([&] { return !pad.object().activeSelf(); }, 400));
+  EXPECT_FALSE(catapult.dead);
+  EXPECT_EQ(catapult.hp, whole);
+  EXPECT_TRUE(catapult.object().activeSelf());
+}
+
 // Only the first mage's place (needed 0) starts the mage story, which stops the joystick.
 TEST(MagePlace, OnlyTheFirstPadStartsTheMageStory) {
   for (int needed : {0, 1}) {

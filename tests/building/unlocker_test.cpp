@@ -99,6 +99,7 @@ TEST(PaymentFlight, ReleasesOneTokenEveryHalfSecondFromTheHero) {
 
 TEST(LandingBoat, SailsToItsPointThenSetsItsRaidersAshore) {
   KingdomRun k("boat");
+  k.store().setInt("zone", 3);  // the raiders' boat comes with the third zone
   k.start();
   ch::SceneObject& boat = k.at("Kingdom/Boat");
   ch::SceneObject& landing = k.at("Kingdom/Landing");

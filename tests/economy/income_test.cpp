@@ -75,6 +75,7 @@ TEST(Mine, PaysOnlyOnceShown) {
 
 TEST(LandingBoat, ABoatThatStartsOnItsLandingPointLandsInItsFirstFrame) {
   KingdomRun k("boat-landed");
+  k.store().setInt("zone", 3);  // the raiders' boat comes with the third zone
   k.load();
   ch::SceneObject& boat = k.at("Kingdom/Boat");
   boat.setPosition(k.at("Kingdom/Landing").position());

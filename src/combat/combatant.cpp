@@ -1,0 +1,170 @@
+#include "combat/combatant.h"
+
+#include <limits>
+
+#include "combat/combattags.h"
+#include "combat/fighter.h"
+#include "hero/cameramovement.h"
+#include "hero/player.h"
+#include "platform/anim/animator.h"
+#include "platform/core/camera.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/fx/particle_effect.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/ui/slider.h"
+
+using namespace ch;
+
+// ---------------------------------------------------------------- who is who
+
+combatant* combatant::of(const SceneObject* o, Kind k) {
+  if (!o) return nullptr;
+  for (auto& c : o->components())
+    if (auto* f = dynamic_cast<combatant*>(c.get()); f && f->kind() == k) return f;
+  return nullptr;
+}
+
+Player* combatant::heroOn(const SceneObject* o) { return o ? o->getComponent<Player>() : nullptr; }
+
+bool combatant::isDown(const SceneObject* o) {
+  if (!o) return false;
+  if (Player* p = heroOn(o)) return p->dead;
+  auto* f = o->getComponent<combatant>();
+  return f && f->dead;
+}
+
+SceneObject* combatant::heroBody() const { return cameramovement ? cameramovement->target : nullptr; }
+
+Player* combatant::hero() const { return heroOn(heroBody()); }
+
+// ---------------------------------------------------------------- the target lock
+
+void combatant::setenemy(SceneObject* tempenemy) {
+  tempEnemy = tempenemy;
+  closecombat = true;
+  showBar();
+}
+
+void combatant::offenemy() {
+  release();
+  setAttack(false);
+}
+
+bool combatant::lock(SceneObject* other) {
+  if (closecombat || dead || !other) return false;
+  tempEnemy = other;
+  closecombat = true;
+  showBar();
+  return true;
+}
+
+void combatant::release() {
+  tempEnemy = nullptr;
+  closecombat = false;
+  hideBar();
+}
+
+void combatant::turnToTarget() {
+  if (tempEnemy) fighter::turnTowards(object(), tempEnemy->position(), scene().deltaTime());
+}
+
+float combatant::targetDistance() const {
+  if (!tempEnemy) return std::numeric_limits<float>::infinity();
+  return distance(object().position(), tempEnemy->position());
+}
+
+bool combatant::targetGone(bool heroToo, std::initializer_list<Kind> kinds) const {
+  if (!tempEnemy) return false;
+  if (heroToo)
+    if (Player* p = heroOn(tempEnemy); p && p->dead) return true;
+  for (Kind k : kinds)
+    if (combatant* f = of(tempEnemy, k); f && f->dead) return true;
+  return !tempEnemy->activeInHierarchy();
+}
+
+// ---------------------------------------------------------------- hits
+
+float combatant::heroStrength() {
+  levelLoader.LoadplDMG();
+  return levelLoader.playerdmg;
+}
+
+const float* combatant::targetDmg(std::initializer_list<Kind> order) const {
+  for (Kind k : order)
+    if (combatant* f = of(tempEnemy, k)) return &f->dmg;
+  return nullptr;
+}
+
+float combatant::takeHit(std::initializer_list<const float*> sources) {
+  hp -= fighter::firstDamage(sources);
+  return refreshBar();
+}
+
+float combatant::refreshBar() { return fighter::setBar(hpslider, hp, fhp); }
+void combatant::showBar() { fighter::showBar(hpslider, hp); }
+void combatant::hideBar() { fighter::hideBar(hpslider); }
+
+void combatant::playImpact() {
+  if (impact) impact->play();
+}
+
+void combatant::showDamageNumber(float strength) {
+  if (Player* p = hero()) fighter::showDamageNumber(p->dmgs, strength, object().position());
+}
+
+// ---------------------------------------------------------------- fall and revival
+
+void combatant::fall() {
+  hideBar();
+  dead = true;
+  object().setTag(combattags::Untagged);
+  if (agent) agent->setStopped(true);
+  invoke("thisoff", offDelay);
+}
+
+void combatant::thisoff() { object().setActive(false); }
+
+void combatant::revive(const char* tag, const char* startState, bool moveBack) {
+  if (moveBack) object().setLocalPosition(fpos);
+  hp = fhp;
+  dead = false;
+  object().setTag(tag);
+  // Activated before the start state is played: a controller starts over when activated.
+  object().setActive(true);
+  if (agent) {
+    agent->setStopped(false);
+    // Back at its start in one step: the crowd must not walk it there from where it fell.
+    agent->warp(object().position());
+  }
+  if (animator) animator->play(startState);
+  release();
+  refreshBar();
+}
+
+// ---------------------------------------------------------------- moving
+
+void combatant::walkTo(const Vec3& point, float speed) {
+  if (!agent) return;
+  agent->setStopped(false);
+  agent->speed = speed;
+  agent->setDestination(point);
+}
+
+void combatant::halt() {
+  if (agent) agent->setStopped(true);
+}
+
+void combatant::setAttack(bool on) { setAnimBool("attack", on); }
+
+void combatant::setAnimBool(const char* name, bool on) {
+  if (animator) animator->setBool(name, on);
+}
+
+void combatant::recordStart() {
+  fpos = object().localPosition();
+  fhp = hp;
+  if (!animator) animator = object().getComponent<Animator>();
+  if (!agent) agent = object().getComponent<NavAgent>();
+  if (Camera* cam = scene().mainCamera()) cameramovement = cam->object().getComponent<::cameramovement>();
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The shared state and steps of every fighter that holds a target, takes hits, falls and is
+// revived in place: soldiers, enemy soldiers, siege machines of both sides and towers.  Each
+// fighter keeps its own rules (which tags it engages, its order of damage sources, its
+// extras) and builds them from these pieces.  The hero has its own component (`Player`) and
+// is told apart from the others by that.
+//
+//   free --lock()--> locked --release()/offenemy()--> free
+//   locked or free --fall()--> fallen ("Untagged", thisoff in 3 s) --> inactive
+//   fallen or inactive --revive()--> free, at fpos, full health
+#include <initializer_list>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "progress/levelloader.h"
+
+namespace ch {
+class Animator;
+class NavAgent;
+class ParticleEffect;
+class SceneObject;
+class Slider;
+}  // namespace ch
+class cameramovement;
+class Player;
+
+class combatant : public ch::Component {
+ public:
+  // Who a fighter is, for the receivers' damage orders and the strike code.
+  enum class Kind { soldier, tower, enemySoldier, enemyMachine, playerMachine };
+
+  // Seconds from the fall to the deactivation (thisoff).
+  static constexpr float offDelay = 3.f;
+
+  LevelLoader levelLoader;
+  ch::SceneObject* tempEnemy = nullptr;  // the opponent held, or none
+  bool closecombat = false;              // locked onto tempEnemy
+  bool dead = false;
+  float hp = 10.f;
+  float fhp = 10.f;  // full health, recorded from hp on start
+  float dmg = 1.f;   // what a fighter loses per hit while this one counts as its attacker
+  ch::Slider* hpslider = nullptr;        // the bar is the slider's parent
+  ch::ParticleEffect* impact = nullptr;  // played on each hit
+  ch::Animator* animator = nullptr;
+  ch::NavAgent* agent = nullptr;
+  ::cameramovement* cameramovement = nullptr;
+  ch::Vec3 fpos{0.f};  // local position on start; revival returns here
+
+  virtual Kind kind() const = 0;
+
+  // One hit; the amount follows the damage-source rule of the receiver.
+  virtual void damage() = 0;
+  // Takes `tempenemy` as target: set, locked, bar shown.
+  virtual void setenemy(ch::SceneObject* tempenemy);
+  // Releases the target: none, unlocked, bar hidden, "attack" off.
+  virtual void offenemy();
+  // Revival in place.
+  virtual void backfromdeath() = 0;
+  // The delayed call after the fall: deactivates the fighter.
+  void thisoff();
+
+  // ---- who is who ----
+  // The fighter of kind `k` on `o`, or null.
+  static combatant* of(const ch::SceneObject* o, Kind k);
+  // The hero's component on `o`, or null.
+  static Player* heroOn(const ch::SceneObject* o);
+  // Fallen: the hero or any fighter on `o` whose dead flag is set.
+  static bool isDown(const ch::SceneObject* o);
+  // The hero body in play (the camera rig's target).
+  ch::SceneObject* heroBody() const;
+  Player* hero() const;
+  bool targetIsHero() const { return heroOn(tempEnemy) != nullptr; }
+  combatant* targetOf(Kind k) const { return of(tempEnemy, k); }
+
+  // ---- the target lock ----
+  // Takes `other` when free (closecombat off) and alive; false when the lock holds or the
+  // fighter is down.
+  bool lock(ch::SceneObject* other);
+  // tempEnemy none, closecombat off, bar hidden ("attack" left as it is).
+  void release();
+  // One frame's turn towards the target, about the vertical axis.
+  void turnToTarget();
+  // Straight-line distance to the target (height included); infinity without one.
+  float targetDistance() const;
+  // The frame-step release test: the target is the fallen hero (when `hero`), a fallen
+  // fighter of one of `kinds`, or else its object is inactive.
+  bool targetGone(bool hero, std::initializer_list<Kind> kinds) const;
+
+  // ---- hits ----
+  // The hero's stored strength, loaded now.
+  float heroStrength();
+  // The dmg of the first of `order` found on the target, or null when none is there.
+  const float* targetDmg(std::initializer_list<Kind> order) const;
+  // Subtracts the first source present (none: nothing) and sets the bar to hp / fhp;
+  // returns the value read back (the fall test).
+  float takeHit(std::initializer_list<const float*> sources);
+  float refreshBar();
+  void showBar();
+  void hideBar();
+  void playImpact();
+  // Shows the hero's damage number for `strength` 2 units above this fighter.
+  void showDamageNumber(float strength);
+
+  // ---- fall and revival ----
+  // The common steps of the fall: bar hidden, dead, "Untagged", agent stopped, thisoff in 3 s.
+  // The fighter plays its own death animation.
+  void fall();
+  // The common steps of revival: back to fpos (unless it stays where it is), full health,
+  // alive, agent resumed, `tag` restored, `startState` played, active, target released, bar
+  // hidden and set to hp / fhp.
+  void revive(const char* tag, const char* startState, bool moveBack = true);
+
+  // ---- moving ----
+  // Agent resumed at `speed` towards `point`.
+  void walkTo(const ch::Vec3& point, float speed);
+  // Agent stopped where it is (keeps its destination).
+  void halt();
+  void setAttack(bool on);
+  void setAnimBool(const char* name, bool on);
+
+ protected:
+  // On start: fpos, fhp, own animator and agent (when not set in the scene), the camera rig.
+  void recordStart();
+};
