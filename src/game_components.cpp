@@ -28,6 +28,8 @@
 #include "hero/cameramovement.h"
 #include "hero/joystickmovement.h"
 #include "hero/player.h"
+#include "hero/plcustome.h"
+#include "hero/reach.h"
 #include "platform/core/component_registry.h"
 #include "progression/playerui.h"
 #include "progression/playerupg.h"
@@ -40,6 +42,8 @@ void registerGameComponents(ch::ComponentRegistry& r) {
   r.add<Player>();
   r.add<cameramovement>();
   r.add<joystickmovement>();
+  r.add<plcustome>();
+  r.add<reach>();
   // economy
   r.add<Rock>();
   r.add<boatdrop>();

@@ -1,7 +1,63 @@
 #include "enemies/mage.h"
 
+#include "hero/cameramovement.h"
+#include "platform/anim/animator.h"
+#include "platform/core/camera.h"
 #include "platform/core/fields.h"
+#include "platform/core/scene.h"
+#include "platform/fx/particle_effect.h"
+#include "platform/nav/nav_agent.h"
 
-CH_REGISTER_COMPONENT(mage) { t.method("followpl", &mage::followpl); }
+CH_REGISTER_COMPONENT(mage) {
+  t.field("magicvfx", &mage::magicvfx);
+  t.field("enemies", &mage::enemies);
+  t.method("followpl", &mage::followpl);
+  t.method("magic", &mage::magic);
+}
 
-void mage::followpl() { following = true; }
+void mage::start() {
+  ch::Camera* cam = scene().mainCamera();
+  cameramovement = cam ? cam->object().getComponent<::cameramovement>() : nullptr;
+  animator = object().getComponentInChildren<ch::Animator>(true);
+  agent = object().getComponent<ch::NavAgent>();
+}
+
+void mage::onActivation() {
+  levelLoader.Loadmage();
+  if (levelLoader.mage != 1) return;
+  // Rescued in an earlier game: neither the mage nor its captors come back.
+  object().setActive(false);
+  if (enemies) enemies->setActive(false);
+}
+
+ch::SceneObject* mage::hero() const { return cameramovement ? cameramovement->target : nullptr; }
+
+void mage::followpl() {
+  ch::SceneObject* h = hero();
+  if (agent && h) {
+    agent->setDestination(h->position());
+    agent->setStopped(false);
+  }
+  folpl = true;
+  if (animator) animator->setBool("run", true);
+}
+
+void mage::magic() {
+  if (magicvfx) magicvfx->play();
+}
+
+void mage::frameStep() {
+  if (!folpl) return;
+  ch::SceneObject* h = hero();
+  if (!h) return;
+  if (ch::distance(object().position(), h->position()) < stopDistance) {
+    if (agent) agent->setStopped(true);
+    if (animator) animator->setBool("run", false);
+  } else {
+    if (agent) {
+      agent->setStopped(false);
+      agent->setDestination(h->position());
+    }
+    if (animator) animator->setBool("run", true);
+  }
+}

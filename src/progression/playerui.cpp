@@ -95,6 +95,10 @@ void playerUI::start() {
   if (levelLoader.horse == 1 && horsebtn) horsebtn->setActive(true);
   levelLoader.Loadxplevel();
   showLevel(levelLoader.xplevel);
+  // The first spell is the rescued mage's gift; it stays with the hero in later games, when
+  // the mage is no longer there to give it.
+  levelLoader.Loadmage();
+  if (levelLoader.mage == 1 && cast1) cast1->setActive(true);
 }
 
 void playerUI::onDeactivation() { counting_ = false; }  // the scene ends the count-up with it

@@ -6,7 +6,6 @@
 
 #include "game/meadow_play.h"
 #include "hero/cameramovement.h"
-#include "platform/ui/rect_transform.h"
 
 namespace {
 
@@ -19,18 +18,7 @@ class MountButtons : public ::testing::Test {
     play.load();
     play.wait(0.1);
   }
-  // A tap in the middle of a HUD element, as a finger would make it.
-  void tap(const std::string& path) {
-    auto* rt = play.object(path).getComponent<ch::RectTransform>();
-    ASSERT_NE(rt, nullptr) << path;
-    ch::ScreenRect r = rt->screenRect();
-    float x = r.x + r.width / 2, y = r.y + r.height / 2;
-    long f = static_cast<long>(play.scene().frameCount()) + 1;
-    std::string s = "[{\"frame\": " + std::to_string(f) + ", \"down\": [" + std::to_string(x) + ", " + std::to_string(y) +
-                    "]}, {\"frame\": " + std::to_string(f + 2) + ", \"up\": true}]";
-    play.pointer(s, "tap " + path);
-    play.frames(4);
-  }
+  void tap(const std::string& path) { play.tap(path); }
   cameramovement& rig() { return *play.object("Main Camera").getComponent<cameramovement>(); }
 };
 

@@ -36,6 +36,11 @@ class HeroCorner : public ::testing::Test {
   Player* foot = nullptr;
   Player* mounted = nullptr;
   playerUI* ui = nullptr;
+  // The crossbow button's gauge: the share of bolts left in the quiver.
+  ch::Image* quiverGauge() {
+    auto* panel = scene->findPath("Main Camera/HUD")->getComponent<playerUpg>();
+    return panel->bowsetbtn->child(0)->getComponent<ch::Image>();
+  }
 
   void SetUp() override {
     scene = &run.load(std::string(CROWNHOLD_TEST_FIXTURES) + "/scenes/hero_corner.json");
@@ -200,8 +205,8 @@ TEST_F(HeroCorner, TheGuideArrowPointsAtTheFirstActiveGoalAboutTheVerticalAxisOn
 TEST_F(HeroCorner, ACrossbowShotLeavesFromTheHerosSideTurnsAFreeEnemyAndUsesABolt) {
   ch::SceneObject* bolt = scene->findPath("Hero/Bolt");
   ASSERT_EQ(&foot->crossbowshoot->object(), bolt);
-  auto* panel = scene->findPath("Main Camera/HUD")->getComponent<playerUpg>();
-  const int boltsBefore = panel->boltsUsed;
+  ch::Image* quiver = quiverGauge();
+  const float before = quiver->fillAmount();
   ch::SceneObject* other = scene->createObject("Guard");
 
   struct Case {
@@ -230,7 +235,7 @@ TEST_F(HeroCorner, ACrossbowShotLeavesFromTheHerosSideTurnsAFreeEnemyAndUsesABol
     EXPECT_TRUE(ch::vecEqual(bolt->position(), c.heroAt + footObj->rotation() * foot->fposcross)) << c.what;
     EXPECT_LT(ch::angle(bolt->rotation(), footObj->rotation() * foot->frotcross), 0.01f) << c.what;
     EXPECT_TRUE(foot->crossbowshoot->isPlaying()) << c.what;
-    EXPECT_EQ(panel->boltsUsed, boltsBefore + shots) << "one bolt per shot";
+    EXPECT_NEAR(quiver->fillAmount(), before - playerUpg::boltShare * static_cast<float>(shots), 1e-5f) << "one bolt per shot";
   }
   EXPECT_TRUE(ch::vecEqual(foot->fposcross, ch::Vec3(0.3f, 1.3f, 0.5f))) << "recorded from the layout on start";
 }
@@ -240,7 +245,7 @@ TEST_F(HeroCorner, WithTheCrossbowTheHeroShootsAtAnyDistance) {
   foe->setTag(combattags::Enemy);
   foe->setPosition(ch::Vec3(0.f, 0.f, 9.f));  // far out of sword reach
   auto* e = foe->addComponent<Enemy>();
-  auto* panel = scene->findPath("Main Camera/HUD")->getComponent<playerUpg>();
+  ch::Image* quiver = quiverGauge();
   foot->crossbow = true;
   foot->tempEnemy = foe;
   foot->closecombat = true;
@@ -249,8 +254,9 @@ TEST_F(HeroCorner, WithTheCrossbowTheHeroShootsAtAnyDistance) {
   ch::Animator* a = gait(footObj);
   EXPECT_FLOAT_EQ(a->getFloat("attack"), 0.5f);
   EXPECT_GT(a->getLayerWeight(Player::attackLayer), 0.99f);
-  EXPECT_GE(panel->boltsUsed, 2) << "the crossbow clip fires on every pass";
-  EXPECT_LE(panel->boltsUsed, 3);
+  const float used = (1.f - quiver->fillAmount()) / playerUpg::boltShare;
+  EXPECT_GE(used, 2.f - 1e-4f) << "the crossbow clip fires on every pass";
+  EXPECT_LE(used, 3.f + 1e-4f);
   EXPECT_EQ(e->tempEnemy, footObj);
   EXPECT_EQ(scene->findPath("Hero/Bolt"), nullptr) << "the bolt is out in the world";
   EXPECT_EQ(foot->crossbowshoot->object().parent(), nullptr);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "game/hud_tap.h"
 #include "game_components.h"
 #include <nlohmann/json.hpp>
 
@@ -94,6 +95,8 @@ SceneObject& Scenario::at(const std::string& path) {
   if (!o) throw std::runtime_error("the scene has no object at " + path);
   return *o;
 }
+
+void Scenario::tap(const std::string& path) { tapElement(*scene_, path); }
 
 void Scenario::physicsSteps(uint64_t n) {
   PhysicsWorld& world = scene_->system<PhysicsWorld>();

@@ -97,6 +97,8 @@ class Scenario {
   }
   // Feeds scripted pointer input (docs/input-script.md) from the next frame on.
   void pointer(const std::string& scriptJson, const std::string& name = "scenario");
+  // A finger taps the middle of the HUD element at `path`; plays 4 frames (game/hud_tap.h).
+  void tap(const std::string& path);
   // Runs frames of the fixed physics step until the physics world has made `n` more steps.
   void physicsSteps(uint64_t n);
   Camera* addMainCamera(const Vec3& position = Vec3(0.f), const Quat& rotation = identityRotation()) {

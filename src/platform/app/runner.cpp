@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <regex>
+#include <string>
 
 #include "platform/app/exit_signal.h"
 #include "platform/app/game_loop.h"
@@ -28,12 +30,23 @@ std::shared_ptr<PreferenceStore> openStore(const Options& o) {
   return store;
 }
 
+// The fewest digits that read back as the same single-precision value: 1.2 stays "1.2",
+// while the sum of two 0.2 steps shows as the 1.4000001 it really is.
+std::string shortestReal(float v) {
+  char buf[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  return buf;
+}
+
 int showProgress(PreferenceStore& store) {
   for (auto& [key, value] : store.entries()) {
     if (std::holds_alternative<int>(value))
       std::printf("%s %d\n", key.c_str(), std::get<int>(value));
     else
-      std::printf("%s %g\n", key.c_str(), static_cast<double>(std::get<float>(value)));
+      std::printf("%s %s\n", key.c_str(), shortestReal(std::get<float>(value)).c_str());
   }
   return 0;
 }

@@ -98,6 +98,82 @@ void icon(ImDrawList& dl, const std::string& name, ImVec2 a, ImVec2 b, const Col
     dl.AddCircleFilled(ImVec2(c.x - s * 0.38f, c.y - s * 0.2f), s * 0.45f, col, 20);
     dl.AddCircleFilled(ImVec2(c.x + s * 0.38f, c.y - s * 0.2f), s * 0.45f, col, 20);
     dl.AddTriangleFilled(ImVec2(c.x - s * 0.82f, c.y - s * 0.05f), ImVec2(c.x + s * 0.82f, c.y - s * 0.05f), ImVec2(c.x, c.y + s * 0.85f), col);
+  } else if (name == "sword") {
+    ImU32 steel = toU32(Color{0.85f, 0.88f, 0.93f, tint.a}), edge = toU32(Color{0.55f, 0.6f, 0.68f, tint.a});
+    ImU32 gold = toU32(Color{0.9f, 0.7f, 0.2f, tint.a}), grip = toU32(Color{0.45f, 0.28f, 0.15f, tint.a});
+    // Point up-right, hilt down-left.
+    ImVec2 tip(c.x + s * 0.85f, c.y - s * 0.85f), base(c.x - s * 0.35f, c.y + s * 0.35f);
+    float w = s * 0.16f;
+    dl.AddQuadFilled(ImVec2(base.x - w, base.y - w), ImVec2(base.x + w, base.y + w), ImVec2(tip.x, tip.y + w * 0.2f), ImVec2(tip.x - w * 0.2f, tip.y), steel);
+    dl.AddLine(base, tip, edge, std::max(1.f, s * 0.05f));
+    dl.AddLine(ImVec2(base.x - s * 0.32f, base.y - s * 0.32f), ImVec2(base.x + s * 0.32f, base.y + s * 0.32f), gold, s * 0.16f);
+    dl.AddLine(base, ImVec2(c.x - s * 0.75f, c.y + s * 0.75f), grip, s * 0.15f);
+    dl.AddCircleFilled(ImVec2(c.x - s * 0.8f, c.y + s * 0.8f), s * 0.11f, gold, 12);
+  } else if (name == "axe") {
+    ImU32 haft = toU32(Color{0.55f, 0.34f, 0.17f, tint.a}), steel = toU32(Color{0.78f, 0.8f, 0.86f, tint.a});
+    dl.AddLine(ImVec2(c.x - s * 0.7f, c.y + s * 0.85f), ImVec2(c.x + s * 0.45f, c.y - s * 0.8f), haft, s * 0.17f);
+    ImVec2 h(c.x + s * 0.3f, c.y - s * 0.55f);
+    dl.AddTriangleFilled(ImVec2(h.x - s * 0.1f, h.y - s * 0.1f), ImVec2(h.x + s * 0.75f, h.y - s * 0.35f), ImVec2(h.x + s * 0.35f, h.y + s * 0.55f), steel);
+    dl.AddCircleFilled(ImVec2(h.x + s * 0.5f, h.y + s * 0.05f), s * 0.32f, steel, 16);
+  } else if (name == "crossbow") {
+    ImU32 wood = toU32(Color{0.6f, 0.38f, 0.2f, tint.a}), string = toU32(Color{0.92f, 0.9f, 0.85f, tint.a});
+    ImU32 steel = toU32(Color{0.7f, 0.72f, 0.78f, tint.a});
+    dl.AddLine(ImVec2(c.x, c.y - s * 0.9f), ImVec2(c.x, c.y + s * 0.9f), wood, s * 0.2f);
+    dl.PathArcTo(ImVec2(c.x, c.y + s * 0.05f), s * 0.85f, kPi * 1.12f, kPi * 1.88f, 20);
+    dl.PathStroke(steel, 0, s * 0.14f);
+    dl.AddLine(ImVec2(c.x - s * 0.8f, c.y - s * 0.25f), ImVec2(c.x, c.y + s * 0.3f), string, std::max(1.f, s * 0.05f));
+    dl.AddLine(ImVec2(c.x + s * 0.8f, c.y - s * 0.25f), ImVec2(c.x, c.y + s * 0.3f), string, std::max(1.f, s * 0.05f));
+    dl.AddTriangleFilled(ImVec2(c.x - s * 0.14f, c.y - s * 0.72f), ImVec2(c.x + s * 0.14f, c.y - s * 0.72f), ImVec2(c.x, c.y - s * 1.f), steel);
+  } else if (name == "shield") {
+    ImU32 rim = toU32(Color{0.75f, 0.62f, 0.3f, tint.a}), face = toU32(Color{0.2f, 0.35f, 0.75f, tint.a});
+    ImU32 cross = toU32(Color{0.95f, 0.85f, 0.4f, tint.a});
+    auto outline = [&](float k, ImU32 col) {
+      dl.PathClear();
+      dl.PathLineTo(ImVec2(c.x - s * 0.8f * k, c.y - s * 0.75f * k));
+      dl.PathLineTo(ImVec2(c.x + s * 0.8f * k, c.y - s * 0.75f * k));
+      dl.PathBezierCubicCurveTo(ImVec2(c.x + s * 0.8f * k, c.y + s * 0.2f * k), ImVec2(c.x + s * 0.4f * k, c.y + s * 0.65f * k), ImVec2(c.x, c.y + s * 0.95f * k), 10);
+      dl.PathBezierCubicCurveTo(ImVec2(c.x - s * 0.4f * k, c.y + s * 0.65f * k), ImVec2(c.x - s * 0.8f * k, c.y + s * 0.2f * k), ImVec2(c.x - s * 0.8f * k, c.y - s * 0.75f * k), 10);
+      dl.PathFillConvex(col);
+    };
+    outline(1.f, rim);
+    outline(0.8f, face);
+    dl.AddLine(ImVec2(c.x, c.y - s * 0.55f), ImVec2(c.x, c.y + s * 0.6f), cross, s * 0.14f);
+    dl.AddLine(ImVec2(c.x - s * 0.5f, c.y - s * 0.2f), ImVec2(c.x + s * 0.5f, c.y - s * 0.2f), cross, s * 0.14f);
+  } else if (name == "armour") {
+    ImU32 plate = toU32(Color{0.72f, 0.75f, 0.8f, tint.a}), dark = toU32(Color{0.45f, 0.48f, 0.55f, tint.a});
+    dl.AddQuadFilled(ImVec2(c.x - s * 0.55f, c.y - s * 0.6f), ImVec2(c.x + s * 0.55f, c.y - s * 0.6f), ImVec2(c.x + s * 0.45f, c.y + s * 0.85f), ImVec2(c.x - s * 0.45f, c.y + s * 0.85f), plate);
+    dl.AddRectFilled(ImVec2(c.x - s * 0.95f, c.y - s * 0.75f), ImVec2(c.x - s * 0.45f, c.y - s * 0.2f), plate, s * 0.15f);
+    dl.AddRectFilled(ImVec2(c.x + s * 0.45f, c.y - s * 0.75f), ImVec2(c.x + s * 0.95f, c.y - s * 0.2f), plate, s * 0.15f);
+    dl.AddTriangleFilled(ImVec2(c.x - s * 0.25f, c.y - s * 0.6f), ImVec2(c.x + s * 0.25f, c.y - s * 0.6f), ImVec2(c.x, c.y - s * 0.25f), dark);
+    for (float k : {0.15f, 0.45f}) dl.AddLine(ImVec2(c.x - s * 0.48f, c.y + s * k), ImVec2(c.x + s * 0.48f, c.y + s * k), dark, std::max(1.f, s * 0.06f));
+  } else if (name == "helmet") {
+    ImU32 steel = toU32(Color{0.75f, 0.78f, 0.84f, tint.a}), slit = toU32(Color{0.15f, 0.15f, 0.2f, tint.a});
+    ImU32 plume = toU32(Color{0.85f, 0.2f, 0.2f, tint.a});
+    dl.AddCircleFilled(ImVec2(c.x, c.y - s * 0.05f), s * 0.7f, steel, 24);
+    dl.AddRectFilled(ImVec2(c.x - s * 0.7f, c.y - s * 0.05f), ImVec2(c.x + s * 0.7f, c.y + s * 0.8f), steel, s * 0.12f);
+    dl.AddRectFilled(ImVec2(c.x - s * 0.5f, c.y + s * 0.12f), ImVec2(c.x + s * 0.5f, c.y + s * 0.26f), slit);
+    dl.AddTriangleFilled(ImVec2(c.x - s * 0.12f, c.y - s * 0.7f), ImVec2(c.x + s * 0.12f, c.y - s * 0.7f), ImVec2(c.x + s * 0.45f, c.y - s * 1.f), plume);
+  } else if (name == "spell" || name == "spell2") {
+    bool fire = name == "spell2";
+    ImU32 glow = toU32(fire ? Color{1.f, 0.55f, 0.15f, tint.a * 0.45f} : Color{0.55f, 0.7f, 1.f, tint.a * 0.45f});
+    ImU32 core = toU32(fire ? Color{1.f, 0.85f, 0.35f, tint.a} : Color{0.92f, 0.95f, 1.f, tint.a});
+    dl.AddCircleFilled(c, s * 0.9f, glow, 24);
+    if (fire) {
+      dl.AddTriangleFilled(ImVec2(c.x - s * 0.45f, c.y + s * 0.35f), ImVec2(c.x + s * 0.45f, c.y + s * 0.35f), ImVec2(c.x + s * 0.05f, c.y - s * 0.85f), core);
+      dl.AddCircleFilled(ImVec2(c.x, c.y + s * 0.3f), s * 0.45f, core, 16);
+    } else {  // a bolt of lightning
+      dl.AddTriangleFilled(ImVec2(c.x + s * 0.3f, c.y - s * 0.85f), ImVec2(c.x - s * 0.4f, c.y + s * 0.1f), ImVec2(c.x + s * 0.05f, c.y + s * 0.1f), core);
+      dl.AddTriangleFilled(ImVec2(c.x - s * 0.05f, c.y - s * 0.1f), ImVec2(c.x + s * 0.4f, c.y - s * 0.1f), ImVec2(c.x - s * 0.3f, c.y + s * 0.85f), core);
+    }
+  } else if (name == "anvil") {
+    ImU32 iron = toU32(Color{0.4f, 0.42f, 0.48f, tint.a}), hi = toU32(Color{0.62f, 0.65f, 0.72f, tint.a});
+    ImU32 haft = toU32(Color{0.55f, 0.34f, 0.17f, tint.a});
+    dl.AddRectFilled(ImVec2(c.x - s * 0.7f, c.y - s * 0.05f), ImVec2(c.x + s * 0.55f, c.y + s * 0.2f), hi);
+    dl.AddTriangleFilled(ImVec2(c.x - s * 0.7f, c.y - s * 0.05f), ImVec2(c.x - s * 0.7f, c.y + s * 0.2f), ImVec2(c.x - s * 1.f, c.y - s * 0.05f), hi);
+    dl.AddRectFilled(ImVec2(c.x - s * 0.25f, c.y + s * 0.2f), ImVec2(c.x + s * 0.2f, c.y + s * 0.55f), iron);
+    dl.AddRectFilled(ImVec2(c.x - s * 0.55f, c.y + s * 0.55f), ImVec2(c.x + s * 0.5f, c.y + s * 0.8f), iron, s * 0.06f);
+    dl.AddLine(ImVec2(c.x + s * 0.1f, c.y - s * 0.2f), ImVec2(c.x + s * 0.75f, c.y - s * 0.85f), haft, s * 0.12f);
+    dl.AddRectFilled(ImVec2(c.x + s * 0.35f, c.y - s * 0.95f), ImVec2(c.x + s * 0.95f, c.y - s * 0.65f), iron, s * 0.05f);
   } else {  // a plain token
     dl.AddCircleFilled(c, s, toU32(tint), 24);
   }
@@ -189,7 +265,9 @@ namespace ch {
 //   "panel", "button"           rounded panels (a button has a darker lower edge)
 //   "circle", "joystick-stick"  a disc
 //   "ring", "joystick-base"     a ring over a faint disc
-//   "icon:coin" ... "icon:wood", "icon:stone", "icon:fish", "icon:heart"   small pictures
+//   "icon:coin" ... "icon:wood", "icon:stone", "icon:fish", "icon:heart"   small pictures;
+//   gear and magic: "icon:sword", "icon:axe", "icon:crossbow", "icon:shield", "icon:armour",
+//   "icon:helmet", "icon:spell", "icon:spell2", "icon:anvil"
 //   "story:..."                 an illustrated card (sky, hills, a castle) for story pictures
 // Anything else draws as a rounded panel, so a new sprite name never breaks a frame.
 void HudPainter::drawItem(ImDrawList& dl, const DrawItem& item) const {

@@ -50,6 +50,7 @@ void readCalls(Button& b, const nlohmann::json& j, FieldContext& ctx) {
 
 CH_REGISTER_COMPONENT(Button) {
   t.field("interactable", &Button::interactable);
+  t.field("disabledColor", &Button::disabledColor);
   t.custom("onClick", "list of calls", readCalls);
 }
 

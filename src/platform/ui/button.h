@@ -3,10 +3,12 @@
 //   "onClick": [{"object": "Canvas/HUD", "component": "playerUI", "method": "cast1play"}]
 // resolved when the scene loads; an unknown object, component or method stops the load.
 // The button is hit through a Graphic (usually an Image) on the same object or a child.
+// A button that is not interactable draws dimmed by disabledColor.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/component.h"
 
 namespace ch {
@@ -22,6 +24,9 @@ class Button : public Component {
   };
 
   bool interactable = true;
+  // While not interactable the button and everything drawn inside it is tinted by this
+  // colour (channel by channel), so a player sees at once that it cannot be pressed.
+  Color disabledColor{0.55f, 0.55f, 0.55f, 0.8f};
   std::vector<Call> onClick;
 
   // Wires a call from code; throws std::invalid_argument when `target` has no such method.

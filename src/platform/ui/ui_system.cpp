@@ -55,7 +55,9 @@ struct Layers {
   std::vector<UiSystem::Element> screen;
 };
 
-void walk(SceneObject& o, const RectTransform::Layout& layout, Layers& out, int group) {
+Color times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void walk(SceneObject& o, const RectTransform::Layout& layout, Layers& out, int group, Color tint) {
   if (group < 0) {
     const WorldAnchor* a = o.getComponent<WorldAnchor>();
     if (a && a->isActiveAndEnabled() && a->onScreen()) {
@@ -63,15 +65,17 @@ void walk(SceneObject& o, const RectTransform::Layout& layout, Layers& out, int 
       group = static_cast<int>(out.world.size()) - 1;
     }
   }
+  if (const Button* b = o.getComponent<Button>(); b && b->isActiveAndEnabled() && !b->interactable)
+    tint = times(tint, b->disabledColor);
   {
     std::vector<UiSystem::Element>& dest = group < 0 ? out.screen : out.world[static_cast<size_t>(group)].elements;
     auto graphics = o.getComponents<Graphic>();
-    if (graphics.empty()) dest.push_back({&o, layout.rect, layout.scale, nullptr});
-    for (Graphic* g : graphics) dest.push_back({&o, layout.rect, layout.scale, g});
+    if (graphics.empty()) dest.push_back({&o, layout.rect, layout.scale, nullptr, tint});
+    for (Graphic* g : graphics) dest.push_back({&o, layout.rect, layout.scale, g, tint});
   }
   for (SceneObject* c : std::vector<SceneObject*>(o.children())) {
     if (!c->activeInHierarchy() || hiddenByAnchor(*c)) continue;
-    walk(*c, RectTransform::layoutWithin(layout, *c), out, group);
+    walk(*c, RectTransform::layoutWithin(layout, *c), out, group, tint);
   }
 }
 
@@ -109,7 +113,7 @@ std::vector<UiSystem::Element> UiSystem::elements() const {
   // card or a name tag never covers the HUD (nor takes its hits); among the world groups the
   // nearer one is on top.  Inside each layer: canvas order, then hierarchy order.
   Layers layers;
-  for (Canvas* c : sortedCanvases()) walk(c->object(), RectTransform::screenLayout(c->object()), layers, -1);
+  for (Canvas* c : sortedCanvases()) walk(c->object(), RectTransform::screenLayout(c->object()), layers, -1, Color{});
   std::stable_sort(layers.world.begin(), layers.world.end(),
                    [](const Layers::Group& a, const Layers::Group& b) { return a.depth > b.depth; });
   std::vector<Element> out;
@@ -125,7 +129,7 @@ std::vector<DrawItem> UiSystem::drawList() const {
     DrawItem d;
     d.object = e.object;
     d.rect = e.rect;
-    d.color = e.graphic->color;
+    d.color = times(e.graphic->color, e.tint);
     if (auto* im = dynamic_cast<const Image*>(e.graphic)) {
       d.kind = DrawItem::Kind::Image;
       d.sprite = im->sprite;

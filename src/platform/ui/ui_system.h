@@ -40,6 +40,7 @@ class UiSystem : public EngineSystem {
     ScreenRect rect;
     Vec2 scale{1.f, 1.f};
     Graphic* graphic = nullptr;  // nullptr for a container
+    Color tint{};                // a disabled button's tint over it and its contents
   };
   std::vector<Element> elements() const;
   std::vector<DrawItem> drawList() const;

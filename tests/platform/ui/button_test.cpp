@@ -5,6 +5,8 @@
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
 
@@ -155,6 +157,35 @@ TEST(Button, TargetThatIsGoneIsSkipped) {
   s.scene.runFrames(1);
   EXPECT_TRUE(Ui::clickByName(s.scene, "Canvas/Cast"));
   EXPECT_EQ(s.receiver->casts, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Button, OneThatCannotBePressedDrawsDimmedWithEverythingInsideIt) {
+  ButtonScene s;
+  SceneObject* label = s.scene.createObject("Price", s.button);
+  uitest::place(*label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  label->addComponent<TextLabel>()->text = "30";
+  SceneObject* beside = s.scene.createObject("Beside", s.canvas);
+  uitest::place(*beside, {0, 0}, {0, 0}, {400, 100}, {50, 50});
+  beside->addComponent<Image>();
+  s.b->disabledColor = Color{0.5f, 0.5f, 0.5f, 0.8f};
+  s.scene.runFrames(1);
+  auto colourOf = [&](const SceneObject* o) {
+    for (const DrawItem& d : s.scene.system<UiSystem>().drawList())
+      if (d.object == o) return d.color;
+    ADD_FAILURE() << o->name() << " not drawn";
+    return Color{};
+  };
+  EXPECT_EQ(colourOf(s.button), (Color{1.f, 1.f, 1.f, 1.f}));
+  s.b->interactable = false;
+  EXPECT_EQ(colourOf(s.button), (Color{0.5f, 0.5f, 0.5f, 0.8f}));
+  EXPECT_EQ(colourOf(label), (Color{0.5f, 0.5f, 0.5f, 0.8f})) << "its contents dim with it";
+  EXPECT_EQ(colourOf(beside), (Color{1.f, 1.f, 1.f, 1.f})) << "its neighbours do not";
+  s.b->setEnabled(false);
+  EXPECT_EQ(colourOf(s.button), (Color{1.f, 1.f, 1.f, 1.f})) << "a switched-off button is just a picture";
 }
 
 }  // namespace
