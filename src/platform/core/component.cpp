@@ -54,6 +54,15 @@ void Component::stopSequence(const std::string& name) { scene().stopSequences(*t
 void Component::stopAllSequences() { scene().stopSequences(*this, nullptr); }
 int Component::runningSequences() const { return scene().sequenceCount(*this); }
 
+namespace {
+// Set only while a scene constructs a component.
+thread_local Runtime* tConstructing = nullptr;
+}  // namespace
+
+ComponentConstruction::ComponentConstruction(Scene& scene) : previous_(tConstructing) { tConstructing = &scene.runtime(); }
+ComponentConstruction::~ComponentConstruction() { tConstructing = previous_; }
+Runtime* ComponentConstruction::runtime() { return tConstructing; }
+
 const std::string& ContactInfo::otherTag() const {
   static const std::string none;
   return other ? other->tag() : none;
