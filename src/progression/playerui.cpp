@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "combat/guard.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
 #include "platform/core/fields.h"
@@ -210,15 +211,65 @@ void playerUI::cast2play() { cast(cast2, false, "movecast2"); }
 ch::Sequence playerUI::movecast1() { return recharge(cast1); }
 ch::Sequence playerUI::movecast2() { return recharge(cast2); }
 
-// ---- army following: the soldiers and their follow order come with the army ----
+// ---- army following ----
 
-void playerUI::follow() {}
-void playerUI::unfollow() {}
-void playerUI::incarmyfol() {}
+std::vector<Guard*> playerUI::activeSoldiers() const {
+  std::vector<Guard*> all;
+  if (army) army->getComponentsInChildren<Guard>(all, true);
+  std::vector<Guard*> active;
+  for (Guard* g : all)
+    if (g->object().activeInHierarchy()) active.push_back(g);
+  return active;
+}
+
+void playerUI::showArmyIndex() {
+  if (armynum) armynum->text = std::to_string(armyindex);
+}
+
+void playerUI::countArmy() { armycount = static_cast<int>(activeSoldiers().size()); }
+
+void playerUI::follow() {
+  int ordered = 0;
+  for (Guard* g : activeSoldiers()) {
+    g->followon();
+    ordered += 1;
+    if (ordered == armyindex) {
+      if (armybtn) armybtn->setActive(false);
+      if (armyunbtn) armyunbtn->setActive(true);
+      return;
+    }
+  }
+}
+
+void playerUI::unfollow() {
+  for (Guard* g : activeSoldiers()) g->followoff();
+  if (armybtn) armybtn->setActive(true);
+  if (armyunbtn) armyunbtn->setActive(false);
+}
+
+void playerUI::incarmyfol() {
+  countArmy();
+  if (armycount > 0 && armyindex < armycount) {
+    armyindex += 1;
+    showArmyIndex();
+  }
+}
+
 void playerUI::decarmyfol() {
   if (armyindex > 1) {
     armyindex -= 1;
-    if (armynum) armynum->text = std::to_string(armyindex);
+    showArmyIndex();
   }
 }
-void playerUI::checkarmyfol() {}
+
+void playerUI::checkarmyfol() {
+  countArmy();
+  if (armycount > 0) {
+    if (armycount < armyindex) {
+      armyindex = armycount;
+      showArmyIndex();
+    }
+  } else if (armybtn) {
+    armybtn->setActive(false);
+  }
+}

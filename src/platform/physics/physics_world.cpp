@@ -220,6 +220,8 @@ struct PhysicsWorld::Impl {
   uint32_t layerMasks[kLayerCount];
 
   std::unordered_map<uint64_t, std::unique_ptr<ColliderEntry>> colliders;
+  uint64_t destroyed = 0;           // colliders destroyed so far
+  uint64_t destroyedAtDispatch = 0;  // ... when the running dispatch of reports began
   std::unordered_map<uint64_t, std::unique_ptr<BodyEntry>> bodies;
   std::vector<ColliderEntry*> activeColliders;  // by component id
   std::vector<BodyEntry*> activeBodies;         // by component id
@@ -641,6 +643,7 @@ struct PhysicsWorld::Impl {
       r.trigger = t.low->trigger || t.high->trigger;
       reports.push_back({t.key, t.low, t.high, r.lowEpoch, r.highEpoch, fresh ? Phase::Begin : Phase::Stay, r.trigger, t.point, t.normal});
     }
+    const auto ongoing = static_cast<std::ptrdiff_t>(reports.size());  // in pair order already, as the touches are
     for (auto it = pairs.begin(); it != pairs.end();) {
       PairRecord& r = it->second;
       if (r.seen == step) {
@@ -652,10 +655,17 @@ struct PhysicsWorld::Impl {
         reports.push_back({it->first, r.low, r.high, r.lowEpoch, r.highEpoch, Phase::End, r.trigger, Vec3(0.f), Vec3(0.f)});
       it = pairs.erase(it);
     }
-    std::stable_sort(reports.begin(), reports.end(), [](const Report& x, const Report& y) { return x.key < y.key; });
+    // Only the ended pairs come out of the map unordered: sort them and merge the two runs.
+    auto byKey = [](const Report& x, const Report& y) { return x.key < y.key; };
+    std::sort(reports.begin() + ongoing, reports.end(), byKey);
+    std::inplace_merge(reports.begin(), reports.begin() + ongoing, reports.end(), byKey);
   }
 
   bool alive(const Report& r) const {
+    // While no collider has been destroyed since the dispatch began, both entries still
+    // exist and their flags tell the rest; a destruction sends every later test to the map.
+    if (destroyed == destroyedAtDispatch)
+      return r.low->active && r.high->active && r.low->epoch == r.lowEpoch && r.high->epoch == r.highEpoch;
     auto it = colliders.find(r.key.low);
     auto jt = colliders.find(r.key.high);
     return it != colliders.end() && jt != colliders.end() && it->second.get() == r.low && jt->second.get() == r.high &&
@@ -690,6 +700,7 @@ struct PhysicsWorld::Impl {
   }
 
   void dispatchReports() {
+    destroyedAtDispatch = destroyed;
     for (size_t i = 0; i < reports.size(); ++i) {
       const Report r = reports[i];
       tell(r, r.low, r.high, r.normal);
@@ -917,6 +928,7 @@ void PhysicsWorld::colliderDestroyed(Collider& c) {
     it = (it->second.low == e || it->second.high == e) ? impl_->pairs.erase(it) : std::next(it);
   c.entry_ = nullptr;
   impl_->colliders.erase(c.id());
+  ++impl_->destroyed;
 }
 
 void PhysicsWorld::bodyActivated(Body& b) {

@@ -38,6 +38,15 @@ std::vector<int> hierarchyKey(const SceneObject& o) {
   return key;
 }
 
+// A nested canvas that draws by its own sort order: walked as a root of its own.
+bool sortsOnItsOwn(const SceneObject& o) {
+  const Canvas* c = o.getComponent<Canvas>();
+  if (!c || !c->isActiveAndEnabled() || !c->overrideSorting) return false;
+  for (const SceneObject* p = o.parent(); p; p = p->parent())
+    if (p->getComponent<Canvas>()) return true;
+  return false;
+}
+
 bool hiddenByAnchor(const SceneObject& o) {
   const WorldAnchor* a = o.getComponent<WorldAnchor>();
   return a && a->isActiveAndEnabled() && !a->onScreen();
@@ -74,7 +83,7 @@ void walk(SceneObject& o, const RectTransform::Layout& layout, Layers& out, int 
     for (Graphic* g : graphics) dest.push_back({&o, layout.rect, layout.scale, g, tint});
   }
   for (SceneObject* c : std::vector<SceneObject*>(o.children())) {
-    if (!c->activeInHierarchy() || hiddenByAnchor(*c)) continue;
+    if (!c->activeInHierarchy() || hiddenByAnchor(*c) || sortsOnItsOwn(*c)) continue;
     walk(*c, RectTransform::layoutWithin(layout, *c), out, group, tint);
   }
 }
@@ -97,7 +106,7 @@ std::vector<Canvas*> UiSystem::sortedCanvases() const {
     if (!c || !c->isActiveAndEnabled()) continue;
     bool nested = false;
     for (const SceneObject* p = c->object().parent(); p && !nested; p = p->parent()) nested = p->getComponent<Canvas>() != nullptr;
-    if (!nested) roots.push_back({c, hierarchyKey(c->object())});
+    if (!nested || sortsOnItsOwn(c->object())) roots.push_back({c, hierarchyKey(c->object())});
   }
   std::stable_sort(roots.begin(), roots.end(), [](const Keyed& a, const Keyed& b) {
     if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
@@ -113,7 +122,19 @@ std::vector<UiSystem::Element> UiSystem::elements() const {
   // card or a name tag never covers the HUD (nor takes its hits); among the world groups the
   // nearer one is on top.  Inside each layer: canvas order, then hierarchy order.
   Layers layers;
-  for (Canvas* c : sortedCanvases()) walk(c->object(), RectTransform::screenLayout(c->object()), layers, -1, Color{});
+  for (Canvas* c : sortedCanvases()) {
+    SceneObject& o = c->object();
+    if (!sortsOnItsOwn(o)) {
+      walk(o, RectTransform::screenLayout(o), layers, -1, Color{});
+      continue;
+    }
+    // A nested canvas drawn on its own keeps the tint its parents would have given it.
+    Color tint{};
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+      if (const Button* b = p->getComponent<Button>(); b && b->isActiveAndEnabled() && !b->interactable)
+        tint = times(tint, b->disabledColor);
+    walk(o, RectTransform::layoutOf(o), layers, -1, tint);
+  }
   std::stable_sort(layers.world.begin(), layers.world.end(),
                    [](const Layers::Group& a, const Layers::Group& b) { return a.depth > b.depth; });
   std::vector<Element> out;
@@ -210,6 +231,7 @@ void UiSystem::frameStep(float) {
 
 void UiSystem::lateFrameStep(float) {
   for (Canvas* c : sortedCanvases()) {
+    if (sortsOnItsOwn(c->object())) continue;  // its parent canvas reaches it
     std::vector<WorldAnchor*> anchors;
     c->object().getComponentsInChildren(anchors);
     for (WorldAnchor* a : anchors)
