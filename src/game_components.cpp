@@ -7,7 +7,9 @@
 #include "building/unlocker.h"
 #include "building/unlockmove.h"
 #include "building/zoneupg.h"
+#include "combat/armyupg.h"
 #include "combat/combattags.h"
+#include "combat/guard.h"
 #include "economy/boatdrop.h"
 #include "economy/chest.h"
 #include "economy/coindrop.h"
@@ -62,6 +64,9 @@ void registerGameComponents(ch::ComponentRegistry& r) {
   r.add<zoneupg>();
   // workers
   r.add<TaxPeasant>();
+  // army
+  r.add<ArmyUpg>();
+  r.add<Guard>();
   // enemies
   r.add<Enemy>();
   r.add<enemygen>();
