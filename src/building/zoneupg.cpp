@@ -9,6 +9,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/services/analytics.h"
+#include "progress/saturating.h"
 
 using ch::SceneObject;
 
@@ -106,7 +107,7 @@ void zoneupg::setFarClip(float distance) {
 
 void zoneupg::Upzone() {
   levelLoader.LoadZone();
-  levelLoader.zone += 1;
+  levelLoader.zone = saturatingAdd(levelLoader.zone, 1);
   levelLoader.SaveZone();
   if (cameramovement) cameramovement->showzone = true;
   startSequence("zoneup");

@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
+#include "progress/saturating.h"
 
 using ch::SceneObject;
 using ch::Vec3;
@@ -108,10 +109,10 @@ void playerUI::addxp() {
   if (counting_) {
     // A second grant while one counts: add it to what is still to count, so neither grant
     // loses points.  The running count-up goes on at one point per frame.
-    nextxp += xpadder;
+    nextxp = saturatingAdd(nextxp, xpadder);
   } else {
     levelLoader.LoadcurrentXP();
-    nextxp = levelLoader.currentXP + xpadder;
+    nextxp = saturatingAdd(levelLoader.currentXP, xpadder);
     startSequence("Xpup");
   }
   if (!crowns.empty() && crowns.front()) {
@@ -129,7 +130,7 @@ ch::Sequence playerUI::Xpup() {
   // "Below" rather than "not equal": a grant that would count down ends at once instead of
   // counting forever.
   while (levelLoader.currentXP < nextxp) {
-    levelLoader.currentXP += 1;
+    levelLoader.currentXP = saturatingAdd(levelLoader.currentXP, 1);
     levelLoader.SavecurrenXp();
     // Single precision on purpose: a full bar must read exactly 1.
     const float fraction = static_cast<float>(levelLoader.currentXP) / static_cast<float>(levelLoader.Xprequired);
@@ -141,13 +142,13 @@ ch::Sequence playerUI::Xpup() {
     showXp(levelLoader.currentXP, levelLoader.Xprequired);
     if (shown >= 1.f) {
       const float dearer = static_cast<float>(levelLoader.Xprequired) * levelGrowth;
-      levelLoader.Xprequired = static_cast<int>(dearer);
+      levelLoader.Xprequired = saturatingInt(dearer);
       levelLoader.SaveXprequired();
-      nextxp -= levelLoader.currentXP;  // the rest of the grant carries into the new level
+      nextxp = saturatingSubtract(nextxp, levelLoader.currentXP);  // the rest of the grant carries into the new level
       levelLoader.currentXP = 0;
       levelLoader.SavecurrenXp();
       levelLoader.Loadxplevel();
-      levelLoader.xplevel += 1;
+      levelLoader.xplevel = saturatingAdd(levelLoader.xplevel, 1);
       levelLoader.Savexplevel();
       showLevel(levelLoader.xplevel);
     }

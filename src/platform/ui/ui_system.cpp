@@ -90,20 +90,50 @@ void walk(SceneObject& o, const RectTransform::Layout& layout, Layers& out, int 
 
 }  // namespace
 
-void UiSystem::addCanvas(const Canvas& c) { addId(canvases_, c.id()); }
-void UiSystem::removeCanvas(const Canvas& c) { removeId(canvases_, c.id()); }
+void UiSystem::addCanvas(const Canvas& c) {
+  addId(canvases_, c.id());
+  ++canvasesVersion_;
+}
+void UiSystem::removeCanvas(const Canvas& c) {
+  removeId(canvases_, c.id());
+  ++canvasesVersion_;
+}
 void UiSystem::addOverlay(const OverlayLabel& l) { addId(overlays_, l.id()); }
 void UiSystem::removeOverlay(const OverlayLabel& l) { removeId(overlays_, l.id()); }
 
-std::vector<Canvas*> UiSystem::sortedCanvases() const {
+void UiSystem::addAnchor(WorldAnchor& a) {
+  if (std::find(anchors_.begin(), anchors_.end(), &a) == anchors_.end()) anchors_.push_back(&a);
+}
+void UiSystem::removeAnchor(WorldAnchor& a) { std::erase(anchors_, &a); }
+void UiSystem::addSlider(Slider& s) {
+  if (std::find(sliders_.begin(), sliders_.end(), &s) == sliders_.end()) sliders_.push_back(&s);
+}
+void UiSystem::removeSlider(Slider& s) { std::erase(sliders_, &s); }
+
+bool UiSystem::canvasOrderCurrent() const {
+  if (!order_.valid || order_.canvasesVersion != canvasesVersion_) return false;
+  for (size_t i = 0; i < order_.all.size(); ++i) {
+    const Canvas* c = order_.all[i];
+    if (c->sortOrder != order_.sortOrders[i] || c->overrideSorting != order_.overrides[i] || c->object().parentingVersion() > order_.parenting) return false;
+  }
+  return true;
+}
+
+const std::vector<Canvas*>& UiSystem::sortedCanvases() const {
+  if (canvasOrderCurrent()) return order_.roots;
   struct Keyed {
     Canvas* canvas;
     std::vector<int> key;
   };
+  order_ = CanvasOrder{};
   std::vector<Keyed> roots;
   for (uint64_t id : canvases_) {
-    auto* c = dynamic_cast<Canvas*>(scene().componentById(id));
+    auto* c = componentCast<Canvas>(scene().componentById(id));
     if (!c || !c->isActiveAndEnabled()) continue;
+    order_.all.push_back(c);
+    order_.sortOrders.push_back(c->sortOrder);
+    order_.overrides.push_back(c->overrideSorting);
+    order_.parenting = std::max(order_.parenting, c->object().parentingVersion());
     bool nested = false;
     for (const SceneObject* p = c->object().parent(); p && !nested; p = p->parent()) nested = p->getComponent<Canvas>() != nullptr;
     if (!nested || sortsOnItsOwn(c->object())) roots.push_back({c, hierarchyKey(c->object())});
@@ -112,9 +142,10 @@ std::vector<Canvas*> UiSystem::sortedCanvases() const {
     if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
     return a.key < b.key;
   });
-  std::vector<Canvas*> out;
-  for (auto& k : roots) out.push_back(k.canvas);
-  return out;
+  for (auto& k : roots) order_.roots.push_back(k.canvas);
+  order_.canvasesVersion = canvasesVersion_;
+  order_.valid = true;
+  return order_.roots;
 }
 
 std::vector<UiSystem::Element> UiSystem::elements() const {
@@ -151,7 +182,7 @@ std::vector<DrawItem> UiSystem::drawList() const {
     d.object = e.object;
     d.rect = e.rect;
     d.color = times(e.graphic->color, e.tint);
-    if (auto* im = dynamic_cast<const Image*>(e.graphic)) {
+    if (auto* im = componentCast<const Image>(e.graphic)) {
       d.kind = DrawItem::Kind::Image;
       d.sprite = im->sprite;
       d.fillMethod = im->fillMethod;
@@ -159,7 +190,7 @@ std::vector<DrawItem> UiSystem::drawList() const {
       d.fillClockwise = im->fillClockwise;
       d.fillAmount = im->fillAmount();
       d.filledRect = im->filledRect(e.rect);
-    } else if (auto* tl = dynamic_cast<const TextLabel*>(e.graphic)) {
+    } else if (auto* tl = componentCast<const TextLabel>(e.graphic)) {
       d.kind = DrawItem::Kind::Text;
       d.text = tl->text;
       d.fontSize = static_cast<float>(tl->fontSize) * e.scale.y;
@@ -170,7 +201,7 @@ std::vector<DrawItem> UiSystem::drawList() const {
     items.push_back(std::move(d));
   }
   for (uint64_t id : overlays_) {
-    auto* l = dynamic_cast<OverlayLabel*>(scene().componentById(id));
+    auto* l = componentCast<OverlayLabel>(scene().componentById(id));
     if (!l || !l->isActiveAndEnabled() || l->color.a <= 0.f) continue;
     DrawItem d;
     d.kind = DrawItem::Kind::Text;
@@ -230,17 +261,11 @@ void UiSystem::frameStep(float) {
 }
 
 void UiSystem::lateFrameStep(float) {
-  for (Canvas* c : sortedCanvases()) {
-    if (sortsOnItsOwn(c->object())) continue;  // its parent canvas reaches it
-    std::vector<WorldAnchor*> anchors;
-    c->object().getComponentsInChildren(anchors);
-    for (WorldAnchor* a : anchors)
-      if (a->isActiveAndEnabled()) a->place();
-    std::vector<Slider*> sliders;
-    c->object().getComponentsInChildren(sliders);
-    for (Slider* s : sliders)
-      if (s->isActiveAndEnabled()) s->updateVisuals();
-  }
+  // By index: placing and filling never activate anything, but stay safe if one did.
+  for (size_t i = 0; i < anchors_.size(); ++i)
+    if (anchors_[i]->isActiveAndEnabled()) anchors_[i]->place();
+  for (size_t i = 0; i < sliders_.size(); ++i)
+    if (sliders_[i]->isActiveAndEnabled()) sliders_[i]->updateVisuals();
 }
 
 }  // namespace ch

@@ -42,7 +42,7 @@ ch::ComponentRegistry standardTypes() {
 std::map<std::string, std::string> componentsInTheSources() {
   std::map<std::string, std::string> found;
   const std::regex pattern(R"(^CH_REGISTER_COMPONENT\((\w+)\))");
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(CROWNHOLD_SOURCE_DIR)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(CROWNHOLD_SOURCE_DIR) / "src")) {
     if (entry.path().extension() != ".cpp") continue;
     std::ifstream in(entry.path());
     std::string line;
