@@ -24,6 +24,7 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/nav/navigation.h"
 #include "platform/prefs/preference_store.h"
+#include "support/scenario.h"
 
 using namespace ch;
 
@@ -210,12 +211,11 @@ BENCHMARK(BM_BakeKingdom)->Unit(benchmark::kMillisecond);
 
 // The playable kingdom from its file, with the bake that runs when it has loaded.
 void BM_LoadMeadowWithBake(benchmark::State& state) {
-  PreferenceStore store;
-  PreferenceStore::setCurrent(&store);
+  auto runtime = ch::test::makeRuntime();  // in memory: the bake is measured, not the disk
   double bakeShare = 0.0;
   int tiles = 0, obstacles = 0;
   for (auto _ : state) {
-    auto scene = SceneLoader::load("scenes/meadow.json", 7);
+    auto scene = SceneLoader::load("scenes/meadow.json", runtime, 7);
     state.PauseTiming();
     Navigation& nav = scene->system<Navigation>();
     const auto t0 = std::chrono::steady_clock::now();
@@ -229,7 +229,6 @@ void BM_LoadMeadowWithBake(benchmark::State& state) {
   state.counters["bake_alone_ms"] = bakeShare;
   state.counters["tiles"] = tiles;
   state.counters["obstacles"] = obstacles;
-  PreferenceStore::setCurrent(nullptr);
 }
 BENCHMARK(BM_LoadMeadowWithBake)->Unit(benchmark::kMillisecond);
 

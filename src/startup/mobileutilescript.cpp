@@ -7,7 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/services/application.h"
+#include "platform/core/runtime.h"
 #include "platform/ui/overlay_label.h"
 
 CH_REGISTER_COMPONENT(MobileUtileScript) { t.field("deltaTime", &MobileUtileScript::deltaTime); }
@@ -23,7 +23,7 @@ std::string MobileUtileScript::readout(float seconds) {
 }
 
 void MobileUtileScript::start() {
-  ch::Application::targetFrameRate = 60;
+  scene().runtime().targetFrameRate = 60;
   label_ = object().getComponent<ch::OverlayLabel>();
   if (!label_) ch::logLine("MobileUtileScript on '" + object().path() + "': no OverlayLabel to draw in; nothing is shown");
 }

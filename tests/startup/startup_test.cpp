@@ -1,11 +1,15 @@
 // The start-up services and the small scene behaviours, each in a scene built for it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "hero/cameramovement.h"
 #include "platform/core/camera.h"
 #include "platform/core/math.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/body.h"
@@ -52,13 +56,16 @@ TEST(FrameTimeOverlay, ASteadyThirtyFramesASecondSettlesAt33Point3Ms) {
 
 TEST(StartUp, InitStartsAnalyticsBesideTheSaveAndTheSocialNetwork) {
   const auto dir = std::filesystem::temp_directory_path() / ("crownhold-init-" + std::to_string(::getpid()));
-  ch::Analytics::instance().setSaveDirectory(dir);
   ch::Scene scene;
+  auto& analytics = scene.runtime().service<ch::Analytics>();
+  auto& social = scene.runtime().service<ch::SocialNetwork>();
+  analytics.setSaveDirectory(dir);
+  EXPECT_FALSE(analytics.initialised()) << "the runner names the place; start-up starts it";
   scene.createObject("Start-up")->addComponent<init>();
   scene.runFrames(1);
-  EXPECT_TRUE(ch::Analytics::instance().initialised());
-  EXPECT_TRUE(ch::SocialNetwork::instance().initialised());
-  EXPECT_TRUE(ch::Analytics::instance().progressionComplete("1"));
+  EXPECT_TRUE(analytics.initialised());
+  EXPECT_TRUE(social.initialised());
+  EXPECT_TRUE(analytics.progressionComplete("1"));
   EXPECT_TRUE(std::filesystem::exists(dir / "analytics.jsonl"));
   std::filesystem::remove_all(dir);
 }

@@ -158,9 +158,11 @@ TEST_F(Tutorial, AfterTheEndTheWoodcuttersStartOneSecondAfterStartAndTheDriverSt
 }
 
 TEST_F(Tutorial, ATouchedUpgradeStoneStaysHiddenAfterARestartWhateverTheStep) {
-  for (int step : {0, 5, 18, 20}) {
+  run.store().setInt("plup", 1);
+  run.start();
+  EXPECT_FALSE(active("Upgrade Stone")) << "a new game's step 0";
+  for (int step : {5, 18, 20}) {
     run.store().setInt("tut", step);
-    run.store().setInt("plup", 1);
     run.restart();
     EXPECT_FALSE(active("Upgrade Stone")) << "step " << step;
   }
