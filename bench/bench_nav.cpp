@@ -211,7 +211,7 @@ BENCHMARK(BM_BakeKingdom)->Unit(benchmark::kMillisecond);
 
 // The playable kingdom from its file, with the bake that runs when it has loaded.
 void BM_LoadMeadowWithBake(benchmark::State& state) {
-  auto runtime = ch::test::makeRuntime();  // in memory: the bake is measured, not the disk
+  auto runtime = ch::test::makeRuntime();  // in memory: the load is measured, not the disk
   double bakeShare = 0.0;
   int tiles = 0, obstacles = 0;
   for (auto _ : state) {
