@@ -35,7 +35,14 @@
 #include "platform/core/component_registry.h"
 #include "progression/playerui.h"
 #include "progression/playerupg.h"
+#include "startup/cameralook.h"
 #include "startup/changemat.h"
+#include "startup/init.h"
+#include "startup/mobileutilescript.h"
+#include "startup/ojig.h"
+#include "startup/plantrotator.h"
+#include "startup/turnonafterseconds.h"
+#include "tutorial/tutplayer.h"
 #include "workers/miner.h"
 #include "workers/taxpeasant.h"
 #include "workers/woodcutter.h"
@@ -82,6 +89,14 @@ void registerGameComponents(ch::ComponentRegistry& r) {
   // progression
   r.add<playerUI>();
   r.add<playerUpg>();
+  // tutorial
+  r.add<tutplayer>();
   // start-up and presentation
+  r.add<CameraLook>();
+  r.add<MobileUtileScript>();
+  r.add<OJig>();
+  r.add<PlantRotator>();
+  r.add<TurnOnAfterSeconds>();
   r.add<changemat>();
+  r.add<init>();
 }

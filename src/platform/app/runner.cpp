@@ -168,13 +168,9 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
   if (hooks.registerTypes) hooks.registerTypes(types);
   auto runtime = std::make_shared<Runtime>(std::move(types));
   runtime->provide(store);
-  // Analytics events go beside the saved progress.  The service is started here so that no
-  // event of a run is lost; the game's own start-up may initialise it again.
-  auto& analytics = runtime->service<Analytics>();
-  if (store->persistent())
-    analytics.initialise(store->directory());
-  else
-    analytics.setSaveDirectory(store->directory());
+  // Analytics events go beside the saved progress; the scene's start-up component starts the
+  // service there.
+  runtime->service<Analytics>().setSaveDirectory(store->directory());
   installExitSignals();
   GameLoop loop(o, hooks, runtime);
   return loop.run();
