@@ -115,12 +115,12 @@ void combatant::showDamageNumber(float strength) {
 
 // ---------------------------------------------------------------- fall and revival
 
-void combatant::fall() {
+void combatant::fall(bool wreck) {
   hideBar();
   dead = true;
   object().setTag(combattags::Untagged);
   if (agent) agent->setStopped(true);
-  invoke("thisoff", offDelay);
+  if (!wreck) invoke("thisoff", offDelay);
 }
 
 void combatant::thisoff() { object().setActive(false); }

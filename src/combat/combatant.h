@@ -102,9 +102,10 @@ class combatant : public ch::Component {
   void showDamageNumber(float strength);
 
   // ---- fall and revival ----
-  // The common steps of the fall: bar hidden, dead, "Untagged", agent stopped, thisoff in 3 s.
+  // The common steps of the fall: bar hidden, dead, "Untagged", agent stopped, thisoff in 3 s
+  // (a wreck that stays where it fell until its pad rebuilds it is not switched off).
   // The fighter plays its own death animation.
-  void fall();
+  void fall(bool wreck = false);
   // The common steps of revival: back to fpos (unless it stays where it is), full health,
   // alive, agent resumed, `tag` restored, `startState` played, active, target released, bar
   // hidden and set to hp / fhp.
