@@ -3,12 +3,14 @@
 // joystick and on the machines' buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "building/kingdom_run.h"
 #include "combat/combattags.h"
 #include "enemies/enemy.h"
+#include "enemies/machine.h"
 #include "enemies/machinepl.h"
 #include "enemies/outpost.h"
 #include "enemies/tower.h"
@@ -190,6 +192,99 @@ TEST(SiegeKingdom, TheCatapultBattersTheFirstOutpostDownInSixStonesAndItStaysDow
     EXPECT_TRUE(k.at(camp(i) + "/Outpost").activeInHierarchy()) << i;
     EXPECT_TRUE(k.at(camp(i) + "/Guard 1").activeInHierarchy()) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kTower0 = "Kingdom/Siege and Defence/Tower 0";
+
+TEST(SiegeKingdom, ATowerLocksOntoTheFirstEnemyAimsItsCrossbowAndShootsAtMostEveryTwoSeconds) {
+  KingdomRun k("siege-tower");
+  k.store().setInt("horse", 1);
+  k.store().setInt("tower1", 1);
+  k.store().setInt("zone", 2);
+  k.start();
+  auto& t = k.component<tower>(kTower0);
+  ASSERT_TRUE(t.object().activeInHierarchy()) << "the paid pad shows its tower";
+  EXPECT_FALSE(k.at("Kingdom/Siege and Defence/Tower Pad 0").activeSelf());
+  const ch::Quat rest = t.crossbow->rotation();
+
+  // The first wave walks from its camp to the hero past the tower.
+  ASSERT_TRUE(k.runUntil([&] { return t.attack; }, 60 * 60)) << "an enemy comes within the tower's volume";
+  ASSERT_NE(t.tempEnemy, nullptr);
+  EXPECT_TRUE(t.tempEnemy->compareTag(combattags::Enemy));
+  std::vector<float> shots;
+  float last = t.shoottime;
+  bool turned = false;
+  k.runUntil([&] {
+    if (ch::angle(t.crossbow->rotation(), rest) > 5.f) turned = true;
+    if (t.shoottime != last) {
+      last = t.shoottime;
+      shots.push_back(last);
+      // A shot leaves only at a target beyond 2.5 units.
+      EXPECT_TRUE(t.tempEnemy == nullptr || t.targetDistance() > tower::minRange) << t.targetDistance();
+    }
+    return shots.size() >= 3;
+  }, 60 * 40);
+  EXPECT_TRUE(turned) << "the crossbow part turns towards its target";
+  ASSERT_GE(shots.size(), 2u);
+  for (size_t i = 1; i < shots.size(); ++i) EXPECT_GT(shots[i] - shots[i - 1], 2.f);
+  EXPECT_GT(t.shoot->hitsReported(), 0u) << "its bolts strike";
+}
+
+TEST(SiegeKingdom, ATowerWhoseHealthRunsOutCollapsesReopensItsPadAndIsRebuiltInPlace) {
+  KingdomRun k("siege-tower-fall");
+  k.store().setInt("horse", 1);
+  k.store().setInt("tower1", 1);
+  k.store().setInt("coin", 400);
+  k.store().setInt("wood", 100);
+  k.store().setInt("rock", 100);
+  k.start();
+  auto& t = k.component<tower>(kTower0);
+  ch::SceneObject& pad = k.at("Kingdom/Siege and Defence/Tower Pad 0");
+  const ch::Vec3 at = t.object().position();
+  // An enemy siege machine's shots: the tower remembers the machine and loses its dmg.
+  auto& siege = k.component<machine>("Kingdom/Spawners/Spawner 2/Group 2/Siege Machine 1");
+  t.machine = &siege;
+  int hits = 0;
+  while (!t.dead && hits < 100) {
+    t.damage();
+    ++hits;
+  }
+  EXPECT_EQ(hits, static_cast<int>(std::ceil(t.fhp / siege.dmg)));
+  EXPECT_TRUE(t.object().compareTag(combattags::Untagged));
+  EXPECT_TRUE(t.object().activeSelf()) << "the wreck stays";
+  EXPECT_EQ(k.store().getInt("tower1", 1), 0);
+  EXPECT_TRUE(pad.activeSelf()) << "its pad comes back";
+  EXPECT_TRUE(t.animator->enabled());
+  EXPECT_EQ(t.animator->currentState(0), "die");
+  t.damage();
+  EXPECT_EQ(k.store().getInt("tower1", 1), 0) << "a wreck takes no more hits";
+
+  // Paid again, the pad revives the tower where it stood.
+  const ch::Vec3 p = pad.position();
+  k.walkTo(p.x - 2.f, p.z + 3.f, 0.4f);
+  k.walkTo(p.x, p.z, 0.3f);
+  ASSERT_TRUE(k.runUntil([&] { return !t.dead; }, 60 * 20)) << "paying the pad revives the tower";
+  EXPECT_EQ(k.store().getInt("tower1", 0), 1);
+  EXPECT_EQ(t.hp, t.fhp);
+  EXPECT_TRUE(t.object().compareTag(combattags::Guard));
+  EXPECT_TRUE(ch::vecEqual(t.object().position(), at));
+}
+
+TEST(SiegeKingdom, ATowerWhoseKeyIsNotOneBringsNoPadBackAtItsCollapse) {
+  KingdomRun k("siege-tower-key");
+  k.store().setInt("tower1", 2);  // shown (key above needed), but not by exactly one payment
+  k.start();
+  auto& t = k.component<tower>(kTower0);
+  auto& siege = k.component<machine>("Kingdom/Spawners/Spawner 2/Group 2/Siege Machine 1");
+  t.machine = &siege;
+  for (int i = 0; i < 100 && !t.dead; ++i) t.damage();
+  ASSERT_TRUE(t.dead);
+  EXPECT_EQ(k.store().getInt("tower1", 0), 2);
+  EXPECT_FALSE(k.at("Kingdom/Siege and Defence/Tower Pad 0").activeSelf());
 }
 
 }  // namespace
