@@ -1,10 +1,12 @@
-// One physics step of a busy scene, our layer against Bullet alone.
+// One physics step of a busy scene, our layer against plain Bullet.
 //
-// 500 bodies falling into a heap on the ground among 300 trigger volumes.  Two identical
-// scenes advance side by side; each iteration times one full step of the world (synchronise,
-// Bullet step, write-back, character push-out, contact and trigger reports to components) in
-// one, and Bullet's own stepSimulation for the same objects in the other.  The scenes are
-// rebuilt every 150 steps so the figures cover falling, landing and resting.
+// 500 bodies falling into a heap on the ground among 300 trigger volumes.  Our world and a
+// plain Bullet world made from the same shapes, bodies and volumes (its own
+// btDiscreteDynamicsWorld with default settings: no pair filter, no near-callback, no
+// reports) advance side by side; each iteration times one full step of ours (synchronise,
+// Bullet step, write-back, character push-out, contact and trigger reports to components)
+// and one step of the plain world.  Both are rebuilt every 150 steps so the figures cover
+// falling, landing and resting.  "ratio" is ours over plain.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/ground_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/plain_bullet_world.h"
 #include "platform/physics/sphere_collider.h"
 
 namespace {
@@ -45,17 +48,19 @@ std::unique_ptr<ch::Scene> buildScene() {
   return scene;
 }
 
-void BM_PhysicsStepWithReportsVsBullet(benchmark::State& state) {
-  std::unique_ptr<ch::Scene> ours, raw;
-  double oursNs = 0, rawNs = 0;
+void BM_PhysicsStepVsPlainBullet(benchmark::State& state) {
+  std::unique_ptr<ch::Scene> ours;
+  std::unique_ptr<ch::PlainBulletWorld> plain;
+  double oursNs = 0, plainNs = 0;
   int64_t steps = 0;
   size_t pairs = 0;
   int age = 150;
   for (auto _ : state) {
     if (age == 150) {
       state.PauseTiming();
+      plain.reset();
       ours = buildScene();
-      raw = buildScene();
+      plain = ours->system<ch::PhysicsWorld>().plainCopy();
       age = 0;
       state.ResumeTiming();
     }
@@ -63,19 +68,20 @@ void BM_PhysicsStepWithReportsVsBullet(benchmark::State& state) {
     auto t0 = std::chrono::steady_clock::now();
     ours->system<ch::PhysicsWorld>().physicsStep(0.02f);
     auto t1 = std::chrono::steady_clock::now();
-    raw->system<ch::PhysicsWorld>().stepSimulationOnly(0.02f);
+    plain->step(0.02f);
     auto t2 = std::chrono::steady_clock::now();
     oursNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    rawNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    plainNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
     pairs += ours->system<ch::PhysicsWorld>().pairCount();
     ++steps;
   }
   state.counters["ours_us"] = oursNs / 1000.0 / static_cast<double>(steps);
-  state.counters["bullet_us"] = rawNs / 1000.0 / static_cast<double>(steps);
-  state.counters["ratio"] = oursNs / rawNs;
+  state.counters["plain_us"] = plainNs / 1000.0 / static_cast<double>(steps);
+  state.counters["ratio"] = oursNs / plainNs;
   state.counters["pairs"] = static_cast<double>(pairs) / static_cast<double>(steps);
+  plain.reset();  // before the world whose shapes it shares
 }
-BENCHMARK(BM_PhysicsStepWithReportsVsBullet)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepVsPlainBullet)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/text_label.h"
 #include "progression/playerui.h"
+#include "progress/saturating.h"
 
 using ch::SceneObject;
 
@@ -131,7 +132,7 @@ void unlocker::raiseKindKey(Kind k) {
   KindKey key = keyOf(k);
   if (!key.load) return;
   (levelLoader.*key.load)();
-  levelLoader.*key.count += 1;
+  levelLoader.*key.count = saturatingAdd(levelLoader.*key.count, 1);
   (levelLoader.*key.save)();
 }
 
@@ -216,7 +217,7 @@ void unlocker::frameStep() {
     if (*p.remaining > 0) {
       *p.remaining -= 1;
       setLabel(p.label, *p.remaining);
-      held -= 1;
+      held = saturatingSubtract(held, 1);
       (levelLoader.*p.save)();
       if (resources) (resources->*p.refresh)();
     }

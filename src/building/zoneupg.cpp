@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/services/analytics.h"
+#include "progress/saturating.h"
 
 using ch::SceneObject;
 
@@ -105,7 +106,7 @@ void zoneupg::setFarClip(float distance) {
 
 void zoneupg::Upzone() {
   levelLoader.LoadZone();
-  levelLoader.zone += 1;
+  levelLoader.zone = saturatingAdd(levelLoader.zone, 1);
   levelLoader.SaveZone();
   if (cameramovement) cameramovement->showzone = true;
   startSequence("zoneup");

@@ -21,7 +21,7 @@ using namespace ch;
 combatant* combatant::of(const SceneObject* o, Kind k) {
   if (!o) return nullptr;
   for (auto& c : o->components())
-    if (auto* f = dynamic_cast<combatant*>(c.get()); f && f->kind() == k) return f;
+    if (auto* f = componentCast<combatant>(c.get()); f && f->kind() == k) return f;
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/fx/particle_effect.h"
+#include "progress/saturating.h"
 
 CH_REGISTER_COMPONENT(chest) {
   t.field("glow", &chest::glow);
@@ -31,7 +32,7 @@ void chest::contactBegin(const ch::ContactInfo& c) {
   }
   invoke("off", vanishDelay);
   levelLoader.Loadchest();
-  levelLoader.chest += 1;
+  levelLoader.chest = saturatingAdd(levelLoader.chest, 1);
   levelLoader.Savechest();
 }
 

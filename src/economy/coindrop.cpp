@@ -2,6 +2,7 @@
 
 #include "economy/resources.h"
 #include "platform/core/fields.h"
+#include "progress/saturating.h"
 
 CH_REGISTER_COMPONENT(coindrop) {
   t.field("player", &coindrop::player);
@@ -11,7 +12,7 @@ CH_REGISTER_COMPONENT(coindrop) {
 
 void coindrop::addUnit() {
   levelLoader.LoadCoin();
-  levelLoader.coin += 1;
+  levelLoader.coin = saturatingAdd(levelLoader.coin, 1);
   levelLoader.SaveCoin();
   if (resources) resources->updatecoin();
 }

@@ -6,6 +6,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/ui/image.h"
+#include "progress/saturating.h"
 
 CH_REGISTER_COMPONENT(fisherman) { t.field("filler", &fisherman::filler); }
 
@@ -21,7 +22,7 @@ void fisherman::frameStep() {
   if (filler->fillAmount() != 1.f) return;
   filler->setFillAmount(0.f);
   levelLoader.Loadfish();
-  levelLoader.fish += 1;
+  levelLoader.fish = saturatingAdd(levelLoader.fish, 1);
   levelLoader.Savefish();
   if (resources) resources->updatefish();
   if (animator) animator->setTrigger("fish");

@@ -4,6 +4,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
+#include "progress/saturating.h"
 
 CH_REGISTER_COMPONENT(mine) { t.method("addcoin", &mine::addcoin); }
 
@@ -14,7 +15,7 @@ void mine::start() {
 
 void mine::addcoin() {
   levelLoader.LoadCoin();
-  levelLoader.coin += 1;
+  levelLoader.coin = saturatingAdd(levelLoader.coin, 1);
   levelLoader.SaveCoin();
   if (resources) resources->updatecoin();
 }

@@ -2,6 +2,7 @@
 
 #include "economy/resources.h"
 #include "platform/core/fields.h"
+#include "progress/saturating.h"
 
 CH_REGISTER_COMPONENT(rocks) {
   t.field("player", &rocks::player);
@@ -11,7 +12,7 @@ CH_REGISTER_COMPONENT(rocks) {
 
 void rocks::addUnit() {
   levelLoader.LoadRock();
-  levelLoader.rock += 1;
+  levelLoader.rock = saturatingAdd(levelLoader.rock, 1);
   levelLoader.SaveRock();
   if (resources) resources->updaterock();
 }

@@ -2,6 +2,7 @@
 
 #include "economy/resources.h"
 #include "platform/core/fields.h"
+#include "progress/saturating.h"
 
 CH_REGISTER_COMPONENT(wood) {
   t.field("player", &wood::player);
@@ -11,7 +12,7 @@ CH_REGISTER_COMPONENT(wood) {
 
 void wood::addUnit() {
   levelLoader.LoadWood();
-  levelLoader.wood += 1;
+  levelLoader.wood = saturatingAdd(levelLoader.wood, 1);
   levelLoader.SaveWood();
   if (resources) resources->updatewood();
 }

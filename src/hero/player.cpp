@@ -20,6 +20,7 @@
 #include "progression/playerui.h"
 #include "progression/playerupg.h"
 #include "workers/taxpeasant.h"
+#include "progress/saturating.h"
 
 using namespace ch;
 namespace tags = combattags;
@@ -276,7 +277,7 @@ void Player::damage() {
   if (v < fishThreshold) {
     levelLoader.Loadfish();
     if (levelLoader.fish >= 1) {
-      levelLoader.fish -= 1;
+      levelLoader.fish = saturatingSubtract(levelLoader.fish, 1);
       levelLoader.Savefish();
       hp = fhp;
       v = refreshBar();
@@ -348,7 +349,7 @@ void Player::contactBegin(const ContactInfo& c) {
       if (SceneObject* second = upg->upgrade->child(1)) second->setActive(true);
     }
     levelLoader.LoadCoin();
-    levelLoader.coin += stoneCoins;
+    levelLoader.coin = saturatingAdd(levelLoader.coin, stoneCoins);
     levelLoader.SaveCoin();
     if (resources) resources->updatecoin();
   }

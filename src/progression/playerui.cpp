@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "combat/guard.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
 #include "platform/core/fields.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
+#include "progress/saturating.h"
 
 using ch::SceneObject;
 using ch::Vec3;
@@ -107,10 +109,10 @@ void playerUI::addxp() {
   if (counting_) {
     // A second grant while one counts: add it to what is still to count, so neither grant
     // loses points.  The running count-up goes on at one point per frame.
-    nextxp += xpadder;
+    nextxp = saturatingAdd(nextxp, xpadder);
   } else {
     levelLoader.LoadcurrentXP();
-    nextxp = levelLoader.currentXP + xpadder;
+    nextxp = saturatingAdd(levelLoader.currentXP, xpadder);
     startSequence("Xpup");
   }
   if (!crowns.empty() && crowns.front()) {
@@ -128,7 +130,7 @@ ch::Sequence playerUI::Xpup() {
   // "Below" rather than "not equal": a grant that would count down ends at once instead of
   // counting forever.
   while (levelLoader.currentXP < nextxp) {
-    levelLoader.currentXP += 1;
+    levelLoader.currentXP = saturatingAdd(levelLoader.currentXP, 1);
     levelLoader.SavecurrenXp();
     // Single precision on purpose: a full bar must read exactly 1.
     const float fraction = static_cast<float>(levelLoader.currentXP) / static_cast<float>(levelLoader.Xprequired);
@@ -140,13 +142,13 @@ ch::Sequence playerUI::Xpup() {
     showXp(levelLoader.currentXP, levelLoader.Xprequired);
     if (shown >= 1.f) {
       const float dearer = static_cast<float>(levelLoader.Xprequired) * levelGrowth;
-      levelLoader.Xprequired = static_cast<int>(dearer);
+      levelLoader.Xprequired = saturatingInt(dearer);
       levelLoader.SaveXprequired();
-      nextxp -= levelLoader.currentXP;  // the rest of the grant carries into the new level
+      nextxp = saturatingSubtract(nextxp, levelLoader.currentXP);  // the rest of the grant carries into the new level
       levelLoader.currentXP = 0;
       levelLoader.SavecurrenXp();
       levelLoader.Loadxplevel();
-      levelLoader.xplevel += 1;
+      levelLoader.xplevel = saturatingAdd(levelLoader.xplevel, 1);
       levelLoader.Savexplevel();
       showLevel(levelLoader.xplevel);
     }
@@ -210,15 +212,65 @@ void playerUI::cast2play() { cast(cast2, false, "movecast2"); }
 ch::Sequence playerUI::movecast1() { return recharge(cast1); }
 ch::Sequence playerUI::movecast2() { return recharge(cast2); }
 
-// ---- army following: the soldiers and their follow order come with the army ----
+// ---- army following ----
 
-void playerUI::follow() {}
-void playerUI::unfollow() {}
-void playerUI::incarmyfol() {}
+std::vector<Guard*> playerUI::activeSoldiers() const {
+  std::vector<Guard*> all;
+  if (army) army->getComponentsInChildren<Guard>(all, true);
+  std::vector<Guard*> active;
+  for (Guard* g : all)
+    if (g->object().activeInHierarchy()) active.push_back(g);
+  return active;
+}
+
+void playerUI::showArmyIndex() {
+  if (armynum) armynum->text = std::to_string(armyindex);
+}
+
+void playerUI::countArmy() { armycount = static_cast<int>(activeSoldiers().size()); }
+
+void playerUI::follow() {
+  int ordered = 0;
+  for (Guard* g : activeSoldiers()) {
+    g->followon();
+    ordered += 1;
+    if (ordered == armyindex) {
+      if (armybtn) armybtn->setActive(false);
+      if (armyunbtn) armyunbtn->setActive(true);
+      return;
+    }
+  }
+}
+
+void playerUI::unfollow() {
+  for (Guard* g : activeSoldiers()) g->followoff();
+  if (armybtn) armybtn->setActive(true);
+  if (armyunbtn) armyunbtn->setActive(false);
+}
+
+void playerUI::incarmyfol() {
+  countArmy();
+  if (armycount > 0 && armyindex < armycount) {
+    armyindex += 1;
+    showArmyIndex();
+  }
+}
+
 void playerUI::decarmyfol() {
   if (armyindex > 1) {
     armyindex -= 1;
-    if (armynum) armynum->text = std::to_string(armyindex);
+    showArmyIndex();
   }
 }
-void playerUI::checkarmyfol() {}
+
+void playerUI::checkarmyfol() {
+  countArmy();
+  if (armycount > 0) {
+    if (armycount < armyindex) {
+      armyindex = armycount;
+      showArmyIndex();
+    }
+  } else if (armybtn) {
+    armybtn->setActive(false);
+  }
+}

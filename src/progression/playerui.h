@@ -20,6 +20,7 @@ class Slider;
 class TextLabel;
 }  // namespace ch
 class cameramovement;
+class Guard;
 
 class playerUI : public ch::Component {
   CH_COMPONENT(playerUI)
@@ -87,6 +88,10 @@ class playerUI : public ch::Component {
   // The charge image of a spell button (the image on its first child), or none.
   static ch::Image* chargeOf(ch::SceneObject* button);
   void cast(ch::SceneObject* button, bool first, const char* recharge);
+  // The soldiers under `army` whose objects are active, in hierarchy order.
+  std::vector<Guard*> activeSoldiers() const;
+  void countArmy();
+  void showArmyIndex();
   ch::Sequence recharge(ch::SceneObject* button);
   bool counting_ = false;
 };

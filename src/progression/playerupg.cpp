@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "progress/saturating.h"
 
 using ch::SceneObject;
 
@@ -118,7 +119,7 @@ void playerUpg::buy(const Item& item) {
   if (level < 0 || level >= static_cast<int>(costs.size())) return;
   const int price = costs[static_cast<size_t>(level)];
   if (levelLoader.coin < price) return;
-  levelLoader.coin -= price;
+  levelLoader.coin = saturatingSubtract(levelLoader.coin, price);
   levelLoader.SaveCoin();
   levelLoader.*item.level = level + 1;
   (levelLoader.*item.saveLevel)();
@@ -131,7 +132,7 @@ void playerUpg::buy(const Item& item) {
     if (item.switchButtons) btnupd();
   } else {
     levelLoader.LoadplHP();
-    levelLoader.playerhp += item.healthStep;
+    levelLoader.playerhp = saturatingAdd(levelLoader.playerhp, item.healthStep);
     levelLoader.SaveplHP();
     if (plcustome* o = outfit()) o->customup();
     if (Player* p = player()) p->setfhp();
@@ -170,7 +171,8 @@ std::string playerUpg::damagePreview(float playerdmg, float step) {
 }
 
 std::string playerUpg::healthPreview(int playerhp, int step) {
-  return std::to_string(playerhp) + ">>" + std::to_string(playerhp + step);
+  // The preview shows what a purchase would save, which stops at the top of the range too.
+  return std::to_string(playerhp) + ">>" + std::to_string(saturatingAdd(playerhp, step));
 }
 
 void playerUpg::showFigures() {
@@ -214,7 +216,7 @@ void playerUpg::showPanel() {
     // A buy button looks and acts disabled when there is nothing to buy or too few coins.
     if (auto* b = r.button ? r.button->getComponent<ch::Button>() : nullptr) b->interactable = priced && levelLoader.coin >= price;
   }
-  for (const Row& r : rows) setText(r.lvl, std::to_string(r.level + 1));
+  for (const Row& r : rows) setText(r.lvl, std::to_string(saturatingAdd(r.level, 1)));
   setText(sworddmg, damagePreview(levelLoader.playerdmg, swordStep));
   setText(axedmg, damagePreview(levelLoader.playerdmg, axeStep));
   setText(armordmg, healthPreview(levelLoader.playerhp, armorStep));

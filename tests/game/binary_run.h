@@ -12,8 +12,8 @@ struct BinaryRun {
   std::string out;
 };
 
-inline BinaryRun runGame(const std::string& args) {
-  const std::string cmd = std::string(CROWNHOLD_BINARY) + " " + args + " 2>&1";
+// Runs a shell command line and collects what it prints.
+inline BinaryRun runCommand(const std::string& cmd) {
   BinaryRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -23,4 +23,14 @@ inline BinaryRun runGame(const std::string& args) {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+inline BinaryRun runGame(const std::string& args) { return runCommand(std::string(CROWNHOLD_BINARY) + " " + args + " 2>&1"); }
+
+// The same under a time limit: a run that would hang is stopped after `seconds` (exit code
+// 124) so that the test fails instead of waiting.  `shellPrefix` runs first in the same
+// shell (for example resource limits: "ulimit -f 0; ").
+inline BinaryRun runGameWithin(int seconds, const std::string& args, const std::string& shellPrefix = "") {
+  return runCommand(shellPrefix + "timeout -k 2 " + std::to_string(seconds) + " " + std::string(CROWNHOLD_BINARY) + " " + args +
+                    " 2>&1");
 }

@@ -11,7 +11,7 @@ void AnimationSystem::frameStep(float dt) {
   // Over a copy: an event may activate or deactivate other animators.
   const std::vector<uint64_t> ids = ids_;
   for (uint64_t id : ids) {
-    auto* a = dynamic_cast<Animator*>(scene().componentById(id));
+    auto* a = componentCast<Animator>(scene().componentById(id));
     if (a && a->isActiveAndEnabled()) a->advance(dt);
   }
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <thread>
 
 #include "platform/assets/build_list.h"
 #include "platform/assets/scene_loader.h"
@@ -124,7 +123,9 @@ int GameLoop::run() {
   const double frameSeconds = 1.0 / 60.0;
   uint64_t limit = 0;
   if (options_.frames) limit = static_cast<uint64_t>(*options_.frames);
-  if (options_.seconds) limit = static_cast<uint64_t>(std::llround(*options_.seconds / frameSeconds));
+  // A positive limit runs at least one frame: 0 would mean no limit at all.
+  if (options_.seconds)
+    limit = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(std::min(*options_.seconds, kMaxSeconds) / frameSeconds)));
 
   const auto started = Clock::now();
   auto last = started;
@@ -141,10 +142,7 @@ int GameLoop::run() {
     double dt = frameSeconds;
     if (!headless_) {
       // Real time, paced to the target frame rate, and never a huge step after a stall.
-      int target = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-      double budget = 1.0 / target;
-      double spent = secondsSince(last);
-      if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+      pacer_.wait(Application::targetFrameRate);
       auto now = Clock::now();
       dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;
@@ -162,6 +160,8 @@ int GameLoop::run() {
     if (!headless_) {
       renderer_->draw(*scene_);
       renderer_->swap();
+      if (shown_++ == 0) firstShown_ = Clock::now();
+      showingSeconds_ = secondsSince(firstShown_);
     }
 
     if (headless_ && !options_.quiet && scene_->time() + 1e-9 >= nextReport) {
@@ -187,7 +187,14 @@ int GameLoop::run() {
       exitCode = 1;
     }
   }
-  if (!store_.flush() && store_.persistent()) exitCode = exitCode ? exitCode : 1;
+  if (!store_.flush() && (store_.hasUnsavedChanges() || !store_.persistent())) {
+    // Everything since the last good write is lost (or nothing could ever be kept): say so,
+    // and where, and fail the run.
+    std::fprintf(stderr, "crownhold: the progress of this session could not be saved to %s%s%s\n",
+                 store_.filePath().empty() ? "disk" : store_.filePath().c_str(),
+                 store_.lastWriteError().empty() ? "" : ": ", store_.lastWriteError().c_str());
+    exitCode = exitCode ? exitCode : 1;
+  }
   if (headless_) printSummary(secondsSince(started));
   if (options_.printHash) std::printf("hash %016llx\n", static_cast<unsigned long long>(worldHash()));
   return exitCode;

@@ -1,9 +1,11 @@
 #pragma once
 // The frame loop around a scene: loading by file or build index, input, drawing, the saved
 // progress's writes, scene switching, and the headless progress lines.
+#include <chrono>
 #include <memory>
 #include <string>
 
+#include "platform/app/frame_pacer.h"
 #include "platform/app/options.h"
 #include "platform/app/runner.h"
 
@@ -21,6 +23,9 @@ class GameLoop {
   ~GameLoop();
   // Runs until the frame or time limit, a quit request or Ctrl-C; the exit code.
   int run();
+  // Windowed runs: frames shown, and seconds from the first frame shown to the last.
+  uint64_t framesShown() const { return shown_; }
+  double showingSeconds() const { return showingSeconds_; }
 
  private:
   bool load(const std::string& file, int buildIndex);
@@ -39,6 +44,10 @@ class GameLoop {
   bool headless_ = true;
   std::unique_ptr<Scene> scene_;
   uint64_t frames_ = 0;
+  FramePacer pacer_;
+  uint64_t shown_ = 0;
+  double showingSeconds_ = 0;
+  std::chrono::steady_clock::time_point firstShown_;
 };
 
 }  // namespace ch

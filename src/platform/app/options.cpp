@@ -1,8 +1,44 @@
 #include "platform/app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace ch {
+
+namespace {
+
+// A whole number of frames: 1 or more, within the int range.
+std::string checkFrames(const std::string& text) {
+  int v = 0;
+  auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (err == std::errc::result_out_of_range) return "'" + text + "' frames is too many (at most 2147483647)";
+  if (err != std::errc() || end != text.data() + text.size() || v < 1)
+    return "'" + text + "' is not a number of frames (a whole number, 1 or more)";
+  return {};
+}
+
+// Seconds of game time: finite and above 0; a run of 30 years is long enough.
+std::string checkSeconds(const std::string& text) {
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v <= 0)
+    return "'" + text + "' is not a number of seconds (a finite number above 0)";
+  if (v > kMaxSeconds) return "'" + text + "' seconds is too long (at most 1e9)";
+  return {};
+}
+
+// A seed: a whole number from 0 to 2^64 - 1, no sign.
+std::string checkSeed(const std::string& text) {
+  uint64_t v = 0;
+  auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || err != std::errc() || end != text.data() + text.size())
+    return "'" + text + "' is not a seed (a whole number from 0 to 18446744073709551615)";
+  return {};
+}
+
+}  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   Options o;
@@ -12,10 +48,12 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   app.add_option("--scene", o.scene, "Scene file to play (default: the build list's first scene)");
   app.add_option("--save-dir", o.saveDir, "Directory of the saved progress (default: $XDG_DATA_HOME/crownhold or ~/.local/share/crownhold)");
   app.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time of 1/60 s");
-  auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-  auto* seconds = app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+  // Checked as text first, so that the messages say what a value must be.
+  auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::Validator(checkFrames, "N >= 1"));
+  auto* seconds = app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")
+                      ->check(CLI::Validator(checkSeconds, "S > 0"));
   frames->excludes(seconds);
-  app.add_option("--seed", o.seed, "Seed of the random source (default 1)");
+  app.add_option("--seed", o.seed, "Seed of the random source (default 1)")->check(CLI::Validator(checkSeed, "0..2^64-1"));
   app.add_option("--input", o.inputScript, "Feed a pointer script (JSON, see docs/input-script.md)")->check(CLI::ExistingFile);
   app.add_option("--record", o.recordFile, "Record the pointer input of this run to a replay file");
   auto* replay = app.add_option("--replay", o.replayFile, "Play a recorded replay back")->check(CLI::ExistingFile);
@@ -37,7 +75,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    exitCode = app.exit(e);
+    // Help exits 0; every mistake on the command line is a usage error, status 2.
+    exitCode = app.exit(e) == 0 ? 0 : 2;
     return std::nullopt;
   }
   if (*show) o.command = Options::Command::ShowProgress;

@@ -7,6 +7,9 @@
 
 namespace ch {
 
+// The longest run --seconds asks for (about 30 years of game time).
+inline constexpr double kMaxSeconds = 1e9;
+
 struct Options {
   enum class Command { Play, ShowProgress, SetKey, NewGame };
   Command command = Command::Play;

@@ -1,8 +1,12 @@
 #include "platform/app/runner.h"
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <exception>
 #include <memory>
 #include <regex>
@@ -22,10 +26,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<PreferenceStore> openStore(const Options& o) {
+  // The store writes its own problems to the development log (standard error).
   auto store = std::make_unique<PreferenceStore>(o.saveDir.empty() ? PreferenceStore::defaultDirectory() : o.saveDir);
-  for (auto& p : store->problems()) std::fprintf(stderr, "crownhold: %s\n", p.c_str());
   PreferenceStore::setCurrent(store.get());
   return store;
+}
+
+// The sub-commands work on the saved progress itself: a directory that cannot be used is an
+// error (the store has already said why).
+bool usableForCommand(const PreferenceStore& store, const char* command) {
+  if (store.persistent()) return true;
+  std::fprintf(stderr, "crownhold %s: the saved progress in %s cannot be used%s%s\n", command, store.directory().c_str(),
+               store.lastWriteError().empty() ? "" : ": ", store.lastWriteError().c_str());
+  return false;
 }
 
 // The fewest digits that read back as the same single-precision value: 1.2 stays "1.2",
@@ -40,6 +53,7 @@ std::string shortestReal(float v) {
 }
 
 int showProgress(PreferenceStore& store) {
+  if (!usableForCommand(store, "show-progress")) return 1;
   for (auto& [key, value] : store.entries()) {
     if (std::holds_alternative<int>(value))
       std::printf("%s %d\n", key.c_str(), std::get<int>(value));
@@ -49,30 +63,68 @@ int showProgress(PreferenceStore& store) {
   return 0;
 }
 
-int setKey(PreferenceStore& store, const Options& o, const GameHooks& hooks) {
-  static const std::regex intPattern(R"(^[+-]?[0-9]{1,10}$)");
+// The value of `set KEY VALUE` for an integer key; an error message in `why` otherwise.
+std::optional<int> parseIntValue(const std::string& text, std::string& why) {
+  static const std::regex intPattern(R"(^[+-]?[0-9]+$)");
+  if (!std::regex_match(text, intPattern)) {
+    why = "is not a whole number";
+    return std::nullopt;
+  }
+  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+  int v = 0;
+  auto [end, err] = std::from_chars(first, text.data() + text.size(), v);
+  if (err != std::errc() || end != text.data() + text.size()) {
+    why = "is outside the range -2147483648 to 2147483647";
+    return std::nullopt;
+  }
+  return v;
+}
+
+// The same for the real key: finite, and within the range a saved real holds.
+std::optional<float> parseRealValue(const std::string& text, std::string& why) {
   static const std::regex realPattern(R"(^[+-]?([0-9]+\.[0-9]*|\.[0-9]+|[0-9]+)([eE][+-]?[0-9]+)?$)");
+  if (!std::regex_match(text, realPattern)) {
+    why = "is not a number";
+    return std::nullopt;
+  }
+  double v = std::strtod(text.c_str(), nullptr);
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+    why = "is outside the range of a saved real (about -3.4e38 to 3.4e38)";
+    return std::nullopt;
+  }
+  if (v != 0 && std::fabs(v) < std::numeric_limits<float>::min()) {
+    why = "is too close to 0 for a saved real (the smallest is about 1.2e-38)";
+    return std::nullopt;
+  }
+  return static_cast<float>(v);
+}
+
+int setKey(PreferenceStore& store, const Options& o, const GameHooks& hooks) {
   std::optional<bool> isReal = hooks.keyIsReal ? hooks.keyIsReal(o.key) : std::nullopt;
   if (!isReal) {
     std::fprintf(stderr, "crownhold set: '%s' is not a key of the saved progress\n", o.key.c_str());
     return 2;
   }
+  std::string why;
   if (*isReal) {
-    if (!std::regex_match(o.value, realPattern)) {
-      std::fprintf(stderr, "crownhold set: '%s' holds a real number; '%s' is not one\n", o.key.c_str(), o.value.c_str());
+    std::optional<float> v = parseRealValue(o.value, why);
+    if (!v) {
+      std::fprintf(stderr, "crownhold set: '%s' holds a real number; '%s' %s\n", o.key.c_str(), o.value.c_str(), why.c_str());
       return 2;
     }
-    store.setFloat(o.key, std::stof(o.value));
+    if (!usableForCommand(store, "set")) return 1;
+    store.setFloat(o.key, *v);
   } else {
-    long long v = 0;
-    if (!std::regex_match(o.value, intPattern) || (v = std::stoll(o.value)) > INT32_MAX || v < INT32_MIN) {
-      std::fprintf(stderr, "crownhold set: '%s' holds an integer; '%s' is not one\n", o.key.c_str(), o.value.c_str());
+    std::optional<int> v = parseIntValue(o.value, why);
+    if (!v) {
+      std::fprintf(stderr, "crownhold set: '%s' holds an integer; '%s' %s\n", o.key.c_str(), o.value.c_str(), why.c_str());
       return 2;
     }
-    store.setInt(o.key, static_cast<int>(v));
+    if (!usableForCommand(store, "set")) return 1;
+    store.setInt(o.key, *v);
   }
   if (!store.flush()) {
-    std::fprintf(stderr, "crownhold set: could not write %s\n", store.filePath().c_str());
+    std::fprintf(stderr, "crownhold set: could not write %s: %s\n", store.filePath().c_str(), store.lastWriteError().c_str());
     return 1;
   }
   std::printf("%s %s\n", o.key.c_str(), o.value.c_str());
@@ -80,6 +132,7 @@ int setKey(PreferenceStore& store, const Options& o, const GameHooks& hooks) {
 }
 
 int newGame(PreferenceStore& store) {
+  if (!usableForCommand(store, "new-game")) return 1;
   if (!store.startNewRecord()) {
     std::fprintf(stderr, "crownhold new-game: the old save could not be moved aside; nothing was changed\n");
     return 1;

@@ -180,6 +180,9 @@ class Builder {
   SceneObject& buildPlain(const json& def, SceneObject* parent, const Origin& origin, size_t index,
                           const std::optional<std::string>& nameOverride) {
     const std::string label = childLabel(parent, index);
+    if (parent && parent->depth() + 1 > SceneObject::kMaxLoadedDepth)
+      fail(origin.at(label) + ": children are nested more than " + std::to_string(SceneObject::kMaxLoadedDepth) +
+           " levels deep");
     std::string name = readName(def, origin.at(label));
     SceneObject& obj = create(nameOverride.value_or(name), parent);
     checkKeys(def, kObjectKeys, origin.at(obj.path()), "an object");
@@ -426,7 +429,9 @@ class Builder {
         std::string num = typeName.substr(open + 1);
         bool ok = num.size() >= 2 && num.back() == ']' &&
                   std::all_of(num.begin(), num.end() - 1, [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); });
-        if (!ok) fail(where + ": components \"" + it.key() + "\": write a type, or a type and an index such as \"Type[1]\"");
+        // At most four digits: no object carries thousands of components of one type.
+        if (!ok || num.size() > 5)
+          fail(where + ": components \"" + it.key() + "\": write a type, or a type and an index such as \"Type[1]\"");
         nth = std::stoul(num.substr(0, num.size() - 1));
         typeName = typeName.substr(0, open);
       }
@@ -466,8 +471,15 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& file, uint64_t seed)
   Builder builder(*scene);
   builder.loadScene(full, shown);
   builder.runFixups();
-  scene->endBuild();
-  scene->notifySceneLoaded();
+  try {
+    scene->endBuild();
+    scene->notifySceneLoaded();
+  } catch (const SceneLoadError&) {
+    throw;
+  } catch (const std::exception& e) {
+    // A value a component refuses when it first activates: still a fault of this file.
+    throw SceneLoadError(shown + ": " + e.what());
+  }
   return scene;
 }
 

@@ -194,7 +194,7 @@ void Scene::componentActivated(Component& c) {
   c.active_ = true;
   c.liveIndex_ = static_cast<int>(live_.size());
   live_.push_back(&c);
-  if (auto* cam = dynamic_cast<Camera*>(&c)) cameras_.push_back(cam);
+  if (auto* cam = componentCast<Camera>(&c)) cameras_.push_back(cam);
   if (!c.started_ && !c.pendingStart_) {
     c.pendingStart_ = true;
     pendingStarts_.push_back(c.id_);

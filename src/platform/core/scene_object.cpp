@@ -21,8 +21,26 @@ SceneObject::~SceneObject() {
 }
 
 std::string SceneObject::path() const {
-  if (!parent_) return name_;
-  return parent_->path() + "/" + name_;
+  // A loop, not a recursion: the names are gathered leaf first and joined root first.
+  std::vector<const std::string*> names;
+  size_t length = 0;
+  for (const SceneObject* o = this; o; o = o->parent_) {
+    names.push_back(&o->name_);
+    length += o->name_.size() + 1;
+  }
+  std::string p;
+  p.reserve(length);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (it != names.rbegin()) p += '/';
+    p += **it;
+  }
+  return p;
+}
+
+int SceneObject::depth() const {
+  int d = 0;
+  for (const SceneObject* o = parent_; o; o = o->parent_) ++d;
+  return d;
 }
 
 void SceneObject::setTag(const std::string& t) {
@@ -110,7 +128,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
   Quat wr = rotation();
   Vec3 ws = lossyScale();
   auto& oldList = parent_ ? parent_->children_ : scene_->roots_;
-  oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+  // Listed once: the first match is the only one (the roots can be many).
+  if (auto it = std::find(oldList.begin(), oldList.end(), this); it != oldList.end()) oldList.erase(it);
   parent_ = newParent;
   (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
   if (keepWorld) {
@@ -120,6 +139,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(wp) : wp;
   }
   markPlacementChanged();
+  parentingVersion_ = placementVersion_;  // from the same clock
   bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (now != activeInHierarchy_) propagateActivation(now);
 }
@@ -129,6 +149,12 @@ void SceneObject::markPlacementChanged() { placementVersion_ = ++g_placementCloc
 uint64_t SceneObject::placementVersion() const {
   uint64_t v = 0;
   for (const SceneObject* o = this; o; o = o->parent_) v = std::max(v, o->placementVersion_);
+  return v;
+}
+
+uint64_t SceneObject::parentingVersion() const {
+  uint64_t v = 0;
+  for (const SceneObject* o = this; o; o = o->parent_) v = std::max(v, o->parentingVersion_);
   return v;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_cast.h"
 #include "platform/core/math.h"
 
 namespace ch {
@@ -25,6 +26,11 @@ class SceneObject {
   void setName(std::string n) { name_ = std::move(n); }
   // "Root/Child/Grandchild"
   std::string path() const;
+  // How many parents are above this object (0 for a root).
+  int depth() const;
+  // The deepest a scene file may nest objects: the walks over children recurse, so the
+  // loader keeps data from driving them deeper than this.
+  static constexpr int kMaxLoadedDepth = 100;
 
   const std::string& tag() const { return tag_; }
   void setTag(const std::string& t);  // throws for an undeclared tag
@@ -71,6 +77,9 @@ class SceneObject {
   Mat4 worldMatrix() const;
   // Bumped whenever this object's placement or any parent's changes.
   uint64_t placementVersion() const;
+  // Bumped whenever this object or any parent is given a new parent (its place in the
+  // hierarchy, not in the world).
+  uint64_t parentingVersion() const;
 
   // ---- components ----
   template <class T, class... Args>
@@ -86,14 +95,14 @@ class SceneObject {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = componentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth first, this object first; only active objects unless includeInactive.
@@ -109,7 +118,7 @@ class SceneObject {
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     for (auto* ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
   }
   // This object first, then up the parents.
@@ -140,6 +149,7 @@ class SceneObject {
   Quat localRotation_{1.f, 0.f, 0.f, 0.f};
   Vec3 localScale_{1.f};
   uint64_t placementVersion_ = 1;
+  uint64_t parentingVersion_ = 1;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

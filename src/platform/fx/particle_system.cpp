@@ -18,7 +18,7 @@ void ParticleSystem::frameStep(float dt) {
   std::vector<ParticleEffect::Hit> hits;
   const std::vector<uint64_t> ids = ids_;
   for (uint64_t id : ids) {
-    auto* e = dynamic_cast<ParticleEffect*>(scene().componentById(id));
+    auto* e = componentCast<ParticleEffect>(scene().componentById(id));
     if (!e || !e->isActiveAndEnabled()) continue;
     hits.clear();
     e->simulate(dt, hits);
@@ -26,7 +26,7 @@ void ParticleSystem::frameStep(float dt) {
   }
   // Delivered only now, so a handler that moves or stops things cannot change this step's motion.
   for (const Pending& p : pending) {
-    auto* e = dynamic_cast<ParticleEffect*>(scene().componentById(p.effect));
+    auto* e = componentCast<ParticleEffect>(scene().componentById(p.effect));
     // An earlier handler may have removed the struck object: find it through its collider.
     Component* struckCollider = scene().componentById(p.hit.collider);
     if (!e || !struckCollider || &struckCollider->object() != p.hit.object) continue;

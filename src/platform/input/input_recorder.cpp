@@ -19,7 +19,8 @@ void InputRecorder::record(uint64_t frame, double time, const InputState& state)
   // Frames that only carry the last input over are left out; the replay carries it too.
   if (any_ && state == carried_) return;
   nlohmann::json line{{"frame", frame}, {"time", time}, {"state", inputStateToJson(state)}};
-  out_ << line.dump() << '\n';
+  // Key names come from scripts and devices: bytes that are not UTF-8 are written as U+FFFD.
+  out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   // Flushed per line: a run that ends badly still leaves the replay that led there.
   out_.flush();
   if (!out_) logLine("input replay '" + file_.string() + "': writing frame " + std::to_string(frame) + " failed");

@@ -23,13 +23,18 @@ void InputState::apply(const InputEvent& e) {
   switch (e.kind) {
     case K::PointerDown:
       if (e.touch) {
+        // Each finger has at most one entry, so a burst of events cannot grow the list.
         auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
-        if (it != touches.end() && it->phase != TouchPhase::Ended) {
+        if (it == touches.end()) {
+          touches.push_back({e.finger, e.position, TouchPhase::Began});
+        } else if (it->phase == TouchPhase::Ended) {
+          // Lifted earlier in this frame and down again: the same finger begins anew.
+          it->position = e.position;
+          it->phase = TouchPhase::Began;
+        } else {
           // The same finger twice without a lift: treat as a move.
           it->position = e.position;
           if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
-        } else {
-          touches.push_back({e.finger, e.position, TouchPhase::Began});
         }
         if (!pointerHeld) pointerPressed = true;
         pointerHeld = true;

@@ -1,5 +1,7 @@
 #include "platform/input/replay_format.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -9,9 +11,13 @@ using nlohmann::json;
 
 namespace {
 json point(const Vec2& p) { return json::array({p.x, p.y}); }
+// A coordinate that a float holds: a pointer cannot be at infinity.
+bool coordinate(const json& v) {
+  return v.is_number() && std::fabs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 Vec2 readPoint(const json& j, const char* what) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-    throw std::runtime_error(std::string("'") + what + "' must be [x, y]");
+  if (!j.is_array() || j.size() != 2 || !coordinate(j[0]) || !coordinate(j[1]))
+    throw std::runtime_error(std::string("'") + what + "' must be [x, y], got " + describeReplayValue(j));
   return {j[0].get<float>(), j[1].get<float>()};
 }
 bool readFlag(const json& j, const char* key) {
@@ -30,6 +36,11 @@ std::vector<std::string> readKeys(const json& j, const char* key) {
   return out;
 }
 }  // namespace
+
+std::string describeReplayValue(const json& j) {
+  std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
+  return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+}
 
 json inputStateToJson(const InputState& s) {
   json j;
@@ -62,8 +73,13 @@ InputState inputStateFromJson(const json& j) {
       if (!t.is_object() || !t.contains("finger") || !t["finger"].is_number_integer() || !t.contains("phase") ||
           !t["phase"].is_string() || !t.contains("pos"))
         throw std::runtime_error("each touch needs 'finger', 'pos' and 'phase'");
+      const json& finger = t["finger"];
+      if (finger.is_number_unsigned() ? finger.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
+                                      : finger.get<int64_t>() < std::numeric_limits<int>::min() ||
+                                            finger.get<int64_t>() > std::numeric_limits<int>::max())
+        throw std::runtime_error("touch 'finger' " + describeReplayValue(finger) + " is not a finger identifier");
       Touch touch;
-      touch.fingerId = t["finger"].get<int>();
+      touch.fingerId = finger.get<int>();
       touch.position = readPoint(t["pos"], "touch pos");
       try {
         touch.phase = parseTouchPhase(t["phase"].get<std::string>());

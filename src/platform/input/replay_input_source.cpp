@@ -4,16 +4,23 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/core/json_text.h"
 #include "platform/input/replay_format.h"
 
 namespace ch {
 
 ReplayInputSource::ReplayInputSource(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("input replay '" + file.string() + "': cannot be read");
+  read(in, file.string());
+}
+
+ReplayInputSource::ReplayInputSource(std::istream& in, const std::string& origin) { read(in, origin); }
+
+void ReplayInputSource::read(std::istream& in, const std::string& origin) {
   auto fail = [&](size_t line, const std::string& what) {
-    throw std::runtime_error("input replay '" + file.string() + "'" + (line ? ", line " + std::to_string(line) : "") + ": " + what);
+    throw std::runtime_error("input replay '" + origin + "'" + (line ? ", line " + std::to_string(line) : "") + ": " + what);
   };
-  if (!in) fail(0, "cannot be read");
   std::string text;
   size_t lineNo = 0;
   bool header = false;
@@ -23,14 +30,21 @@ ReplayInputSource::ReplayInputSource(const std::filesystem::path& file) {
     if (text.empty()) continue;
     nlohmann::json j;
     try {
-      j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-      fail(lineNo, std::string("not valid JSON: ") + e.what());
+      j = parseStrictJson(text);
+    } catch (const JsonTextError& e) {
+      // Each line is its own document: its "line 1" is the file's line already named.
+      std::string what = e.what();
+      if (what.rfind("line 1, ", 0) == 0) what = what.substr(8);
+      if (size_t at = what.find("at line 1, "); at != std::string::npos) what.replace(at, 11, "at ");
+      fail(lineNo, std::string("not valid JSON: ") + what);
     }
     if (!header) {
-      if (!j.is_object() || j.value("replay", "") != kReplayMagic) fail(lineNo, "not an input replay (no header line)");
-      if (j.value("version", 0) != kReplayVersion)
-        fail(lineNo, "version " + j.value("version", nlohmann::json()).dump() + " is not the supported version " + std::to_string(kReplayVersion));
+      const auto magic = j.is_object() ? j.find("replay") : j.end();
+      if (!j.is_object() || magic == j.end() || *magic != kReplayMagic) fail(lineNo, "not an input replay (no header line)");
+      const auto version = j.find("version");
+      if (version == j.end() || *version != kReplayVersion)
+        fail(lineNo, "version " + (version == j.end() ? std::string("(none)") : describeReplayValue(*version)) +
+                         " is not the supported version " + std::to_string(kReplayVersion));
       header = true;
       continue;
     }

@@ -1,9 +1,13 @@
 #include "platform/input/script_input_source.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/core/json_text.h"
 
 namespace ch {
 
@@ -15,10 +19,21 @@ using nlohmann::json;
   throw std::runtime_error("input script '" + origin + "'" + (where.empty() ? "" : ", " + where) + ": " + what);
 }
 
+// A value in a message: short, whatever the file holds.
+std::string describe(const json& v) {
+  std::string s = v.dump(-1, ' ', false, json::error_handler_t::replace);
+  return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+}
+
+// A coordinate that a float holds: a pointer cannot be at infinity.
+bool screenCoordinate(const json& v) {
+  return v.is_number() && std::fabs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 Vec2 readPoint(const json& j, const std::string& origin, const std::string& where, const char* key) {
   const json& v = j[key];
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-    fail(origin, where, std::string("'") + key + "' must be a screen point [x, y], got " + v.dump());
+  if (!v.is_array() || v.size() != 2 || !screenCoordinate(v[0]) || !screenCoordinate(v[1]))
+    fail(origin, where, std::string("'") + key + "' must be a screen point [x, y], got " + describe(v));
   return {v[0].get<float>(), v[1].get<float>()};
 }
 
@@ -35,8 +50,8 @@ ScriptInputSource ScriptInputSource::fromFile(const std::filesystem::path& file)
 ScriptInputSource::ScriptInputSource(const std::string& jsonText, const std::string& origin) {
   json doc;
   try {
-    doc = json::parse(jsonText);
-  } catch (const json::parse_error& e) {
+    doc = parseStrictJson(jsonText);
+  } catch (const JsonTextError& e) {
     fail(origin, "", std::string("not valid JSON: ") + e.what());
   }
   bool touch = true;
@@ -48,7 +63,7 @@ ScriptInputSource::ScriptInputSource(const std::string& jsonText, const std::str
       const json& p = doc["pointer"];
       if (p == "touch") touch = true;
       else if (p == "mouse") touch = false;
-      else fail(origin, "", "'pointer' must be \"touch\" or \"mouse\", got " + p.dump());
+      else fail(origin, "", "'pointer' must be \"touch\" or \"mouse\", got " + describe(p));
     }
     if (!doc.contains("events")) fail(origin, "", "no 'events' list");
     list = &doc["events"];
@@ -67,7 +82,7 @@ ScriptInputSource::ScriptInputSource(const std::string& jsonText, const std::str
   for (size_t i = 0; i < list->size(); ++i) {
     const json& e = (*list)[i];
     std::string where = "event " + std::to_string(i);
-    if (!e.is_object()) fail(origin, where, "expected an object, got " + e.dump());
+    if (!e.is_object()) fail(origin, where, "expected an object, got " + describe(e));
     Entry entry;
     entry.event.touch = touch;
     // ---- timing ----

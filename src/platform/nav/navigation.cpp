@@ -211,12 +211,12 @@ void Navigation::bake() {
     if (!o.activeInHierarchy()) return;
     for (auto& c : o.components()) {
       if (!c->enabled()) continue;
-      if (auto* s = dynamic_cast<const NavSettings*>(c.get()); s && !found) {
+      if (auto* s = componentCast<const NavSettings>(c.get()); s && !found) {
         found = s;
         where = o.path();
-      } else if (auto* su = dynamic_cast<const NavSurface*>(c.get())) {
+      } else if (auto* su = componentCast<const NavSurface>(c.get())) {
         surfaces.push_back(su);
-      } else if (auto* ob = dynamic_cast<const NavObstacle*>(c.get())) {
+      } else if (auto* ob = componentCast<const NavObstacle>(c.get())) {
         input.obstacles.push_back(ob->footprint());
       }
     }

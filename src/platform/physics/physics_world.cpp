@@ -7,6 +7,7 @@
 //   4. Impl: building shapes, synchronising, writing back, pushing characters out, reports
 //   5. casts
 //   6. PhysicsWorld
+//   7. the plain Bullet copy (the benchmark's yardstick)
 #include "platform/physics/physics_world.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -23,6 +24,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/plain_bullet_world.h"
 
 namespace ch {
 
@@ -121,6 +123,75 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// Bullet's hashed pair cache with each proxy's pairs indexed.  Taking an object out of the
+// world makes Bullet clean and remove the pairs of its proxy, which the plain cache does by
+// scanning every pair in the world — twice per object, so returning a thousand pickups to
+// their pools in one frame scanned it two thousand times.  Here only the object's own pairs
+// are touched, in the order a scan would meet them (ascending place in the pair array, a
+// pair moved into a freed place looked at next), so the world steps exactly as before.
+class IndexedPairCache : public btHashedOverlappingPairCache {
+ public:
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
+    if (getNumOverlappingPairs() != before) {
+      partners_[p0].push_back(p1);
+      partners_[p1].push_back(p0);
+    }
+    return pair;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* dispatcher) override {
+    const int before = getNumOverlappingPairs();
+    void* data = btHashedOverlappingPairCache::removeOverlappingPair(p0, p1, dispatcher);
+    if (getNumOverlappingPairs() != before) {
+      unlink(p0, p1);
+      unlink(p1, p0);
+    }
+    return data;
+  }
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    for (int i : placesOf(proxy)) cleanOverlappingPair(getOverlappingPairArray()[i], dispatcher);
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    std::vector<int> places = placesOf(proxy);
+    size_t next = 0;
+    while (next < places.size()) {
+      const int at = places[next];
+      const int last = getNumOverlappingPairs() - 1;
+      const btBroadphasePair& pair = getOverlappingPairArray()[at];
+      removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
+      // The last pair now sits at `at`; when it is one of ours it is the next to go.
+      if (last != at && places.back() == last) places.pop_back();
+      else ++next;
+    }
+  }
+
+ private:
+  void unlink(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+    auto it = partners_.find(a);
+    if (it == partners_.end()) return;
+    std::vector<btBroadphaseProxy*>& v = it->second;
+    auto at = std::find(v.begin(), v.end(), b);
+    if (at != v.end()) {
+      *at = v.back();
+      v.pop_back();
+    }
+    if (v.empty()) partners_.erase(it);
+  }
+  // Where the proxy's pairs are in the pair array, ascending.
+  std::vector<int> placesOf(btBroadphaseProxy* proxy) {
+    std::vector<int> places;
+    auto it = partners_.find(proxy);
+    if (it == partners_.end()) return places;
+    const btBroadphasePair* first = getOverlappingPairArrayPtr();
+    for (btBroadphaseProxy* other : it->second)
+      if (const btBroadphasePair* p = findPair(proxy, other)) places.push_back(static_cast<int>(p - first));
+    std::sort(places.begin(), places.end());
+    return places;
+  }
+  std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+};
+
 // The collider a contact point or cast hit on `o` belongs to (`index`: the compound child).
 ColliderEntry* resolveEntry(const btCollisionObject* o, int index) {
   if (o->getUserIndex() == kOwnerCollider) return static_cast<ColliderEntry*>(o->getUserPointer());
@@ -145,8 +216,12 @@ bool castAccepts(const btBroadphaseProxy* proxy, uint32_t layerMask, bool hitTri
 void triggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (pair.m_algorithm && ((a->getUserIndex2() | b->getUserIndex2()) & kTrigger) && dispatcher.needsCollision(a, b)) {
-    btManifoldArray manifolds;
+  // Bullet tests a pair unless both sides rest (no collider here keeps a list of objects to
+  // ignore, which is the rest of its needsCollision()).
+  if (pair.m_algorithm && ((a->getUserIndex2() | b->getUserIndex2()) & kTrigger) && (a->isActive() || b->isActive())) {
+    // Every step for every tested trigger pair: the array keeps its storage between calls.
+    static btManifoldArray manifolds;
+    manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);
     for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
   }
@@ -158,11 +233,8 @@ struct PairKey {
   bool operator==(const PairKey&) const = default;
   bool operator<(const PairKey& o) const { return low != o.low ? low < o.low : high < o.high; }
 };
-struct PairKeyHash {
-  size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.low * 0x9E3779B97F4A7C15ull ^ k.high); }
-};
 struct PairRecord {
-  uint64_t seen = 0;
+  PairKey key;
   ColliderEntry* low = nullptr;
   ColliderEntry* high = nullptr;
   uint32_t lowEpoch = 0, highEpoch = 0;
@@ -214,7 +286,8 @@ struct PhysicsWorld::Impl {
   PairFilter filter;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  IndexedPairCache pairCache;
+  btDbvtBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   uint32_t layerMasks[kLayerCount];
@@ -224,7 +297,9 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderEntry*> activeColliders;  // by component id
   std::vector<BodyEntry*> activeBodies;         // by component id
 
-  std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs;
+  std::vector<PairRecord> pairs, nextPairs;  // touching now, by key
+  uint64_t collidersDestroyed = 0;           // entries freed so far (see alive())
+  uint64_t destroyedBeforeReports = 0;
   std::vector<Touch> touches;
   std::vector<Report> reports;
 
@@ -414,7 +489,7 @@ struct PhysicsWorld::Impl {
     removeBody(b);
     b.members.clear();
     for (auto& comp : obj.components())
-      if (auto* c = dynamic_cast<Collider*>(comp.get()))
+      if (auto* c = componentCast<Collider>(comp.get()))
         if (c->entry_ && c->entry_->active && c->entry_->member == &b) b.members.push_back(c->entry_);
     std::sort(b.members.begin(), b.members.end(), [](ColliderEntry* x, ColliderEntry* y) { return x->id < y->id; });
     const bool kinematic = body.isKinematic();
@@ -470,11 +545,15 @@ struct PhysicsWorld::Impl {
     b.massBuilt = body.mass;
     const int layer = obj.layer();
     b.layerBuilt = layer;
+    b.dirty = false;
+    b.version = obj.placementVersion();
+    // A kinematic body without colliders (a pickup in flight) has nothing to simulate or to
+    // touch: it stays out of Bullet's world, where a flock of them flying to one point would
+    // make the broadphase meet every pair of them each step.
+    if (kinematic && b.members.empty()) return;
     world.addRigidBody(&rb, b.members.empty() ? 0 : groupOf(layer), b.members.empty() ? 0 : maskOf(layer));
     if (!body.useGravity || kinematic) rb.setGravity(btVector3(0, 0, 0));
     b.inWorld = true;
-    b.dirty = false;
-    b.version = obj.placementVersion();
   }
 
   void syncBody(BodyEntry& b) {
@@ -605,19 +684,19 @@ struct PhysicsWorld::Impl {
       const btCollisionObject* o0 = m->getBody0();
       const btCollisionObject* o1 = m->getBody1();
       const bool trigger = ((o0->getUserIndex2() | o1->getUserIndex2()) & kTrigger) != 0;
+      // Between two single shapes every point is of the same pair: only the deepest counts.
+      const bool single = !usesCompound(o0) && !usesCompound(o1);
+      int deepest = -1;
       for (int j = 0; j < points; ++j) {
         const btManifoldPoint& p = m->getContactPoint(j);
         if (trigger && p.getDistance() >= kTriggerDepth) continue;
-        ColliderEntry* a = resolveEntry(o0, p.m_index0);
-        ColliderEntry* b = resolveEntry(o1, p.m_index1);
-        if (!a || !b || a == b || !a->active || !b->active) continue;
-        Vec3 normal = fromBt(p.m_normalWorldOnB);  // from b towards a
-        if (a->id > b->id) {
-          std::swap(a, b);
-          normal = -normal;
+        if (single) {
+          if (deepest < 0 || p.getDistance() < m->getContactPoint(deepest).getDistance()) deepest = j;
+          continue;
         }
-        touches.push_back({{a->id, b->id}, a, b, p.getDistance(), fromBt(p.getPositionWorldOnB()), normal});
+        addTouch(o0, o1, p);
       }
+      if (deepest >= 0) addTouch(o0, o1, m->getContactPoint(deepest));
     }
     // One touch per pair, the deepest point; in pair order.
     std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
@@ -626,40 +705,57 @@ struct PhysicsWorld::Impl {
     touches.erase(std::unique(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
                   touches.end());
   }
-
-  void buildReports(uint64_t step) {
-    reports.clear();
-    for (const Touch& t : touches) {
-      auto [it, fresh] = pairs.try_emplace(t.key);
-      PairRecord& r = it->second;
-      if (!fresh && (r.lowEpoch != t.low->epoch || r.highEpoch != t.high->epoch)) fresh = true;  // dropped since
-      r.seen = step;
-      r.low = t.low;
-      r.high = t.high;
-      r.lowEpoch = t.low->epoch;
-      r.highEpoch = t.high->epoch;
-      r.trigger = t.low->trigger || t.high->trigger;
-      reports.push_back({t.key, t.low, t.high, r.lowEpoch, r.highEpoch, fresh ? Phase::Begin : Phase::Stay, r.trigger, t.point, t.normal});
+  static bool usesCompound(const btCollisionObject* o) {
+    return o->getUserIndex() == kOwnerBody && static_cast<const BodyEntry*>(o->getUserPointer())->usesCompound;
+  }
+  void addTouch(const btCollisionObject* o0, const btCollisionObject* o1, const btManifoldPoint& p) {
+    ColliderEntry* a = resolveEntry(o0, p.m_index0);
+    ColliderEntry* b = resolveEntry(o1, p.m_index1);
+    if (!a || !b || a == b || !a->active || !b->active) return;
+    Vec3 normal = fromBt(p.m_normalWorldOnB);  // from b towards a
+    if (a->id > b->id) {
+      std::swap(a, b);
+      normal = -normal;
     }
-    for (auto it = pairs.begin(); it != pairs.end();) {
-      PairRecord& r = it->second;
-      if (r.seen == step) {
-        ++it;
-        continue;
-      }
+    touches.push_back({{a->id, b->id}, a, b, p.getDistance(), fromBt(p.getPositionWorldOnB()), normal});
+  }
+
+  // This step's touches against last step's pairs, both in key order: a touch of a known
+  // pair stays, a new one begins, a known pair without a touch ends.  The reports come out
+  // in key order.
+  void buildReports() {
+    reports.clear();
+    nextPairs.clear();
+    size_t old = 0;
+    auto ended = [&](const PairRecord& r) {
       // A pair dropped by deactivation or disabling ends silently.
       if (r.low->active && r.high->active && r.low->epoch == r.lowEpoch && r.high->epoch == r.highEpoch)
-        reports.push_back({it->first, r.low, r.high, r.lowEpoch, r.highEpoch, Phase::End, r.trigger, Vec3(0.f), Vec3(0.f)});
-      it = pairs.erase(it);
+        reports.push_back({r.key, r.low, r.high, r.lowEpoch, r.highEpoch, Phase::End, r.trigger, Vec3(0.f), Vec3(0.f)});
+    };
+    for (const Touch& t : touches) {
+      for (; old < pairs.size() && pairs[old].key < t.key; ++old) ended(pairs[old]);
+      bool fresh = true;
+      if (old < pairs.size() && pairs[old].key == t.key) {
+        const PairRecord& r = pairs[old++];
+        fresh = r.lowEpoch != t.low->epoch || r.highEpoch != t.high->epoch;  // dropped since
+      }
+      const bool trigger = t.low->trigger || t.high->trigger;
+      nextPairs.push_back({t.key, t.low, t.high, t.low->epoch, t.high->epoch, trigger});
+      reports.push_back({t.key, t.low, t.high, t.low->epoch, t.high->epoch, fresh ? Phase::Begin : Phase::Stay, trigger, t.point, t.normal});
     }
-    std::stable_sort(reports.begin(), reports.end(), [](const Report& x, const Report& y) { return x.key < y.key; });
+    for (; old < pairs.size(); ++old) ended(pairs[old]);
+    pairs.swap(nextPairs);
   }
 
   bool alive(const Report& r) const {
-    auto it = colliders.find(r.key.low);
-    auto jt = colliders.find(r.key.high);
-    return it != colliders.end() && jt != colliders.end() && it->second.get() == r.low && jt->second.get() == r.high &&
-           r.low->active && r.high->active && r.low->epoch == r.lowEpoch && r.high->epoch == r.highEpoch;
+    // Entries are freed only when a collider is destroyed (tools, not play): until then the
+    // report's entries are there to look at.
+    if (collidersDestroyed != destroyedBeforeReports) {
+      auto it = colliders.find(r.key.low);
+      auto jt = colliders.find(r.key.high);
+      if (it == colliders.end() || jt == colliders.end() || it->second.get() != r.low || jt->second.get() != r.high) return false;
+    }
+    return r.low->active && r.high->active && r.low->epoch == r.lowEpoch && r.high->epoch == r.highEpoch;
   }
 
   void tell(const Report& r, ColliderEntry* self, ColliderEntry* other, const Vec3& normal) {
@@ -690,6 +786,7 @@ struct PhysicsWorld::Impl {
   }
 
   void dispatchReports() {
+    destroyedBeforeReports = collidersDestroyed;
     for (size_t i = 0; i < reports.size(); ++i) {
       const Report r = reports[i];
       tell(r, r.low, r.high, r.normal);
@@ -755,12 +852,11 @@ void PhysicsWorld::physicsStep(float dt) {
   impl_->pushOutCharacters();
   impl_->writeBack();
   impl_->collectTouches();
-  impl_->buildReports(steps_);
+  impl_->buildReports();
   impl_->dispatchReports();
 }
 
 void PhysicsWorld::synchronize() { impl_->synchronize(); }
-void PhysicsWorld::stepSimulationOnly(float dt) { impl_->world.stepSimulation(dt, 0, dt); }
 
 Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->world.getGravity()); }
 
@@ -913,8 +1009,8 @@ void PhysicsWorld::colliderDestroyed(Collider& c) {
     b->members.erase(std::remove(b->members.begin(), b->members.end(), e), b->members.end());
     b->dirty = true;
   }
-  for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();)
-    it = (it->second.low == e || it->second.high == e) ? impl_->pairs.erase(it) : std::next(it);
+  std::erase_if(impl_->pairs, [e](const PairRecord& r) { return r.low == e || r.high == e; });
+  ++impl_->collidersDestroyed;
   c.entry_ = nullptr;
   impl_->colliders.erase(c.id());
 }
@@ -932,7 +1028,7 @@ void PhysicsWorld::bodyActivated(Body& b) {
   e.dirty = true;
   Impl::insertSorted(impl_->activeBodies, &e);
   for (auto& comp : b.object().components())
-    if (auto* c = dynamic_cast<Collider*>(comp.get()))
+    if (auto* c = componentCast<Collider>(comp.get()))
       if (c->entry_ && c->entry_->active) c->entry_->dirty = true;
 }
 
@@ -958,6 +1054,69 @@ void PhysicsWorld::bodyDestroyed(Body& b) {
     if (c->member == e) c->member = nullptr;
   b.entry_ = nullptr;
   impl_->bodies.erase(b.id());
+}
+
+// ================================================================ 7. the plain Bullet copy
+
+struct PlainBulletWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btRigidBody>> bodies;  // shapes stay the PhysicsWorld's
+
+  ~Impl() {
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+  }
+  // As a plain Bullet program adds things: rigid bodies throughout (mass 0 for what does not
+  // move), Bullet's default filters, triggers as bodies without contact response.
+  void add(const btCollisionObject& from, const btRigidBody* dynamic, bool trigger) {
+    btCollisionShape* shape = const_cast<btCollisionShape*>(from.getCollisionShape());
+    const bool kinematic = from.isKinematicObject();
+    const btScalar mass = dynamic && !kinematic ? btScalar(1) / dynamic->getInvMass() : btScalar(0);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = from.getWorldTransform();
+    if (dynamic) {
+      info.m_linearDamping = dynamic->getLinearDamping();
+      info.m_angularDamping = dynamic->getAngularDamping();
+    }
+    auto rb = std::make_unique<btRigidBody>(info);
+    int flags = rb->getCollisionFlags();
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rb->setCollisionFlags(flags);
+    if (kinematic) rb->setActivationState(DISABLE_DEACTIVATION);
+    if (dynamic && mass > 0) {
+      rb->setLinearVelocity(dynamic->getLinearVelocity());
+      rb->setAngularVelocity(dynamic->getAngularVelocity());
+      rb->setAngularFactor(dynamic->getAngularFactor());
+    }
+    world.addRigidBody(rb.get());
+    bodies.push_back(std::move(rb));
+  }
+};
+
+PlainBulletWorld::PlainBulletWorld() : impl_(std::make_unique<Impl>()) {}
+PlainBulletWorld::~PlainBulletWorld() = default;
+void PlainBulletWorld::step(float dt) { impl_->world.stepSimulation(dt, 0, dt); }
+size_t PlainBulletWorld::objectCount() const { return static_cast<size_t>(impl_->world.getNumCollisionObjects()); }
+size_t PlainBulletWorld::pairCount() const {
+  return static_cast<size_t>(impl_->world.getPairCache()->getNumOverlappingPairs());
+}
+
+std::unique_ptr<PlainBulletWorld> PhysicsWorld::plainCopy() {
+  impl_->synchronize();
+  std::unique_ptr<PlainBulletWorld> copy(new PlainBulletWorld());
+  PlainBulletWorld::Impl& p = *copy->impl_;
+  p.world.setGravity(impl_->world.getGravity());
+  for (ColliderEntry* e : impl_->activeColliders)
+    if (e->inWorld && !e->member) p.add(*e->object, nullptr, e->trigger);
+  for (BodyEntry* b : impl_->activeBodies)
+    if (b->inWorld && !b->members.empty()) p.add(*b->rb, b->rb.get(), false);
+  return copy;
 }
 
 }  // namespace ch

@@ -14,7 +14,9 @@
 //
 // Pairs the game never needs are filtered out before Bullet looks at them: colliders whose
 // layers do not collide, two solids without a body, and a trigger and a collider of which
-// neither has a body or has ever moved.
+// neither has a body or has ever moved.  A kinematic body without
+// colliders (a pickup in flight) is kept out of Bullet altogether.  Taking an object out
+// of Bullet touches only its own pairs (the pair cache keeps each object's pairs indexed).
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -28,6 +30,7 @@ namespace ch {
 
 class Collider;
 class Body;
+class PlainBulletWorld;
 class SceneObject;
 
 struct RaycastHit {
@@ -81,8 +84,9 @@ class PhysicsWorld : public EngineSystem {
 
   // Pushes scene changes into the simulation now (steps and casts do this themselves).
   void synchronize();
-  // For measurements: one Bullet step alone, without synchronising, writing back or reports.
-  void stepSimulationOnly(float dt);
+  // For measurements: a plain Bullet world made now from the same shapes, bodies and
+  // volumes (see plain_bullet_world.h); it shares the shapes, so this world must outlive it.
+  std::unique_ptr<PlainBulletWorld> plainCopy();
 
   // ---- used by colliders and bodies ----
   void colliderActivated(Collider& c);

@@ -19,6 +19,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace ch {
@@ -50,6 +51,14 @@ std::string hex16(std::uint64_t v) {
 std::string canonical(const Json& doc) { return doc.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string errnoText(int err) { return std::strerror(err); }
+
+const char* fileKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a plain file";
+}
 
 bool pathExists(const std::string& path) {
   struct stat st;
@@ -149,9 +158,8 @@ void PreferenceStore::open() {
   std::error_code ec;
   std::filesystem::create_directories(directory_, ec);
   if (ec || !std::filesystem::is_directory(directory_, ec)) {
-    report("preference store: cannot use directory " + directory_ + ": " +
-           (ec ? ec.message() : std::string("not a directory")) +
-           "; progress is kept in memory only and will not be saved");
+    lastWriteError_ = "cannot use directory " + directory_ + ": " + (ec ? ec.message() : std::string("not a directory"));
+    report("preference store: " + lastWriteError_ + "; progress is kept in memory only and will not be saved");
     return;
   }
   // Leftovers of a write that was cut short; the record itself is always complete.
@@ -159,8 +167,8 @@ void PreferenceStore::open() {
   ::unlink(backupTempPath_.c_str());
   int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    report("preference store: cannot write in directory " + directory_ + " (" + tempPath_ + ": " +
-           errnoText(errno) + "); progress is kept in memory only and will not be saved");
+    lastWriteError_ = "cannot write in directory " + directory_ + " (" + tempPath_ + ": " + errnoText(errno) + ")";
+    report("preference store: " + lastWriteError_ + "; progress is kept in memory only and will not be saved");
   } else {
     ::close(fd);
     ::unlink(tempPath_.c_str());
@@ -206,9 +214,16 @@ void PreferenceStore::open() {
 }
 
 bool PreferenceStore::readRecord(const std::string& path, Map& out, std::string& bytes, std::string& why) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO in the record's place cannot hold the game at open().
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     why = "cannot be opened: " + errnoText(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = std::string("is not a regular file (") + fileKind(st.st_mode) + ")";
+    ::close(fd);
     return false;
   }
   bytes.clear();
@@ -232,10 +247,14 @@ bool PreferenceStore::readRecord(const std::string& path, Map& out, std::string&
   }
   Json doc;
   try {
-    doc = Json::parse(bytes);
-  } catch (const Json::parse_error& e) {
-    why = "not valid JSON (truncated or garbage): error at byte " + std::to_string(e.byte) + " of " +
-          std::to_string(bytes.size());
+    // Every number is checked by the parser: one out of the range of its type is a fault here.
+    doc = parseStrictJson<Json>(bytes);
+  } catch (const JsonTextError& e) {
+    using K = JsonTextError::Kind;
+    why = (e.kind == K::Syntax        ? "not valid JSON (truncated or garbage): "
+           : e.kind == K::NumberRange ? "a number outside the range of the record's types: "
+                                      : "not a valid record: ") +
+          std::string(e.what());
     return false;
   }
   if (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormatName) {
@@ -267,7 +286,9 @@ bool PreferenceStore::readRecord(const std::string& path, Map& out, std::string&
     return false;
   }
   Map m;
-  for (const auto& [key, entry] : doc["entries"].items()) {
+  for (const auto& item : doc["entries"].items()) {
+    const std::string& key = item.key();
+    const Json& entry = item.value();
     auto bad = [&](const std::string& what) {
       why = "entry \"" + key + "\": " + what;
       return false;
@@ -306,6 +327,7 @@ void PreferenceStore::setAsideDamaged(const std::string& path, const std::string
   int err = errno;
   // Writing would replace the damaged file, so this session does not write at all.
   usable_ = false;
+  lastWriteError_ = "the damaged " + path + " could not be moved aside (" + errnoText(err) + ")";
   report("preference store: " + path + " is damaged (" + why + ") and could not be moved aside (" +
          errnoText(err) + "); progress will not be saved this session so that the file stays as it is");
 }
@@ -410,6 +432,20 @@ std::string PreferenceStore::serialize() const {
   return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+std::optional<std::string> PreferenceStore::signedRecordForTesting(std::string_view text) {
+  Json doc;
+  try {
+    doc = parseStrictJson<Json>(text);
+  } catch (const JsonTextError&) {
+    return std::nullopt;
+  }
+  if (!doc.is_object()) return std::nullopt;
+  doc.erase("checksum");
+  std::string sum = hex16(fnv1a64(canonical(doc)));
+  doc["checksum"] = sum;
+  return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 bool PreferenceStore::crashHere(int step) {
   if (crashAfterStep_ != step) return false;
   crashed_ = true;
@@ -417,6 +453,7 @@ bool PreferenceStore::crashHere(int step) {
 }
 
 bool PreferenceStore::writeFailed(const std::string& what, const std::string& path, int err) {
+  lastWriteError_ = what + " " + path + ": " + errnoText(err);
   // Reported once per run of failures; tick retries about once a second.
   if (!lastWriteFailed_)
     report("preference store: could not save progress: " + what + " " + path + ": " + errnoText(err) +
@@ -464,6 +501,9 @@ bool PreferenceStore::writeRecord() {
     if (crashHere(3)) return false;
     if (::rename(backupTempPath_.c_str(), backupPath_.c_str()) != 0)
       return writeFailed("cannot replace", backupPath_, errno);
+    // When the previous copy already was a link to the record (a write cut short after this
+    // step), rename() succeeds without moving anything: drop the extra name.
+    ::unlink(backupTempPath_.c_str());
     if (crashHere(4)) return false;
   }
 
@@ -477,6 +517,7 @@ bool PreferenceStore::writeRecord() {
   recordOnDisk_ = true;
   dirty_ = false;
   ++writeCount_;
+  lastWriteError_.clear();
   if (lastWriteFailed_) {
     lastWriteFailed_ = false;
     logLine("preference store: saving works again (" + recordPath_ + ")");
@@ -486,6 +527,10 @@ bool PreferenceStore::writeRecord() {
 
 bool PreferenceStore::startNewRecord() {
   if (crashed_) return false;
+  if (!directory_.empty() && !usable_) {
+    report("preference store: cannot start a new record: " + directory_ + " cannot be used");
+    return false;
+  }
   if (usable_) {
     if (!flush()) {
       report("preference store: cannot start a new record: the current one could not be saved first");

@@ -39,6 +39,7 @@
 // Not thread-safe: everything runs on the game thread.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -91,12 +92,17 @@ class PreferenceStore {
   bool flush();
   // For the runner's "new game": writes pending changes, moves the record and its previous
   // copy aside under old-<time> names and empties memory.  False (and nothing changed) when
-  // that cannot be done safely.
+  // that cannot be done safely, or when the store has a directory it cannot use.
   bool startNewRecord();
 
   // True when the record can be written: a directory is set, it was usable, no damaged
   // file is stuck in place, and the last write (if any) succeeded.
   bool persistent() const;
+  // Changes in memory that the disk does not hold yet.
+  bool hasUnsavedChanges() const { return dirty_; }
+  // Why the last write failed (empty when it succeeded or none was tried); for a store that
+  // cannot write at all, why not.
+  const std::string& lastWriteError() const { return lastWriteError_; }
   // Everything that went wrong since opening, one clear line each.
   const std::vector<std::string>& problems() const { return problems_; }
   const std::string& directory() const { return directory_; }
@@ -117,6 +123,11 @@ class PreferenceStore {
   // synced, 3 backup link made, 4 backup renamed into place, 5 record renamed into place,
   // 6 directory synced.  0 disables.
   void crashAfterWriteStepForTesting(int step) { crashAfterStep_ = step; }
+
+  // The same record text with the checksum its content calls for (members in key order);
+  // nullopt when the text is not a JSON object.  For tests and the fuzzer, which make
+  // records that must pass the checksum to reach the checks behind it.
+  static std::optional<std::string> signedRecordForTesting(std::string_view text);
 
   static constexpr int kFormatVersion = 1;
 
@@ -156,6 +167,7 @@ class PreferenceStore {
   std::string recordBytes_;
   std::uint64_t writeCount_ = 0;
   std::vector<std::string> problems_;
+  std::string lastWriteError_;
 };
 
 }  // namespace ch

@@ -134,5 +134,6 @@ void GlRenderer::finish() {
   if (impl_->window.isOpen()) glFinish();
 }
 int GlRenderer::drawnMeshes() const { return impl_->scenePainter.drawnCount(); }
+void GlRenderer::setDepthPrePass(bool on) { impl_->scenePainter.setDepthPrePass(on); }
 
 }  // namespace ch

@@ -29,6 +29,8 @@ class GlRenderer : public Renderer {
   void finish();
   // Meshes drawn by the last draw.
   int drawnMeshes() const;
+  // The solid meshes' depth pre-pass (on by default; the picture is the same without it).
+  void setDepthPrePass(bool on);
   // The RGBA pixels of the last drawn frame, rows from the top.
   std::vector<unsigned char> readPixels() const;
 

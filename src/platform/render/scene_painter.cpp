@@ -24,6 +24,7 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec4 vLight;
+invariant gl_Position;  // the depth pre-pass must meet exactly these depths
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
@@ -77,6 +78,18 @@ void main() {
   c = mix(c, uColor.rgb, uEmission);
   float fog = smoothstep(uFogStart, uFogEnd, length(toCam));
   frag = vec4(mix(c, uFogColor, fog), uColor.a);
+}
+)";
+
+// The depth pre-pass: the same transform as the lit pass, so its depths are the same to the bit.
+const char* kPrePassVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  gl_Position = uViewProj * w;
 }
 )";
 
@@ -138,6 +151,7 @@ void ScenePainter::release() {
 void ScenePainter::init() {
   lit_.build("lit", kLitVertex, kLitFragment);
   depth_.build("shadow depth", kDepthVertex, kDepthFragment);
+  prePass_.build("depth pre-pass", kPrePassVertex, kDepthFragment);
   sky_.build("sky", kSkyVertex, kSkyFragment);
   glGenVertexArrays(1, &emptyVao_);
 
@@ -184,13 +198,13 @@ void ScenePainter::collect(SceneObject& o, const Mat4& parent, std::vector<const
   Mat4 world = parent * posedLocalMatrix(o.localPosition(), o.localRotation(), o.localScale(), pose);
   size_t pushed = 0;
   for (auto& c : o.components()) {
-    if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+    if (auto* r = componentCast<const MeshRenderer>(c.get())) {
       if (!r->isActiveAndEnabled() || r->shape == MeshShape::None) continue;
       Material m = r->drawnMaterial();
       if (m.alpha() <= 0.f) continue;
       Mat4 model = world * r->meshMatrix();
       items_.push_back({&meshFor(*r), model, m, r->castShadows, r->receiveShadows, distance(Vec3(model[3]), cameraPos_)});
-    } else if (auto* d = dynamic_cast<const PoseDriver*>(c.get())) {
+    } else if (auto* d = componentCast<const PoseDriver>(c.get())) {
       if (d->isActiveAndEnabled()) {
         drivers.push_back(d);
         ++pushed;
@@ -318,10 +332,28 @@ void ScenePainter::paint(Scene& scene, int width, int height) {
     ++drawn_;
   };
   std::vector<const Item*> seeThrough;
-  for (const Item& it : items_) {
+  for (const Item& it : items_)
     if (it.material.transparent()) seeThrough.push_back(&it);
-    else drawItem(it);
+  if (depthPrePass_) {
+    // Depths first, colour after: the lit shading, most of a frame's cost under a software
+    // renderer, then runs once per pixel for the surface that shows instead of for every
+    // surface drawn over it.  Where depths tie the last one drawn wins in both passes, so
+    // the picture is the same to the pixel.
+    prePass_.use();
+    prePass_.set("uViewProj", viewProj);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (const Item& it : items_) {
+      if (it.material.transparent()) continue;
+      prePass_.set("uModel", it.model);
+      glBindVertexArray(it.mesh->vao);
+      glDrawArrays(GL_TRIANGLES, 0, it.mesh->vertices);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    lit_.use();
   }
+  for (const Item& it : items_)
+    if (!it.material.transparent()) drawItem(it);
 
   sky_.use();
   sky_.set("uInvViewProj", glm::inverse(viewProj));

@@ -33,6 +33,9 @@ class ScenePainter {
 
   // Meshes drawn by the last paint (solid and see-through).
   int drawnCount() const { return drawn_; }
+  // Solid meshes lay down their depths before they are shaded (on by default); the
+  // picture is the same either way, only the cost differs.
+  void setDepthPrePass(bool on) { depthPrePass_ = on; }
 
  private:
   struct GpuMesh {
@@ -53,12 +56,13 @@ class ScenePainter {
 
   std::unordered_map<std::string, GpuMesh> meshes_;
   std::vector<Item> items_;
-  GlProgram lit_, depth_, sky_;
+  GlProgram lit_, depth_, sky_, prePass_;
   unsigned emptyVao_ = 0, shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 2048;
   Mat4 lightViewProj_{1.f};
   Vec3 cameraPos_{0.f};
   bool shadowsOn_ = false;
+  bool depthPrePass_ = true;
   int drawn_ = 0;
   bool ready_ = false;
 };

@@ -29,6 +29,7 @@ CH_REGISTER_COMPONENT(Canvas) {
     c.scaleFactor = v;
   });
   t.field("sortOrder", &Canvas::sortOrder);
+  t.field("overrideSorting", &Canvas::overrideSorting);
 }
 
 float Canvas::currentScale() const {

@@ -6,6 +6,10 @@
 // per axis, blended between width (matchWidthOrHeight 0) and height (1) in log space, so a
 // layout made for 1920 x 1080 keeps its proportions on any screen.  Otherwise the scale is
 // the fixed scaleFactor.  Canvases draw in sortOrder, then in hierarchy order.
+//
+// A canvas inside another is part of it, laid out and drawn in its place, unless it
+// overrides sorting: then it keeps its place in the layout but draws (and takes hits) by its
+// own sortOrder, so a panel deep in the HUD can open over HUD elements listed after it.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -19,6 +23,7 @@ class Canvas : public Component {
   float matchWidthOrHeight = 1.f;
   float scaleFactor = 1.f;
   int sortOrder = 0;
+  bool overrideSorting = false;  // a nested canvas drawn by its own sortOrder
 
   // Pixels per canvas unit for the scene's current screen size.
   float currentScale() const;

@@ -66,8 +66,12 @@ void Slider::updateVisuals() {
 }
 
 void Slider::onActivation() {
-  scene().system<UiSystem>();
+  scene().system<UiSystem>().addSlider(*this);
   updateVisuals();
+}
+
+void Slider::onDeactivation() {
+  if (auto* ui = scene().findSystem<UiSystem>()) ui->removeSlider(*this);
 }
 
 }  // namespace ch

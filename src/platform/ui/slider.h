@@ -31,6 +31,7 @@ class Slider : public Component {
   void updateVisuals();
 
   void onActivation() override;
+  void onDeactivation() override;
 
  private:
   float clampValue(float v) const;

@@ -38,6 +38,15 @@ std::vector<int> hierarchyKey(const SceneObject& o) {
   return key;
 }
 
+// A nested canvas that draws by its own sort order: walked as a root of its own.
+bool sortsOnItsOwn(const SceneObject& o) {
+  const Canvas* c = o.getComponent<Canvas>();
+  if (!c || !c->isActiveAndEnabled() || !c->overrideSorting) return false;
+  for (const SceneObject* p = o.parent(); p; p = p->parent())
+    if (p->getComponent<Canvas>()) return true;
+  return false;
+}
+
 bool hiddenByAnchor(const SceneObject& o) {
   const WorldAnchor* a = o.getComponent<WorldAnchor>();
   return a && a->isActiveAndEnabled() && !a->onScreen();
@@ -74,38 +83,69 @@ void walk(SceneObject& o, const RectTransform::Layout& layout, Layers& out, int 
     for (Graphic* g : graphics) dest.push_back({&o, layout.rect, layout.scale, g, tint});
   }
   for (SceneObject* c : std::vector<SceneObject*>(o.children())) {
-    if (!c->activeInHierarchy() || hiddenByAnchor(*c)) continue;
+    if (!c->activeInHierarchy() || hiddenByAnchor(*c) || sortsOnItsOwn(*c)) continue;
     walk(*c, RectTransform::layoutWithin(layout, *c), out, group, tint);
   }
 }
 
 }  // namespace
 
-void UiSystem::addCanvas(const Canvas& c) { addId(canvases_, c.id()); }
-void UiSystem::removeCanvas(const Canvas& c) { removeId(canvases_, c.id()); }
+void UiSystem::addCanvas(const Canvas& c) {
+  addId(canvases_, c.id());
+  ++canvasesVersion_;
+}
+void UiSystem::removeCanvas(const Canvas& c) {
+  removeId(canvases_, c.id());
+  ++canvasesVersion_;
+}
 void UiSystem::addOverlay(const OverlayLabel& l) { addId(overlays_, l.id()); }
 void UiSystem::removeOverlay(const OverlayLabel& l) { removeId(overlays_, l.id()); }
 
-std::vector<Canvas*> UiSystem::sortedCanvases() const {
+void UiSystem::addAnchor(WorldAnchor& a) {
+  if (std::find(anchors_.begin(), anchors_.end(), &a) == anchors_.end()) anchors_.push_back(&a);
+}
+void UiSystem::removeAnchor(WorldAnchor& a) { std::erase(anchors_, &a); }
+void UiSystem::addSlider(Slider& s) {
+  if (std::find(sliders_.begin(), sliders_.end(), &s) == sliders_.end()) sliders_.push_back(&s);
+}
+void UiSystem::removeSlider(Slider& s) { std::erase(sliders_, &s); }
+
+bool UiSystem::canvasOrderCurrent() const {
+  if (!order_.valid || order_.canvasesVersion != canvasesVersion_) return false;
+  for (size_t i = 0; i < order_.all.size(); ++i) {
+    const Canvas* c = order_.all[i];
+    if (c->sortOrder != order_.sortOrders[i] || c->overrideSorting != order_.overrides[i] || c->object().parentingVersion() > order_.parenting) return false;
+  }
+  return true;
+}
+
+const std::vector<Canvas*>& UiSystem::sortedCanvases() const {
+  if (canvasOrderCurrent()) return order_.roots;
   struct Keyed {
     Canvas* canvas;
     std::vector<int> key;
   };
+  order_ = CanvasOrder{};
   std::vector<Keyed> roots;
   for (uint64_t id : canvases_) {
-    auto* c = dynamic_cast<Canvas*>(scene().componentById(id));
+    auto* c = componentCast<Canvas>(scene().componentById(id));
     if (!c || !c->isActiveAndEnabled()) continue;
+    order_.all.push_back(c);
+    order_.sortOrders.push_back(c->sortOrder);
+    order_.overrides.push_back(c->overrideSorting);
+    order_.parenting = std::max(order_.parenting, c->object().parentingVersion());
     bool nested = false;
     for (const SceneObject* p = c->object().parent(); p && !nested; p = p->parent()) nested = p->getComponent<Canvas>() != nullptr;
-    if (!nested) roots.push_back({c, hierarchyKey(c->object())});
+    if (!nested || sortsOnItsOwn(c->object())) roots.push_back({c, hierarchyKey(c->object())});
   }
   std::stable_sort(roots.begin(), roots.end(), [](const Keyed& a, const Keyed& b) {
     if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
     return a.key < b.key;
   });
-  std::vector<Canvas*> out;
-  for (auto& k : roots) out.push_back(k.canvas);
-  return out;
+  for (auto& k : roots) order_.roots.push_back(k.canvas);
+  order_.canvasesVersion = canvasesVersion_;
+  order_.valid = true;
+  return order_.roots;
 }
 
 std::vector<UiSystem::Element> UiSystem::elements() const {
@@ -113,7 +153,19 @@ std::vector<UiSystem::Element> UiSystem::elements() const {
   // card or a name tag never covers the HUD (nor takes its hits); among the world groups the
   // nearer one is on top.  Inside each layer: canvas order, then hierarchy order.
   Layers layers;
-  for (Canvas* c : sortedCanvases()) walk(c->object(), RectTransform::screenLayout(c->object()), layers, -1, Color{});
+  for (Canvas* c : sortedCanvases()) {
+    SceneObject& o = c->object();
+    if (!sortsOnItsOwn(o)) {
+      walk(o, RectTransform::screenLayout(o), layers, -1, Color{});
+      continue;
+    }
+    // A nested canvas drawn on its own keeps the tint its parents would have given it.
+    Color tint{};
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+      if (const Button* b = p->getComponent<Button>(); b && b->isActiveAndEnabled() && !b->interactable)
+        tint = times(tint, b->disabledColor);
+    walk(o, RectTransform::layoutOf(o), layers, -1, tint);
+  }
   std::stable_sort(layers.world.begin(), layers.world.end(),
                    [](const Layers::Group& a, const Layers::Group& b) { return a.depth > b.depth; });
   std::vector<Element> out;
@@ -130,7 +182,7 @@ std::vector<DrawItem> UiSystem::drawList() const {
     d.object = e.object;
     d.rect = e.rect;
     d.color = times(e.graphic->color, e.tint);
-    if (auto* im = dynamic_cast<const Image*>(e.graphic)) {
+    if (auto* im = componentCast<const Image>(e.graphic)) {
       d.kind = DrawItem::Kind::Image;
       d.sprite = im->sprite;
       d.fillMethod = im->fillMethod;
@@ -138,7 +190,7 @@ std::vector<DrawItem> UiSystem::drawList() const {
       d.fillClockwise = im->fillClockwise;
       d.fillAmount = im->fillAmount();
       d.filledRect = im->filledRect(e.rect);
-    } else if (auto* tl = dynamic_cast<const TextLabel*>(e.graphic)) {
+    } else if (auto* tl = componentCast<const TextLabel>(e.graphic)) {
       d.kind = DrawItem::Kind::Text;
       d.text = tl->text;
       d.fontSize = static_cast<float>(tl->fontSize) * e.scale.y;
@@ -149,7 +201,7 @@ std::vector<DrawItem> UiSystem::drawList() const {
     items.push_back(std::move(d));
   }
   for (uint64_t id : overlays_) {
-    auto* l = dynamic_cast<OverlayLabel*>(scene().componentById(id));
+    auto* l = componentCast<OverlayLabel>(scene().componentById(id));
     if (!l || !l->isActiveAndEnabled() || l->color.a <= 0.f) continue;
     DrawItem d;
     d.kind = DrawItem::Kind::Text;
@@ -209,16 +261,11 @@ void UiSystem::frameStep(float) {
 }
 
 void UiSystem::lateFrameStep(float) {
-  for (Canvas* c : sortedCanvases()) {
-    std::vector<WorldAnchor*> anchors;
-    c->object().getComponentsInChildren(anchors);
-    for (WorldAnchor* a : anchors)
-      if (a->isActiveAndEnabled()) a->place();
-    std::vector<Slider*> sliders;
-    c->object().getComponentsInChildren(sliders);
-    for (Slider* s : sliders)
-      if (s->isActiveAndEnabled()) s->updateVisuals();
-  }
+  // By index: placing and filling never activate anything, but stay safe if one did.
+  for (size_t i = 0; i < anchors_.size(); ++i)
+    if (anchors_[i]->isActiveAndEnabled()) anchors_[i]->place();
+  for (size_t i = 0; i < sliders_.size(); ++i)
+    if (sliders_[i]->isActiveAndEnabled()) sliders_[i]->updateVisuals();
 }
 
 }  // namespace ch

@@ -25,6 +25,8 @@ class Canvas;
 class Graphic;
 class OverlayLabel;
 class SceneObject;
+class Slider;
+class WorldAnchor;
 
 class UiSystem : public EngineSystem {
  public:
@@ -61,12 +63,36 @@ class UiSystem : public EngineSystem {
   void removeCanvas(const Canvas& c);
   void addOverlay(const OverlayLabel& l);
   void removeOverlay(const OverlayLabel& l);
+  // Kept by WorldAnchor and Slider: the ones placed and filled each frame.
+  void addAnchor(WorldAnchor& a);
+  void removeAnchor(WorldAnchor& a);
+  void addSlider(Slider& s);
+  void removeSlider(Slider& s);
+  size_t anchorCount() const { return anchors_.size(); }
+  size_t sliderCount() const { return sliders_.size(); }
 
  private:
-  std::vector<Canvas*> sortedCanvases() const;
+  // The outermost active canvases in draw order; worked out again only when a canvas comes
+  // or goes, changes its sortOrder, or it or a parent moves in the hierarchy.
+  const std::vector<Canvas*>& sortedCanvases() const;
+  bool canvasOrderCurrent() const;
   std::vector<uint64_t> canvases_;
   std::vector<uint64_t> overlays_;
+  // Active ones, in activation order (each removes itself on deactivation, before it goes).
+  std::vector<WorldAnchor*> anchors_;
+  std::vector<Slider*> sliders_;
   uint64_t pressedButton_ = 0;
+  struct CanvasOrder {
+    bool valid = false;
+    uint64_t canvasesVersion = 0;
+    uint64_t parenting = 0;               // the newest parenting version among all canvases
+    std::vector<Canvas*> all;             // every active canvas, nested ones too
+    std::vector<int> sortOrders;          // of `all`, as sorted
+    std::vector<bool> overrides;          // of `all`: whether each drew by its own order
+    std::vector<Canvas*> roots;           // the order
+  };
+  mutable CanvasOrder order_;
+  uint64_t canvasesVersion_ = 0;
 };
 
 }  // namespace ch

@@ -4,6 +4,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace ch {
 
@@ -24,6 +25,11 @@ bool WorldAnchor::place() {
   depth_ = p.z;
   onScreen_ = true;
   return true;
+}
+
+void WorldAnchor::onActivation() { scene().system<UiSystem>().addAnchor(*this); }
+void WorldAnchor::onDeactivation() {
+  if (auto* ui = scene().findSystem<UiSystem>()) ui->removeAnchor(*this);
 }
 
 }  // namespace ch

@@ -24,6 +24,9 @@ class WorldAnchor : public Component {
   // Places the element now; false when it is hidden.
   bool place();
 
+  void onActivation() override;
+  void onDeactivation() override;
+
  private:
   bool onScreen_ = false;
   float depth_ = 0.f;

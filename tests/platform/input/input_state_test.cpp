@@ -67,6 +67,32 @@ TEST(InputState, TapWithinOneFrameIsPressedAndReleased) {
   }
 }
 
+// Taps of one finger in one frame (down, up, down, down, ...): one entry for the finger, live
+// after its last down, however many events the frame brings.
+TEST(InputState, RepeatedTapsOfOneFingerInAFrameKeepOneTouch) {
+  using K = InputEvent::Kind;
+  InputState s;
+  s.beginFrame();
+  s.apply(touchEvent(K::PointerDown, 2, {5, 5}));
+  s.apply(touchEvent(K::PointerUp, 2, {5, 5}));
+  for (int i = 0; i < 1000; ++i) s.apply(touchEvent(K::PointerDown, 2, {6.f + static_cast<float>(i), 5}));
+  ASSERT_EQ(s.touches.size(), 1u);
+  EXPECT_EQ(s.touches[0].phase, TouchPhase::Began);
+  EXPECT_EQ(s.touches[0].position, Vec2(1005, 5));
+  EXPECT_TRUE(s.pointerHeld);
+  EXPECT_TRUE(s.pointerPressed);
+  EXPECT_TRUE(s.pointerReleased) << "the lift earlier in the frame still counts";
+  for (int i = 0; i < 1000; ++i) {
+    s.apply(touchEvent(K::PointerUp, 2, {5, 5}));
+    s.apply(touchEvent(K::PointerDown, 2, {5, 5}));
+  }
+  EXPECT_EQ(s.touches.size(), 1u);
+  s.apply(touchEvent(K::PointerUp, 2, {7, 7}));
+  EXPECT_FALSE(s.pointerHeld);
+  s.beginFrame();
+  EXPECT_TRUE(s.touches.empty());
+}
+
 TEST(InputState, KeysArePressedOnceAndReleasedOnce) {
   InputState s;
   InputEvent k;

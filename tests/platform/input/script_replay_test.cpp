@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "platform/core/fields.h"
@@ -139,6 +140,10 @@ TEST(InputScript, BadScriptsAreNamedWithTheEvent) {
       {R"([{"down": [1, 2]}])", "\"t\""},
       {R"({"pointer": "pen", "events": []})", "pointer"},
       {R"([{"t": 1, "down": [1, 2])", "JSON"},
+      {R"([{"t": 0, "down": [1e400, 2]}])", "line 1, column 20: number overflow parsing '1e400'"},
+      {R"([{"t": 0, "down": [1e300, 2]}])", "[x, y]"},
+      {R"([{"t": 0, "down": [1, 2], "down": [3, 4]}])", "written twice"},
+      {"[\n  {\"t\": 0,\n   \"up\": tru}]", "line 3"},
   };
   for (const auto& c : cases) {
     try {
@@ -175,6 +180,40 @@ TEST(InputReplay, DamagedReplayNamesFileAndLine) {
     out << R"({"frame": 3, "state": {}})" << "\n";
   }
   EXPECT_THROW(ReplayInputSource r(file), std::runtime_error);  // no header line
+}
+
+// Whatever a replay line holds, the error names the file and the line.
+TEST(InputReplay, EveryBadLineIsNamedWithFileAndLine) {
+  const std::string header = R"({"replay": "crownhold-input-replay", "version": 1})";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"version as text", R"({"replay": "crownhold-input-replay", "version": "1"})", "line 1: version \"1\""},
+      {"magic as number", R"({"replay": 7, "version": 1})", "line 1: not an input replay"},
+      {"header a list", "[1, 2]", "line 1: not an input replay"},
+      {"number overflow", header + "\n" + R"({"frame": 1, "time": 0, "state": {"pos": [1e400, 2]}})",
+       "line 2: not valid JSON: column 43: number overflow parsing '1e400'"},
+      {"point beyond a float", header + "\n" + R"({"frame": 1, "time": 0, "state": {"pos": [1e300, 2]}})", "line 2: 'pos'"},
+      {"finger beyond int", header + "\n" +
+           R"({"frame": 1, "time": 0, "state": {"pos": [1, 2], "touches": [{"finger": 99999999999, "pos": [1, 2], "phase": "began"}]}})",
+       "line 2: touch 'finger' 99999999999"},
+      {"key twice", header + "\n" + R"({"frame": 1, "frame": 2, "state": {"pos": [1, 2]}})", "line 2: not valid JSON: key 'frame'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(c.text + "\n");
+    try {
+      ReplayInputSource r(in, "runs/bot.replay");
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      std::string m = e.what();
+      EXPECT_NE(m.find("input replay 'runs/bot.replay'"), std::string::npos) << m;
+      EXPECT_NE(m.find(c.mentions), std::string::npos) << m;
+    }
+  }
 }
 
 TEST(Input, WithoutASourceNothingIsPressedAndTouchesAreChecked) {

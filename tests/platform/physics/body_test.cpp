@@ -233,3 +233,67 @@ TEST_F(PhysicsTest, DragSlowsEachStepByOneOverOnePlusDragTimesStep) {
 }
 
 }  // namespace
+
+// A pickup's round: it lands, flies with its collider off as a kinematic body (out of the
+// simulation: nothing touches it, casts pass through), and once back to a dynamic body
+// with its collider it falls and lands again, reported afresh.
+TEST_F(PhysicsTest, ABodyFlyingWithoutItsColliderTouchesNothingAndLandsAgainAfter) {
+  ground();
+  ch::SceneObject* token = make("Token", ch::Vec3(0, 2, 0));
+  auto* box = token->addComponent<ch::BoxCollider>();
+  box->size = ch::Vec3(0.5f);
+  auto* body = token->addComponent<ch::Body>();
+  record(token);
+  steps(60);
+  ASSERT_FALSE(heardBy("Token").empty());
+  EXPECT_EQ(heardBy("Token").front().kind, "begin");
+  EXPECT_NEAR(token->position().y, 0.25f, 0.05f);
+
+  box->setEnabled(false);
+  body->setKinematic(true);
+  token->setPosition(ch::Vec3(0, 3, 0));
+  heard.clear();
+  steps(10);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(token->position(), ch::Vec3(0, 3, 0)) << "kinematic: it stays where it is put";
+  auto hit = world().raycast(ch::Vec3(0, 10, 0), ch::Vec3(0, -1, 0));
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->object->name(), "Ground") << "the cast passes the flying token";
+
+  box->setEnabled(true);
+  body->setKinematic(false);
+  steps(80);
+  ASSERT_FALSE(heardBy("Token").empty());
+  EXPECT_EQ(heardBy("Token").front().kind, "begin");
+  EXPECT_EQ(heardBy("Token").front().other, "Ground");
+  EXPECT_NEAR(token->position().y, 0.25f, 0.05f);
+}
+
+// Many bodies resting in one heap: taking every other one out of the world (Bullet keeps
+// each object's pairs indexed) leaves the rest reporting their contacts step by step, and
+// bringing them back makes them touch again.
+TEST_F(PhysicsTest, TakingHalfAHeapOutLeavesTheOtherHalfTouching) {
+  ground();
+  std::vector<ch::SceneObject*> heap;
+  for (int i = 0; i < 40; ++i) {
+    ch::SceneObject* o = make("B" + std::to_string(i), ch::Vec3(static_cast<float>(i % 8) * 0.9f - 3.6f, 0.5f + static_cast<float>(i / 8) * 1.05f, 0));
+    o->addComponent<ch::BoxCollider>()->size = ch::Vec3(1.f);
+    o->addComponent<ch::Body>();
+    heap.push_back(o);
+  }
+  record(heap[0]);
+  steps(100);
+  const size_t touching = world().pairCount();
+  ASSERT_GT(touching, 40u);
+  for (size_t i = 1; i < heap.size(); i += 2) heap[i]->setActive(false);
+  heard.clear();
+  steps(5);
+  const size_t half = world().pairCount();
+  EXPECT_LT(half, touching);
+  EXPECT_GT(half, 0u);
+  ASSERT_FALSE(heardBy("B0").empty());
+  EXPECT_EQ(heardBy("B0").back().kind, "during") << "B0 still lies on the ground";
+  for (size_t i = 1; i < heap.size(); i += 2) heap[i]->setActive(true);
+  steps(100);
+  EXPECT_GT(world().pairCount(), half + 10) << "back, they touch again";
+}

@@ -13,27 +13,12 @@
 #include <memory>
 #include <sstream>
 
+#include "text_files.h"
+
 namespace fs = std::filesystem;
 using ch::PreferenceStore;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
-  s.replace(s.find(from), from.size(), to);
-  return s;
-}
 
 // Files in `dir` whose name starts with `prefix`.
 std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& prefix) {
@@ -219,6 +204,28 @@ TEST_F(PreferenceStoreTest, DamagedRecordIsSetAsideAndThePreviousCopyIsUsed) {
       {"wrong version", [](const std::string& b) { return replaced(b, "\"version\": 1", "\"version\": 7"); },
        "format version 7"},
       {"not a record", [](const std::string&) { return std::string("{\"coin\": 2}"); }, "not a progress record"},
+      // Numbers beyond the range of their type, checked before the checksum can be.
+      {"integer of 40 digits",
+       [](const std::string& b) { return replaced(b, "\"value\": 2", "\"value\": 1234567890123456789012345678901234567890"); },
+       "a number outside the range"},
+      {"real beyond a float", [](const std::string& b) { return replaced(b, "\"value\": 2", "\"value\": 1e39"); },
+       "number overflow parsing '1e39'"},
+      {"real beyond a double", [](const std::string& b) { return replaced(b, "\"value\": 2", "\"value\": -1e400"); },
+       "number overflow parsing '-1e400'"},
+      // Behind a right checksum: every value is checked for its type's range.
+      {"signed integer beyond 32 bits",
+       [](const std::string& b) { return *PreferenceStore::signedRecordForTesting(replaced(b, "\"value\": 2", "\"value\": 3000000000")); },
+       "outside the 32-bit integer range"},
+      {"signed real written as text",
+       [](const std::string& b) {
+         return *PreferenceStore::signedRecordForTesting(
+             replaced(replaced(b, "\"int\"", "\"real\""), "\"value\": 2", "\"value\": \"2\""));
+       },
+       "a real entry needs a number"},
+      {"key twice", [](const std::string& b) { return replaced(b, "\"entries\": {", "\"entries\": {\"coin\": 1, "); },
+       "written twice"},
+      {"nested a million deep", [](const std::string& b) { return replaced(b, "\"value\": 2", "\"value\": " + std::string(1000000, '[')); },
+       "nested more than"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -301,6 +308,9 @@ TEST_F(PreferenceStoreTest, UnwritableDirectoryKeepsPlayInMemory) {
     EXPECT_EQ(s.getInt("coin"), 7);
     EXPECT_FALSE(s.flush()) << "nothing reached the disk";
     EXPECT_EQ(s.writeCount(), 0u);
+    EXPECT_TRUE(s.hasUnsavedChanges());
+    EXPECT_NE(s.lastWriteError().find(dir), std::string::npos) << s.lastWriteError();
+    EXPECT_FALSE(s.startNewRecord()) << "a new game cannot start where nothing can be kept";
   }
 }
 
@@ -328,6 +338,10 @@ TEST_F(PreferenceStoreTest, CrashAtAnyStepOfAWriteLeavesTheOldOrTheNewRecord) {
       EXPECT_FALSE(fs::exists(dir_ / "progress.json.tmp"));
       restarted.setInt("coin", 4);
       EXPECT_TRUE(restarted.flush());
+      // A complete write leaves no name of its own behind, even when the cut-short one had
+      // already made the previous copy a link to the record.
+      EXPECT_FALSE(fs::exists(dir_ / "progress.json.tmp"));
+      EXPECT_FALSE(fs::exists(dir_ / "progress.json.bak.tmp"));
     }
     dying.reset();  // a dead process writes nothing more
     EXPECT_EQ(coinInRecordFile(record()), 4);

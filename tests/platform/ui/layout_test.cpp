@@ -228,4 +228,43 @@ TEST(Layout, WorldAnchoredCardsDrawUnderTheHudNearestOnTop) {
   EXPECT_EQ(items[4].object, bar);
 }
 
+// A panel early in the HUD with a canvas of its own that overrides sorting draws over a bar
+// listed after it and takes the hit there; without the override it stays under the bar.
+TEST(Layout, NestedCanvasThatOverridesSortingDrawsByItsOwnOrder) {
+  Scene scene;
+  scene.screenWidth = 1280;
+  scene.screenHeight = 720;
+  SceneObject* hud = scene.createObject("HUD");
+  hud->addComponent<Canvas>()->referenceResolution = {1280, 720};
+  SceneObject* panel = scene.createObject("Panel", hud);
+  uitest::place(*panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+  panel->addComponent<Image>();
+  auto* own = panel->addComponent<Canvas>();
+  own->sortOrder = 2;
+  SceneObject* button = scene.createObject("Button", panel);
+  uitest::place(*button, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50});
+  button->addComponent<Image>();
+  SceneObject* bar = scene.createObject("Bar", hud);
+  uitest::place(*bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 40});
+  bar->addComponent<Image>();
+  scene.runFrames(1);
+
+  auto order = [&] {
+    std::vector<const SceneObject*> out;
+    for (const DrawItem& d : Ui::drawList(scene)) out.push_back(d.object);
+    return out;
+  };
+  EXPECT_EQ(order(), (std::vector<const SceneObject*>{panel, button, bar})) << "nested without the override: hierarchy order";
+
+  own->overrideSorting = true;
+  scene.runFrames(1);
+  EXPECT_EQ(order(), (std::vector<const SceneObject*>{bar, panel, button}));
+  EXPECT_EQ(&scene.system<UiSystem>().elementAt({640, 360})->object(), button);
+  EXPECT_NEAR(button->getComponent<RectTransform>()->screenRect().x, 590.f, 1e-3f) << "laid out in its place in the HUD";
+
+  panel->setActive(false);
+  scene.runFrames(1);
+  EXPECT_EQ(order(), (std::vector<const SceneObject*>{bar}));
+}
+
 }  // namespace

@@ -1,0 +1,43 @@
+// The army panel through the real executable: the starting state set with `crownhold set`,
+// then taps on the HUD (open the panel, hire a guard, upgrade guards, close the panel) from a
+// pointer script; the saved progress shows what was paid and bought.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "game/binary_run.h"
+
+namespace {
+
+std::map<std::string, int> progress(const std::string& dir) {
+  BinaryRun shown = runGame("show-progress --save-dir " + dir);
+  EXPECT_EQ(shown.code, 0) << shown.out;
+  std::map<std::string, int> kv;
+  std::istringstream lines(shown.out);
+  std::string key, value;
+  while (lines >> key >> value) kv[key] = static_cast<int>(std::stod(value));
+  return kv;
+}
+
+TEST(ArmySession, AGuardIsHiredAndUpgradedByTapsOnThePanel) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("crownhold-army-session-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  for (const char* kv : {"coin 20", "wood 15"}) ASSERT_EQ(runGame("set " + std::string(kv) + " --save-dir " + dir.string()).code, 0);
+  BinaryRun play = runGame("--headless --quiet --frames 40 --input " + std::string(CROWNHOLD_TEST_FIXTURES) +
+                           "/input/army_hire.json --save-dir " + dir.string());
+  ASSERT_EQ(play.code, 0) << play.out;
+  auto kv = progress(dir.string());
+  EXPECT_EQ(kv["coin"], 0) << "the first guard costs exactly 20";
+  EXPECT_EQ(kv["guardnum"], 1);
+  EXPECT_EQ(kv["guardlvl"], 2);
+  EXPECT_EQ(kv["wood"], 0) << "a guard upgrade takes wood";
+  EXPECT_EQ(kv.count("rock") ? kv["rock"] : 10, 10) << "and no stone";
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
