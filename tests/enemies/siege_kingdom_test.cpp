@@ -208,7 +208,7 @@ TEST(SiegeKingdom, ATowerLocksOntoTheFirstEnemyAimsItsCrossbowAndShootsAtMostEve
   k.start();
   auto& t = k.component<tower>(kTower0);
   ASSERT_TRUE(t.object().activeInHierarchy()) << "the paid pad shows its tower";
-  EXPECT_FALSE(k.at("Kingdom/Siege and Defence/Tower Pad 0").activeSelf());
+  EXPECT_FALSE(k.at("Kingdom/Siege and Defence/Defence Pads/Tower Pad 0").activeSelf());
   const ch::Quat rest = t.crossbow->rotation();
 
   // The first wave walks from its camp to the hero past the tower.
@@ -237,13 +237,14 @@ TEST(SiegeKingdom, ATowerLocksOntoTheFirstEnemyAimsItsCrossbowAndShootsAtMostEve
 TEST(SiegeKingdom, ATowerWhoseHealthRunsOutCollapsesReopensItsPadAndIsRebuiltInPlace) {
   KingdomRun k("siege-tower-fall");
   k.store().setInt("horse", 1);
+  k.store().setInt("zone", 1);  // the first zone pad brings out the defence pads
   k.store().setInt("tower1", 1);
   k.store().setInt("coin", 400);
   k.store().setInt("wood", 100);
   k.store().setInt("rock", 100);
   k.start();
   auto& t = k.component<tower>(kTower0);
-  ch::SceneObject& pad = k.at("Kingdom/Siege and Defence/Tower Pad 0");
+  ch::SceneObject& pad = k.at("Kingdom/Siege and Defence/Defence Pads/Tower Pad 0");
   const ch::Vec3 at = t.object().position();
   // An enemy siege machine's shots: the tower remembers the machine and loses its dmg.
   auto& siege = k.component<machine>("Kingdom/Spawners/Spawner 2/Group 2/Siege Machine 1");
@@ -276,6 +277,7 @@ TEST(SiegeKingdom, ATowerWhoseHealthRunsOutCollapsesReopensItsPadAndIsRebuiltInP
 
 TEST(SiegeKingdom, ATowerWhoseKeyIsNotOneBringsNoPadBackAtItsCollapse) {
   KingdomRun k("siege-tower-key");
+  k.store().setInt("zone", 1);
   k.store().setInt("tower1", 2);  // shown (key above needed), but not by exactly one payment
   k.start();
   auto& t = k.component<tower>(kTower0);
@@ -284,7 +286,35 @@ TEST(SiegeKingdom, ATowerWhoseKeyIsNotOneBringsNoPadBackAtItsCollapse) {
   for (int i = 0; i < 100 && !t.dead; ++i) t.damage();
   ASSERT_TRUE(t.dead);
   EXPECT_EQ(k.store().getInt("tower1", 0), 2);
-  EXPECT_FALSE(k.at("Kingdom/Siege and Defence/Tower Pad 0").activeSelf());
+  EXPECT_FALSE(k.at("Kingdom/Siege and Defence/Defence Pads/Tower Pad 0").activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SiegeKingdom, AnEnemyStruckByTheBallistaLosesItsDamageFromEveryLaterHit) {
+  KingdomRun k("siege-ballista");
+  k.store().setInt("horse", 1);
+  k.store().setInt("ballista", 1);
+  k.store().setInt("zone", 2);
+  k.start();
+  auto& b = k.component<machinePL>("Kingdom/Siege and Defence/Ballista");
+  ASSERT_TRUE(b.object().activeInHierarchy());
+  ASSERT_FALSE(b.catapult);
+  std::vector<Enemy*> wave;
+  k.at("Kingdom/Spawners/Spawner 0").getComponentsInChildren<Enemy>(wave, true);
+  Enemy* struck = nullptr;
+  ASSERT_TRUE(k.runUntil([&] {
+    for (Enemy* e : wave)
+      if (e->machine == &b && !e->dead) struck = e;
+    return struck != nullptr;
+  }, 60 * 90)) << "a ballista bolt strikes an enemy of the first wave";
+  EXPECT_EQ(struck->hp, struck->fhp - b.dmg);
+  // Any later hit through damage costs the ballista's dmg, whoever deals it.
+  const float before = struck->hp;
+  struck->damage();
+  EXPECT_EQ(struck->hp, before - b.dmg);
 }
 
 }  // namespace
