@@ -80,6 +80,9 @@ class combatant : public ch::Component {
   void release();
   // One frame's turn towards the target, about the vertical axis.
   void turnToTarget();
+  // A siege machine's aim, one frame: turns towards the target; aimed within 10 degrees it
+  // halts and attacks, otherwise "attack" goes off.  True when aimed.
+  bool aimBody();
   // Straight-line distance to the target (height included); infinity without one.
   float targetDistance() const;
   // The frame-step release test: the target is the fallen hero (when `hero`), a fallen
@@ -118,6 +121,8 @@ class combatant : public ch::Component {
   void halt();
   void setAttack(bool on);
   void setAnimBool(const char* name, bool on);
+  // The same bool on the own controller and on `crew` (a siege machine's crew).
+  void setAnimBool(const char* name, bool on, ch::Animator* crew);
 
  protected:
   // On start: fpos, fhp, own animator and agent (when not set in the scene), the camera rig.

@@ -36,10 +36,7 @@ CH_REGISTER_COMPONENT(machinePL) {
   t.method("backfromdeath", &machinePL::backfromdeath);
 }
 
-void machinePL::bothBool(const char* name, bool on) {
-  setAnimBool(name, on);
-  if (animopt) animopt->setBool(name, on);
-}
+void machinePL::bothBool(const char* name, bool on) { setAnimBool(name, on, animopt); }
 
 SceneObject* machinePL::hint() const { return followbtn ? followbtn->child(0) : nullptr; }
 
@@ -50,13 +47,7 @@ void machinePL::start() { recordStart(); }
 void machinePL::frameStep() {
   if (closecombat) {
     if (dead || !tempEnemy) return;
-    turnToTarget();
-    if (fighter::aimAngle(object().forward(), tempEnemy->position() - object().position()) < fighter::aimDegrees) {
-      setAttack(true);
-      halt();
-    } else {
-      setAttack(false);
-    }
+    aimBody();
     if (!tempEnemy->activeInHierarchy()) offenemy();
     return;
   }
