@@ -7,13 +7,13 @@
 namespace ch {
 
 CH_REGISTER_COMPONENT(NavSettings) {
-  t.field("cellSize", &NavSettings::cellSize);
-  t.field("cellHeight", &NavSettings::cellHeight);
-  t.field("agentRadius", &NavSettings::agentRadius);
-  t.field("agentHeight", &NavSettings::agentHeight);
-  t.field("maxClimb", &NavSettings::maxClimb);
-  t.field("maxSlope", &NavSettings::maxSlope);
-  t.field("placementRange", &NavSettings::placementRange);
+  t.field("cellSize", &NavSettings::cellSize, atLeast(0.01));
+  t.field("cellHeight", &NavSettings::cellHeight, atLeast(0.01));
+  t.field("agentRadius", &NavSettings::agentRadius, atLeast(0));
+  t.field("agentHeight", &NavSettings::agentHeight, above(0));
+  t.field("maxClimb", &NavSettings::maxClimb, atLeast(0));
+  t.field("maxSlope", &NavSettings::maxSlope, above(0), below(90));
+  t.field("placementRange", &NavSettings::placementRange, atLeast(0));
   t.field("rebakeOnChange", &NavSettings::rebakeOnChange);
 }
 

@@ -193,7 +193,7 @@ uint64_t colliderSignature(PhysicsWorld* world) {
 
 }  // namespace
 
-void Navigation::bake() {
+Navigation::BakeStatus Navigation::bake() {
   Impl& m = *impl_;
   m.baking = true;
   struct Done {
@@ -273,6 +273,7 @@ void Navigation::bake() {
     }
   }
   rebuildCrowd();
+  return m.mesh ? BakeStatus::Built : BakeStatus::Empty;
 }
 
 void Navigation::rebuildCrowd() {
@@ -300,14 +301,24 @@ void Navigation::rebuildCrowd() {
 
 // ============================================================ 2. queries
 
-std::optional<Vec3> Navigation::samplePosition(const Vec3& point, float maxDistance) {
+namespace {
+void requireFinite(const Vec3& p, const char* what) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+    throw std::invalid_argument(std::string("navigation: ") + what + " must be finite, got (" + std::to_string(p.x) +
+                                ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
+}
+}  // namespace
+
+Query<Vec3> Navigation::samplePosition(const Vec3& point, float maxDistance) {
+  requireFinite(point, "samplePosition: the point");
+  if (!(maxDistance >= 0.f) || !std::isfinite(maxDistance))
+    throw std::invalid_argument("navigation: samplePosition: the distance must be 0 or more, got " + std::to_string(maxDistance));
   ensureMesh();
-  if (!(maxDistance >= 0.f)) return std::nullopt;
   Vec3 found;
-  if (!impl_->nearest(point, Vec3(maxDistance), found)) return std::nullopt;
+  if (!impl_->nearest(point, Vec3(maxDistance), found)) return Query<Vec3>::none();
   // The search box holds the sphere; anything in its corners is too far.
-  if (distance(found, point) > maxDistance) return std::nullopt;
-  return found;
+  if (distance(found, point) > maxDistance) return Query<Vec3>::none();
+  return Query<Vec3>::found(found);
 }
 
 Navigation::Path Navigation::findPath(const Vec3& from, const Vec3& to) {
@@ -419,18 +430,19 @@ void Navigation::submit(NavAgent& agent) {
   if (ref) m.crowd->requestMoveTarget(agent.crowdIndex_, ref, vp(p));
 }
 
-bool Navigation::requestDestination(NavAgent& agent, const Vec3& target) {
+Query<Vec3> Navigation::requestDestination(NavAgent& agent, const Vec3& target) {
+  requireFinite(target, ("setDestination of the agent on '" + agent.object().path() + "': the target").c_str());
   ensureMesh();
   Impl& m = *impl_;
-  if (agent.hasDestination_ && vecEqual(target, agent.requested_)) return true;  // asked again every frame
+  if (agent.hasDestination_ && vecEqual(target, agent.requested_)) return Query<Vec3>::found(agent.destination_);  // asked again every frame
   Vec3 p;
-  if (!m.nearest(target, m.extents(), p)) return false;
+  if (!m.nearest(target, m.extents(), p)) return Query<Vec3>::none();
   agent.requested_ = target;
   agent.destination_ = p;
   agent.hasDestination_ = true;
   agent.arrived_ = false;
   submit(agent);
-  return true;
+  return Query<Vec3>::found(p);
 }
 
 void Navigation::applyStopped(NavAgent& agent) {
@@ -453,19 +465,21 @@ void Navigation::clearPath(NavAgent& agent) {
   submit(agent);
 }
 
-bool Navigation::warp(NavAgent& agent, const Vec3& position) {
+Query<Vec3> Navigation::warp(NavAgent& agent, const Vec3& position) {
+  requireFinite(position, ("warp of the agent on '" + agent.object().path() + "': the position").c_str());
   ensureMesh();
   Impl& m = *impl_;
   Vec3 p;
-  if (!m.nearest(position, m.extents(), p)) return false;
+  if (!m.nearest(position, m.extents(), p)) return Query<Vec3>::none();
   if (!m.crowd || agent.nav_ != this) {  // inactive: it joins there when activated
     putObject(agent, p);
-    return true;
+    return Query<Vec3>::found(p);
   }
   if (agent.crowdIndex_ >= 0) m.crowd->removeAgent(agent.crowdIndex_);
   agent.crowdIndex_ = -1;
   place(agent, p);
-  return agent.crowdIndex_ >= 0;
+  // Placed, but the crowd had no room: the agent stands there outside it.
+  return agent.crowdIndex_ >= 0 ? Query<Vec3>::found(p) : Query<Vec3>::partial(p);
 }
 
 bool Navigation::following(const NavAgent& agent) const {

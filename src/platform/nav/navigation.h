@@ -8,6 +8,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
+#include "platform/core/status.h"
 
 namespace ch {
 
@@ -25,8 +26,10 @@ class Navigation : public EngineSystem {
 
   // ---- bake ----
   // Rebuilds the mesh now from the scene's active surfaces and obstacles; agents keep their
-  // places and destinations.  Throws std::invalid_argument on bad settings or surface data.
-  void bake();
+  // places and destinations.  Throws std::invalid_argument on bad settings or surface data;
+  // Empty when nothing walkable was there (no surfaces, or all cut away).
+  enum class BakeStatus { Built, Empty };
+  BakeStatus bake();
   bool hasMesh() const;
   struct BakeStats {
     int polygons = 0;
@@ -41,8 +44,9 @@ class Navigation : public EngineSystem {
   void markStale();
 
   // ---- queries ----
-  // The nearest point on the mesh within `maxDistance` of `point`; none when there is none.
-  std::optional<Vec3> samplePosition(const Vec3& point, float maxDistance);
+  // The nearest point on the mesh within `maxDistance` of `point`: found, or none when there
+  // is none.  A negative or non-finite distance, or a non-finite point, throws.
+  [[nodiscard]] Query<Vec3> samplePosition(const Vec3& point, float maxDistance);
   struct Path {
     enum class Status { None, Complete, Partial };
     Status status = Status::None;
@@ -67,10 +71,10 @@ class Navigation : public EngineSystem {
   void place(NavAgent& agent, const Vec3& at);
   void putObject(NavAgent& agent, const Vec3& meshPoint);
   void submit(NavAgent& agent);
-  bool requestDestination(NavAgent& agent, const Vec3& target);
+  Query<Vec3> requestDestination(NavAgent& agent, const Vec3& target);
   void applyStopped(NavAgent& agent);
   void clearPath(NavAgent& agent);
-  bool warp(NavAgent& agent, const Vec3& position);
+  Query<Vec3> warp(NavAgent& agent, const Vec3& position);
   float remainingDistance(const NavAgent& agent) const;
   bool following(const NavAgent& agent) const;
   bool pending(const NavAgent& agent) const;
