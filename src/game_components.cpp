@@ -36,7 +36,9 @@
 #include "progression/playerui.h"
 #include "progression/playerupg.h"
 #include "startup/changemat.h"
+#include "workers/miner.h"
 #include "workers/taxpeasant.h"
+#include "workers/woodcutter.h"
 
 void registerGameComponents(ch::ComponentRegistry& r) {
   combattags::declareAll(r);
@@ -64,6 +66,8 @@ void registerGameComponents(ch::ComponentRegistry& r) {
   r.add<zoneupg>();
   // workers
   r.add<TaxPeasant>();
+  r.add<miner>();
+  r.add<woodcutter>();
   // army
   r.add<ArmyUpg>();
   r.add<Guard>();

@@ -85,9 +85,13 @@ NavObstacle::Footprint NavObstacle::footprint() const {
   return f;
 }
 
-void NavObstacle::onActivation() { scene().system<Navigation>().markStale(); }
+NavObstacle::~NavObstacle() {
+  if (nav_) nav_->removeObstacle(*this);
+}
+
+void NavObstacle::onActivation() { scene().system<Navigation>().addObstacle(*this); }
 void NavObstacle::onDeactivation() {
-  if (auto* nav = scene().findSystem<Navigation>()) nav->markStale();
+  if (nav_) nav_->removeObstacle(*this);
 }
 
 }  // namespace ch
