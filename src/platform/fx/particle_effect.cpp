@@ -153,6 +153,12 @@ void ParticleEffect::emitOverTime(float from, float to, bool inclusive) {
   if (n > 0) spawn(std::min(n, kMaxEmitPerStep));
 }
 
+Vec3 ParticleEffect::gravityForce() {
+  if (!def_) return Vec3(0.f);
+  PhysicsWorld* world = scene().findSystem<PhysicsWorld>();
+  return (world ? world->gravity() : kDefaultGravity) * def_->gravityModifier;
+}
+
 // ---------------------------------------------------------------- stepping
 
 void ParticleEffect::simulate(float dt, std::vector<Hit>& hits) {
