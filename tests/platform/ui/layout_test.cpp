@@ -83,6 +83,48 @@ TEST(Layout, CanvasScaleBlendsWidthAndHeight) {
   }
 }
 
+TEST(Layout, ACanvasFollowingOrientationMatchesTheSameSideWhenTheScreenTurns) {
+  struct Case {
+    int w, h;
+    float match;
+    bool follow;
+    float expect;
+  };
+  const Case cases[] = {
+      {1280, 720, 1.f, true, 720.f / 1080.f},     // landscape: as without the rule
+      {720, 1280, 1.f, true, 720.f / 1080.f},     // upright: the width is the short side now
+      {720, 1280, 1.f, false, 1280.f / 1080.f},   // without the rule the long side is matched
+      {1080, 2340, 1.f, true, 1.f},               // a tall phone upright ...
+      {2340, 1080, 1.f, true, 1.f},               // ... and on its side
+      {1080, 2340, 0.f, true, 2340.f / 1920.f},   // matched to the long side either way
+      {2340, 1080, 0.f, true, 2340.f / 1920.f},
+      {1000, 1000, 1.f, true, 1000.f / 1080.f},   // a square screen has no orientation
+  };
+  for (const auto& c : cases) {
+    Scene scene;
+    scene.screenWidth = c.w;
+    scene.screenHeight = c.h;
+    auto* cv = scene.createObject("Canvas")->addComponent<Canvas>();
+    cv->matchWidthOrHeight = c.match;
+    cv->followOrientation = c.follow;
+    EXPECT_NEAR(cv->currentScale(), c.expect, 1e-5f) << c.w << "x" << c.h << " match " << c.match << " follow " << c.follow;
+  }
+  // A portrait reference turns too: a layout made upright, shown on a landscape screen.
+  Scene scene;
+  scene.screenWidth = 1280;
+  scene.screenHeight = 720;
+  auto* cv = scene.createObject("Canvas")->addComponent<Canvas>();
+  cv->referenceResolution = {1080, 1920};
+  cv->matchWidthOrHeight = 0.f;  // the width, its short side
+  cv->followOrientation = true;
+  EXPECT_NEAR(cv->currentScale(), 720.f / 1080.f, 1e-5f);
+  // The corner of a 1920 x 1080 layout lands at the same pixel size upright.
+  Hud upright(720, 1280);
+  upright.canvas->getComponent<Canvas>()->followOrientation = true;
+  const float k = 720.f / 1080.f;
+  expectRect(upright.corner->screenRect(), 720 - 220 * k, 1280 - 120 * k, 200 * k, 100 * k, "corner upright");
+}
+
 TEST(Layout, ScreenPositionPutsThePivotOnThePixelInsideScaledParents) {
   Hud h(1280, 720);
   SceneObject* base = h.scene.createObject("Base", h.scene.findPath("Canvas/Corner"));
