@@ -1,9 +1,13 @@
 #pragma once
 // A finger tapping the middle of a HUD element: down, and up two frames later.  Plays 4
 // frames, so the button's calls have run when it returns.
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -22,4 +26,24 @@ inline void tapElement(ch::Scene& scene, const std::string& path) {
                         std::to_string(y) + "]}, {\"frame\": " + std::to_string(f + 2) + ", \"up\": true}]";
   scene.system<ch::Input>().setSource(std::make_shared<ch::ScriptInputSource>(s, "tap " + path));
   scene.runFrames(4);
+}
+
+// The points where a pointer script goes down, in order (for checking that a script written
+// as pixels still taps the buttons it means after the HUD moves).
+inline std::vector<ch::Vec2> scriptDownPoints(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("cannot read " + file);
+  std::vector<ch::Vec2> points;
+  for (const auto& e : nlohmann::json::parse(in))
+    if (e.contains("down")) points.emplace_back(e["down"][0].get<float>(), e["down"][1].get<float>());
+  return points;
+}
+
+// Whether a press at `pixel` lands on the button of the element at `path`, as laid out now
+// (inactive elements are laid out where they would show).
+inline bool landsOn(ch::Scene& scene, const ch::Vec2& pixel, const std::string& path) {
+  ch::SceneObject* o = scene.findPath(path);
+  auto* rt = o ? o->getComponent<ch::RectTransform>() : nullptr;
+  if (!rt) throw std::runtime_error("no interface element at " + path);
+  return rt->screenRect().contains(pixel);
 }
