@@ -14,7 +14,9 @@
 #include <sstream>
 #include <string>
 
+#include "building/kingdom_run.h"
 #include "game/binary_run.h"
+#include "game/hud_tap.h"
 
 namespace {
 
@@ -93,6 +95,17 @@ TEST_F(FirstSession, EndsAtZoneTwoAtLevelTwoWithEveryResourceAccountedFor) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("\"progression\":\"1\""), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("\"progression\":\"2\""), std::string::npos) << lines[1];
+}
+
+// The script closes the smithy that the upgrade stone opened with a press in frame 344,
+// written in pixels of the 1280 x 720 headless screen: it must land on the panel's close
+// button wherever the HUD lays the panel out.
+TEST(FirstSessionScript, ItClosesTheSmithyOnItsCloseButton) {
+  KingdomRun k("first-session-script");
+  k.start();
+  const ch::Vec2 press = scriptDownAt(std::string(CROWNHOLD_TEST_FIXTURES) + "/input/first_session.json", 344);
+  EXPECT_TRUE(landsOn(k.scene(), press, "Main Camera/HUD/Upgrade/Upgrade Access/Upgrade Panel/Close"))
+      << "(" << press.x << ", " << press.y << ")";
 }
 
 }  // namespace

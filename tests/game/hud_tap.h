@@ -39,6 +39,15 @@ inline std::vector<ch::Vec2> scriptDownPoints(const std::string& file) {
   return points;
 }
 
+// Where a pointer script goes down in `frame` (it must go down there).
+inline ch::Vec2 scriptDownAt(const std::string& file, long frame) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("cannot read " + file);
+  for (const auto& e : nlohmann::json::parse(in))
+    if (e.contains("down") && e.value("frame", -1L) == frame) return {e["down"][0].get<float>(), e["down"][1].get<float>()};
+  throw std::runtime_error(file + " does not go down in frame " + std::to_string(frame));
+}
+
 // Whether a press at `pixel` lands on the button of the element at `path`, as laid out now
 // (inactive elements are laid out where they would show).
 inline bool landsOn(ch::Scene& scene, const ch::Vec2& pixel, const std::string& path) {
