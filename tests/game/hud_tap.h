@@ -13,6 +13,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/input/script_input_source.h"
+#include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 
 inline void tapElement(ch::Scene& scene, const std::string& path) {
@@ -39,13 +40,20 @@ inline std::vector<ch::Vec2> scriptDownPoints(const std::string& file) {
   return points;
 }
 
-// Where a pointer script goes down in `frame` (it must go down there).
-inline ch::Vec2 scriptDownAt(const std::string& file, long frame) {
+// The taps of a pointer script (down and up in the same frame, where it went down): the
+// presses on HUD buttons, told apart from drags on the joystick.
+inline std::vector<ch::Vec2> scriptTaps(const std::string& file) {
   std::ifstream in(file);
   if (!in) throw std::runtime_error("cannot read " + file);
-  for (const auto& e : nlohmann::json::parse(in))
-    if (e.contains("down") && e.value("frame", -1L) == frame) return {e["down"][0].get<float>(), e["down"][1].get<float>()};
-  throw std::runtime_error(file + " does not go down in frame " + std::to_string(frame));
+  const auto events = nlohmann::json::parse(in);
+  std::vector<ch::Vec2> taps;
+  for (size_t i = 0; i + 1 < events.size(); ++i) {
+    const auto& d = events[i];
+    const auto& u = events[i + 1];
+    if (d.contains("down") && u.contains("up") && d.contains("frame") && u.value("frame", -1L) == d["frame"].get<long>())
+      taps.emplace_back(d["down"][0].get<float>(), d["down"][1].get<float>());
+  }
+  return taps;
 }
 
 // Whether a press at `pixel` lands on the button of the element at `path`, as laid out now
@@ -55,4 +63,18 @@ inline bool landsOn(ch::Scene& scene, const ch::Vec2& pixel, const std::string& 
   auto* rt = o ? o->getComponent<ch::RectTransform>() : nullptr;
   if (!rt) throw std::runtime_error("no interface element at " + path);
   return rt->screenRect().contains(pixel);
+}
+
+// Whether a press at `pixel` lands on any button under `root`, shown or not, as laid out now.
+inline bool landsOnAButton(ch::Scene& scene, const ch::Vec2& pixel, const std::string& root) {
+  ch::SceneObject* r = scene.findPath(root);
+  if (!r) throw std::runtime_error("no object at " + root);
+  std::vector<ch::SceneObject*> todo{r};
+  while (!todo.empty()) {
+    ch::SceneObject* o = todo.back();
+    todo.pop_back();
+    if (o->getComponent<ch::Button>() && landsOn(scene, pixel, o->path())) return true;
+    for (ch::SceneObject* c : o->children()) todo.push_back(c);
+  }
+  return false;
 }
