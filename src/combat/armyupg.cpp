@@ -200,11 +200,12 @@ void ArmyUpg::checkstatus() {
     KindData d = kind(k);
     if (d.count >= static_cast<int>(d.costs.size())) continue;  // all hired: the texts stay as they were
     setText(d.pricetxt, std::to_string(entry(d.costs, d.count)));
-    const int up = entry(d.upcosts, d.level - 1);
+    // Saved levels are not checked: one at the bottom of the range has no level below it.
+    const int up = d.level >= 1 ? entry(d.upcosts, d.level - 1) : -1;
     setText(d.upgtxt, up >= 0 && d.level >= 1 ? std::to_string(up) : std::string(topLevelText));
     setText(d.lvltxt, std::to_string(d.level));
     setText(d.dmgtxt, damageText(d.level, d.dmgFigure));
-    setText(d.hptxt, std::to_string(d.hpFigure + d.level));
+    setText(d.hptxt, std::to_string(static_cast<long long>(d.hpFigure) + d.level));
   }
   // The upgrade panel refreshes its own figures and the counters; without one, the counters.
   if (auto* upg = object().getComponent<playerUpg>())
