@@ -3,9 +3,11 @@
 
 #include <cstdio>
 
+#include "game_components.h"
 #include "hero/cameramovement.h"
 #include "platform/app/runner.h"
 #include "platform/core/camera.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/prefs/preference_store.h"
 #include "progress/levelloader.h"
@@ -24,14 +26,15 @@ std::string heroAt(ch::Scene& scene) {
 
 int main(int argc, char** argv) {
   ch::GameHooks hooks;
+  hooks.registerTypes = registerGameComponents;
   hooks.keyIsReal = [](const std::string& key) -> std::optional<bool> {
     for (const auto& row : LevelLoader::table())
       if (key == row.key) return row.isReal;
     return std::nullopt;
   };
   hooks.status = [](ch::Scene& scene) {
-    auto& store = ch::PreferenceStore::current();
-    LevelLoader rec;
+    auto& store = scene.runtime().service<ch::PreferenceStore>();
+    LevelLoader rec(store);
     rec.LoadCoin();
     rec.LoadWood();
     rec.LoadRock();

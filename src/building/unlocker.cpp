@@ -24,7 +24,7 @@
 using ch::SceneObject;
 
 CH_REGISTER_COMPONENT(unlocker) {
-  t.field("xpadd", &unlocker::xpadd);
+  t.field("xpadd", &unlocker::xpadd, ch::atLeast(0));
   t.field("throne", &unlocker::throne);
   t.field("barrack", &unlocker::barrack);
   t.field("guard", &unlocker::guard);
@@ -42,9 +42,9 @@ CH_REGISTER_COMPONENT(unlocker) {
   t.field("tower2", &unlocker::tower2);
   t.field("tower3", &unlocker::tower3);
   t.field("needed", &unlocker::needed);
-  t.field("neededcoin", &unlocker::neededcoin);
-  t.field("neededwood", &unlocker::neededwood);
-  t.field("neededrock", &unlocker::neededrock);
+  t.field("neededcoin", &unlocker::neededcoin, ch::atLeast(0));
+  t.field("neededwood", &unlocker::neededwood, ch::atLeast(0));
+  t.field("neededrock", &unlocker::neededrock, ch::atLeast(0));
   t.field("cointxt", &unlocker::cointxt);
   t.field("woodtxt", &unlocker::woodtxt);
   t.field("rocktxt", &unlocker::rocktxt);
@@ -158,7 +158,7 @@ std::string unlocker::priceKey(int resource) const {
 
 void unlocker::savePrice(int resource) {
   const std::string key = priceKey(resource);
-  if (!key.empty()) LevelLoader::SaveInt(key, *payment(resource).remaining);
+  if (!key.empty()) levelLoader.SaveInt(key, *payment(resource).remaining);
 }
 
 void unlocker::restorePaid() {
@@ -168,7 +168,7 @@ void unlocker::restorePaid() {
     Payment p = payment(i);
     // Never more than the full price nor below nothing: the scene's prices may have changed
     // since the save, and a hand-edited save is not trusted.
-    *p.remaining = std::clamp(LevelLoader::LoadInt(priceKey(i), p.full), 0, std::max(p.full, 0));
+    *p.remaining = std::clamp(levelLoader.LoadInt(priceKey(i), p.full), 0, std::max(p.full, 0));
     anyLeft = anyLeft || *p.remaining > 0;
     anyPrice = anyPrice || p.full > 0;
   }

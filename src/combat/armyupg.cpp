@@ -8,6 +8,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text_label.h"
+#include "progress/saturating.h"
 #include "progression/playerui.h"
 #include "progression/playerupg.h"
 #include "progress/saturating.h"
@@ -233,7 +234,7 @@ void ArmyUpg::upgrade(Kind k) {
   KindData d = kind(k);
   (levelLoader.*d.loadPaying)();
   (levelLoader.*d.loadLevel)();
-  const int index = d.level - 1;
+  const int index = saturatingSubtract(d.level, 1);
   if (index < 0 || index >= static_cast<int>(d.upcosts.size())) return;
   const int price = d.upcosts[static_cast<size_t>(index)];
   if (d.paying < price) return;

@@ -69,6 +69,16 @@ void combatant::turnToTarget() {
   if (tempEnemy) fighter::turnTowards(object(), tempEnemy->position(), scene().deltaTime());
 }
 
+bool combatant::aimBody() {
+  if (!tempEnemy) return false;
+  turnToTarget();
+  const bool aimed =
+      fighter::aimAngle(object().forward(), tempEnemy->position() - object().position()) < fighter::aimDegrees;
+  setAttack(aimed);
+  if (aimed) halt();
+  return aimed;
+}
+
 float combatant::targetDistance() const {
   if (!tempEnemy) return std::numeric_limits<float>::infinity();
   return distance(object().position(), tempEnemy->position());
@@ -115,12 +125,12 @@ void combatant::showDamageNumber(float strength) {
 
 // ---------------------------------------------------------------- fall and revival
 
-void combatant::fall() {
+void combatant::fall(bool wreck) {
   hideBar();
   dead = true;
   object().setTag(combattags::Untagged);
   if (agent) agent->setStopped(true);
-  invoke("thisoff", offDelay);
+  if (!wreck) invoke("thisoff", offDelay);
 }
 
 void combatant::thisoff() { object().setActive(false); }
@@ -159,6 +169,11 @@ void combatant::setAttack(bool on) { setAnimBool("attack", on); }
 
 void combatant::setAnimBool(const char* name, bool on) {
   if (animator) animator->setBool(name, on);
+}
+
+void combatant::setAnimBool(const char* name, bool on, Animator* crew) {
+  setAnimBool(name, on);
+  if (crew) crew->setBool(name, on);
 }
 
 void combatant::recordStart() {

@@ -80,6 +80,9 @@ class combatant : public ch::Component {
   void release();
   // One frame's turn towards the target, about the vertical axis.
   void turnToTarget();
+  // A siege machine's aim, one frame: turns towards the target; aimed within 10 degrees it
+  // halts and attacks, otherwise "attack" goes off.  True when aimed.
+  bool aimBody();
   // Straight-line distance to the target (height included); infinity without one.
   float targetDistance() const;
   // The frame-step release test: the target is the fallen hero (when `hero`), a fallen
@@ -102,9 +105,10 @@ class combatant : public ch::Component {
   void showDamageNumber(float strength);
 
   // ---- fall and revival ----
-  // The common steps of the fall: bar hidden, dead, "Untagged", agent stopped, thisoff in 3 s.
+  // The common steps of the fall: bar hidden, dead, "Untagged", agent stopped, thisoff in 3 s
+  // (a wreck that stays where it fell until its pad rebuilds it is not switched off).
   // The fighter plays its own death animation.
-  void fall();
+  void fall(bool wreck = false);
   // The common steps of revival: back to fpos (unless it stays where it is), full health,
   // alive, agent resumed, `tag` restored, `startState` played, active, target released, bar
   // hidden and set to hp / fhp.
@@ -117,6 +121,8 @@ class combatant : public ch::Component {
   void halt();
   void setAttack(bool on);
   void setAnimBool(const char* name, bool on);
+  // The same bool on the own controller and on `crew` (a siege machine's crew).
+  void setAnimBool(const char* name, bool on, ch::Animator* crew);
 
  protected:
   // On start: fpos, fhp, own animator and agent (when not set in the scene), the camera rig.

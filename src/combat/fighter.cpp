@@ -1,5 +1,6 @@
 #include "combat/fighter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "economy/pickup.h"
@@ -29,6 +30,32 @@ float fighter::aimAngle(const Vec3& forward, const Vec3& toTarget) {
   if (lengths < 1e-15f) return 0.f;
   float c = clamp((forward.x * toTarget.x + forward.y * toTarget.y + forward.z * toTarget.z) / lengths, -1.f, 1.f);
   return std::acos(c) * 57.29578f;
+}
+
+void fighter::aimPart(SceneObject& part, const Vec3& target, float dt) {
+  const Vec3 to = target + vec3::up - part.position();
+  if (magnitude(to) < 1e-6f) return;
+  part.setRotation(slerp(part.rotation(), lookRotation(to), turnRate * dt));
+}
+
+bool fighter::turretStep(SceneObject& part, const Vec3& target, ParticleEffect* shot, float& shoottime, float now,
+                         float dt) {
+  aimPart(part, target, dt);
+  if (aimAngle(part.forward(), target - part.position()) >= aimDegrees) return false;
+  if (now - shoottime <= turretInterval) return false;
+  if (shot) shot->play();
+  shoottime = now;
+  return true;
+}
+
+float fighter::launchPitch(float speed, float gravity, float distance, float height, bool high) {
+  constexpr float degPerRad = 57.29578f;
+  if (gravity <= 1e-6f || distance <= 1e-4f) return std::atan2(height, std::max(distance, 1e-4f)) * degPerRad;
+  const float v2 = speed * speed;
+  const float disc = v2 * v2 - gravity * (gravity * distance * distance + 2.f * height * v2);
+  if (disc < 0.f) return 45.f;
+  const float root = std::sqrt(disc);
+  return std::atan((v2 + (high ? root : -root)) / (gravity * distance)) * degPerRad;
 }
 
 void fighter::setBarLabel(Slider* hpslider, float hp) {

@@ -30,6 +30,21 @@ class fighter {
   // too short to tell.
   static float aimAngle(const ch::Vec3& forward, const ch::Vec3& toTarget);
 
+  // Seconds a tower's or an outpost's crossbow waits between shots (at least).
+  static constexpr float turretInterval = 2.f;
+
+  // One frame's turn of a turning part (all axes) towards the point 1 unit above `target`.
+  static void aimPart(ch::SceneObject& part, const ch::Vec3& target, float dt);
+  // The crossbow of a tower or an outpost, one frame: turns towards the target and, once
+  // aimed within 10 degrees and more than 2 s of game time after `shoottime`, plays `shot`
+  // and records the time.  True when it fired.
+  static bool turretStep(ch::SceneObject& part, const ch::Vec3& target, ch::ParticleEffect* shot, float& shoottime,
+                         float now, float dt);
+  // The pitch above the horizontal, in degrees, at which a shot leaving at `speed` under a
+  // downward pull of `gravity` lands `height` above its start at `distance` along the ground:
+  // the high (lobbed) or the low (flat) solution.  Out of reach: 45 degrees, its longest throw.
+  static float launchPitch(float speed, float gravity, float distance, float height, bool high);
+
   // Shows the bar (the slider's parent) and writes `hp`, truncated, into its text label.
   static void showBar(ch::Slider* hpslider, float hp);
   static void hideBar(ch::Slider* hpslider);

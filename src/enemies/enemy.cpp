@@ -66,7 +66,7 @@ void Enemy::frameStep() {
       setAnimBool("run", true);
       walkTo(tempEnemy->position(), chaseSpeed);
     }
-    if (targetGone(true, {Kind::soldier, Kind::tower})) offenemy();
+    if (targetGone(true, {Kind::soldier, Kind::tower, Kind::playerMachine})) offenemy();
   } else if (!dead && !guard && !mageon) {
     if (SceneObject* h = heroBody()) walkTo(h->position(), walkSpeed);
   }
@@ -112,6 +112,8 @@ void Enemy::doneslash() {
     s->damage();
   else if (combatant* t = targetOf(Kind::tower))
     t->damage();
+  else if (combatant* m = targetOf(Kind::playerMachine))
+    m->damage();  // the player's catapult or ballista: its blows are what wreck it
 }
 
 void Enemy::crossbowshot() {

@@ -31,10 +31,7 @@ CH_REGISTER_COMPONENT(machine) {
   t.method("backfromdeath", &machine::backfromdeath);
 }
 
-void machine::bothBool(const char* name, bool on) {
-  setAnimBool(name, on);
-  if (animopt) animopt->setBool(name, on);
-}
+void machine::bothBool(const char* name, bool on) { setAnimBool(name, on, animopt); }
 
 void machine::start() {
   recordStart();
@@ -54,12 +51,7 @@ void machine::frameStep() {
     return;
   }
   if (dead) return;
-  turnToTarget();
-  if (fighter::aimAngle(object().forward(), tempEnemy->position() - object().position()) < fighter::aimDegrees) {
-    setAttack(true);
-    halt();
-  } else {
-    setAttack(false);
+  if (!aimBody()) {
     // Still stopped from the lock: the machine only turns.
     if (agent) {
       agent->speed = rollSpeed;

@@ -1,28 +1,175 @@
 #include "enemies/machinepl.h"
 
+#include <cmath>
+
+#include "combat/combattags.h"
+#include "combat/fighter.h"
+#include "platform/anim/animator.h"
 #include "platform/core/fields.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/fx/effect_definition.h"
+#include "platform/fx/particle_effect.h"
+#include "platform/ui/slider.h"
+#include "platform/nav/nav_agent.h"
+
+using namespace ch;
+namespace tags = combattags;
 
 CH_REGISTER_COMPONENT(machinePL) {
   t.field("unlocker", &machinePL::unlocker);
   t.field("catapult", &machinePL::catapult);
+  t.field("shootp", &machinePL::shootp);
+  t.field("animopt", &machinePL::animopt);
+  t.field("impact", &machinePL::impact);
+  t.field("hpslider", &machinePL::hpslider);
   t.field("hp", &machinePL::hp);
   t.field("dmg", &machinePL::dmg);
   t.field("dead", &machinePL::dead);
+  t.field("followbtn", &machinePL::followbtn);
+  t.field("unfollowbtn", &machinePL::unfollowbtn);
+  t.method("followon", &machinePL::followon);
+  t.method("unfollow", &machinePL::unfollow);
+  t.method("offenemy", &machinePL::offenemy);
+  t.method("shoot", &machinePL::shoot);
+  t.method("damage", &machinePL::damage);
   t.method("backfromdeath", &machinePL::backfromdeath);
 }
 
-void machinePL::start() {
-  fhp = hp;
-  fpos = object().localPosition();
+void machinePL::bothBool(const char* name, bool on) { setAnimBool(name, on, animopt); }
+
+SceneObject* machinePL::hint() const { return followbtn ? followbtn->child(0) : nullptr; }
+
+void machinePL::start() { recordStart(); }
+
+// ---------------------------------------------------------------- frame step
+
+void machinePL::frameStep() {
+  if (closecombat) {
+    if (dead || !tempEnemy) return;
+    aimBody();
+    if (!tempEnemy->activeInHierarchy()) offenemy();
+    return;
+  }
+  if (dead) return;
+  SceneObject* h = heroBody();
+  if (!h) return;
+  const float d = distance(object().position(), h->position());
+  if (follow) {
+    setAttack(false);
+    const bool walking = d >= stopDistance;
+    if (walking)
+      walkTo(h->position(), agent ? agent->speed : 1.f);
+    else
+      halt();
+    bothBool("walk", walking);
+  }
+  showButtons(d);
+}
+
+void machinePL::showButtons(float d) {
+  if (d < buttonDistance) {
+    if (follow) {
+      if (unfollowbtn) unfollowbtn->setActive(true);
+    } else {
+      if (followbtn) followbtn->setActive(true);
+      levelLoader.LoadZone();
+      if (levelLoader.zone == hintZone && !hintDone_)
+        if (SceneObject* h = hint()) h->setActive(true);
+    }
+  } else if (d > buttonDistance) {
+    hideButtons();
+  }
+}
+
+void machinePL::hideButtons() {
+  if (unfollowbtn) unfollowbtn->setActive(false);
+  if (followbtn) followbtn->setActive(false);
+}
+
+// ---------------------------------------------------------------- following
+
+void machinePL::followon() {
+  follow = true;
+  bothBool("walk", true);
+}
+
+void machinePL::unfollow() {
+  follow = false;
+  halt();
+  bothBool("walk", false);
+  // Once the player has taken the machine along and stopped it, the hint is not needed again.
+  hintDone_ = true;
+  if (SceneObject* h = hint()) h->setActive(false);
+}
+
+// ---------------------------------------------------------------- the target
+
+void machinePL::triggerInside(const ContactInfo& c) {
+  if (!c.other || !(c.otherHasTag(tags::Enemy) || c.otherHasTag(tags::outpost))) return;
+  if (!lock(c.other)) return;
+  bothBool("walk", false);
+  hideButtons();
+}
+
+void machinePL::triggerLeave(const ContactInfo& c) {
+  if (!c.other || c.other != tempEnemy) return;
+  if (c.otherHasTag(tags::Enemy) || c.otherHasTag(tags::outpost)) offenemy();
+}
+
+void machinePL::offenemy() { combatant::offenemy(); }
+
+void machinePL::shoot() {
+  if (!shootp) return;
+  // Pitch the shot so that it comes down on the target (1 unit above its foot): the catapult
+  // lobs its stone high, the ballista shoots its bolt on the low, flat line.
+  if (tempEnemy && shootp->definition()) {
+    SceneObject& s = shootp->object();
+    const Vec3 from = s.position();
+    const Vec3 to = tempEnemy->position() + vec3::up;
+    const float ground = std::sqrt((to.x - from.x) * (to.x - from.x) + (to.z - from.z) * (to.z - from.z));
+    const float pull = magnitude(shootp->gravityForce());
+    const float pitch = fighter::launchPitch(shootp->definition()->speed.min, pull, ground, to.y - from.y, catapult);
+    s.setLocalRotation(euler(-pitch, 0.f, 0.f));
+  }
+  shootp->play();
+}
+
+// ---------------------------------------------------------------- hits, fall and revival
+
+void machinePL::particleHit(SceneObject& effect) {
+  // Enemy crossbowmen's bolts; their swordsmen's blows come through damage() directly.
+  if (effect.compareTag(tags::crossbow)) damage();
+}
+
+void machinePL::damage() {
+  // A wreck takes no more hits: its key must not go down twice.
+  if (dead) return;
+  playImpact();
+  combatant* enemy = targetOf(Kind::enemySoldier);
+  if (takeHit({enemy ? &enemy->dmg : nullptr}) > 0.f) return;
+
+  bothBool("die", true);
+  setAttack(false);
+  hideButtons();
+  fall(true);
+  if (enemy) enemy->offenemy();
+  if (catapult) {
+    levelLoader.Loadcatapult();
+    levelLoader.catapult -= 1;
+    levelLoader.Savecatapult();
+  } else {
+    levelLoader.Loadballista();
+    levelLoader.ballista -= 1;
+    levelLoader.Saveballista();
+  }
+  if (unlocker) unlocker->setActive(true);
 }
 
 void machinePL::backfromdeath() {
-  hp = fhp;
-  dead = false;
-  object().setTag("machine");
-  object().setLocalPosition(fpos);
-  tempEnemy = nullptr;
-  closecombat = false;
-  object().setActive(true);
+  // The fall's bool goes too, or a machine revived while still a wreck would fall again.
+  bothBool("die", false);
+  setAttack(false);
+  revive(tags::machine, "idle");
+  if (animopt) animopt->play("idle");
 }

@@ -1,27 +1,65 @@
 #pragma once
-// The player's own siege machine (catapult or ballista), built at an unlock pad.  Declared
-// here with its fall flag and its revival, which the pad calls when the machine is rebuilt;
-// following, aiming and shooting come with the siege machines.
+// The player's own siege machine, the catapult or the ballista, built at an unlock pad.  It
+// stands where it was built until the hero, standing near it, presses its follow button; it
+// then rolls after the hero and stops within 3 units.  The buttons float over the machine
+// within 5 units of the hero while it is free; in zone 5 the follow button shows its hint.
+// An enemy soldier or an enemy outpost within its volume locks it: it turns to face the target
+// and fires through its attack clip once aimed within 10 degrees, the catapult a stone lobbed
+// in an arc ("catapult", the only weapon that brings outposts down), the ballista a bolt shot
+// flat ("ballista").  Each shot is pitched so that it comes down on the target.
+//
+// Enemy soldiers lock onto it ("machine"): their blows and bolts are its hits, each costing
+// the dmg of the enemy soldier it holds as target.  When its health runs out it stays as a
+// wreck, its count key goes down and its pad comes back; paying the pad revives it in place.
+//
+// Two animation controllers: its own (`animator`, which alone gets "attack") and its crew's
+// (`animopt`); both get "walk", "die" and "idle".
 #include "combat/combatant.h"
 
 namespace ch {
+class Animator;
+class ParticleEffect;
 class SceneObject;
-}
+}  // namespace ch
 
 class machinePL : public combatant {
   CH_COMPONENT(machinePL)
  public:
+  static constexpr float stopDistance = 3.f;    // a following machine halts this near the hero
+  static constexpr float buttonDistance = 5.f;  // the buttons show this near the hero
+  static constexpr int hintZone = 5;            // the zone whose follow button shows its hint
+
   ch::SceneObject* unlocker = nullptr;  // the pad that builds this machine
-  bool catapult = false;
+  bool catapult = false;                // on: catapult; off: ballista
+  ch::ParticleEffect* shootp = nullptr;  // the shot ("catapult" or "ballista"), a child
+  ch::Animator* animopt = nullptr;       // the crew's controller
   bool follow = false;
+  ch::SceneObject* followbtn = nullptr;    // its first child is the zone-5 hint
+  ch::SceneObject* unfollowbtn = nullptr;
 
   Kind kind() const override { return Kind::playerMachine; }
 
-  // Its hits come with the siege machines; until then a struck machine stands.
-  void damage() override {}
+  // The follow and stop-following buttons.
+  void followon();
+  void unfollow();
+  void offenemy() override;
+  // Strike event of the attack clip.
+  void shoot();
+  void damage() override;
   // Revival in place when its pad is paid again: full health, tagged again, back where it
   // was built.
   void backfromdeath() override;
 
   void start() override;
+  void frameStep() override;
+  void triggerInside(const ch::ContactInfo& c) override;
+  void triggerLeave(const ch::ContactInfo& c) override;
+  void particleHit(ch::SceneObject& effect) override;
+
+ private:
+  void bothBool(const char* name, bool on);
+  void showButtons(float heroDistance);
+  void hideButtons();
+  ch::SceneObject* hint() const;
+  bool hintDone_ = false;  // stop-following was pressed: the hint has done its work
 };

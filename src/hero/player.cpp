@@ -11,6 +11,7 @@
 #include "enemies/outpost.h"
 #include "hero/cameramovement.h"
 #include "hero/joystickmovement.h"
+#include "hero/storybook.h"
 #include "platform/anim/animator.h"
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
@@ -41,7 +42,7 @@ CH_REGISTER_COMPONENT(Player) {
   t.field("slashmini2", &Player::slashmini2);
   t.field("point", &Player::point);
   t.field("hpslider", &Player::hpslider);
-  t.field("hp", &Player::hp);
+  t.field("hp", &Player::hp, ch::above(0));
   t.field("guidearrow", &Player::guidearrow);
   t.field("guideobj", &Player::guideobj);
   t.field("stories", &Player::stories);
@@ -498,23 +499,9 @@ Sequence Player::zono() {
 
 // ---------------------------------------------------------------- stories and the guide
 
-void Player::tellStory() {
-  levelLoader.LoadStory();
-  const int index = levelLoader.storyboard;
-  // A count past the pictures there are shows nothing and keeps the count.
-  if (index < 0 || index >= static_cast<int>(stories.size())) return;
-  if (SceneObject* picture = stories[static_cast<size_t>(index)]) picture->setActive(true);
-  levelLoader.storyboard = index + 1;
-  levelLoader.SaveStory();
-}
+void Player::tellStory() { storybook::tell(levelLoader, stories); }
 
-void Player::stopJoystick() {
-  Camera* cam = scene().mainCamera();
-  auto* rig = cam ? cam->object().getComponent<cameramovement>() : nullptr;
-  if (!rig || !rig->joystickmovement) return;
-  rig->joystickmovement->off();
-  rig->joystickmovement->setEnabled(false);
-}
+void Player::stopJoystick() { storybook::stopJoystick(scene()); }
 
 void Player::gethorse() {
   levelLoader.LoadHorse();

@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "building/kingdom_run.h"
 #include "game/binary_run.h"
+#include "game/hud_tap.h"
 
 namespace {
 
@@ -38,6 +40,19 @@ TEST(ArmySession, AGuardIsHiredAndUpgradedByTapsOnThePanel) {
   EXPECT_EQ(kv["wood"], 0) << "a guard upgrade takes wood";
   EXPECT_EQ(kv.count("rock") ? kv["rock"] : 10, 10) << "and no stone";
   std::filesystem::remove_all(dir);
+}
+
+// The script is written in pixels of the 1280 x 720 headless screen; each press must still
+// land on the button it stands for wherever the HUD lays it out.
+TEST(ArmySession, ItsScriptTapsTheButtonsItMeans) {
+  KingdomRun k("army-session-script");
+  k.start();
+  const std::string panel = "Main Camera/HUD/Army/Panel";
+  const std::vector<std::string> meant = {"Main Camera/HUD/Army/Open", panel + "/Guard/Hire", panel + "/Guard/Upgrade", panel + "/Close"};
+  const auto points = scriptDownPoints(std::string(CROWNHOLD_TEST_FIXTURES) + "/input/army_hire.json");
+  ASSERT_EQ(points.size(), meant.size());
+  for (size_t i = 0; i < points.size(); ++i)
+    EXPECT_TRUE(landsOn(k.scene(), points[i], meant[i])) << "press " << i << " (" << points[i].x << ", " << points[i].y << ") misses " << meant[i];
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include <sstream>
 #include <string>
 
+#include "building/kingdom_run.h"
 #include "game/binary_run.h"
+#include "game/hud_tap.h"
 
 namespace {
 
@@ -133,6 +135,17 @@ TEST_F(FirstSession, SevenMinutesInEveryResourceIsAccountedFor) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("\"progression\":\"1\""), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("\"progression\":\"2\""), std::string::npos) << lines[1];
+}
+
+// The script's taps (the smithy that the upgrade stone opened is closed by one) are written
+// in pixels of the 1280 x 720 headless screen: each must land on a HUD button wherever the
+// HUD lays its buttons out.
+TEST(FirstSessionScript, ItsTapsLandOnHudButtons) {
+  KingdomRun k("first-session-script");
+  k.start();
+  const auto taps = scriptTaps(std::string(CROWNHOLD_TEST_FIXTURES) + "/input/first_session.json");
+  ASSERT_FALSE(taps.empty()) << "the smithy is closed by a tap";
+  for (const auto& p : taps) EXPECT_TRUE(landsOnAButton(k.scene(), p, "Main Camera/HUD")) << "(" << p.x << ", " << p.y << ")";
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "building/kingdom_run.h"
 #include "game/binary_run.h"
+#include "game/hud_tap.h"
 
 namespace {
 
@@ -54,6 +56,20 @@ TEST_F(Smithy, OneCoinShortTheTapsBuyNothing) {
   EXPECT_EQ(kv.count("swordupg"), 0u);
   EXPECT_EQ(kv["coin"], "29");
   EXPECT_EQ(kv.count("playerdmg"), 0u);
+}
+
+// The script is written in pixels of the 1280 x 720 headless screen; each press must still
+// land on the button it stands for wherever the HUD lays it out.
+TEST(SmithyScript, ItsTapsLandOnTheButtonsTheyMean) {
+  KingdomRun k("smithy-script");
+  k.start();
+  const std::string access = "Main Camera/HUD/Upgrade/Upgrade Access";
+  const std::string buy = access + "/Upgrade Panel/Rows/Sword/Buy";
+  const std::vector<std::string> meant = {access + "/Button", buy, buy};
+  const auto points = scriptDownPoints(std::string(CROWNHOLD_TEST_FIXTURES) + "/input/smithy_sword.json");
+  ASSERT_EQ(points.size(), meant.size());
+  for (size_t i = 0; i < points.size(); ++i)
+    EXPECT_TRUE(landsOn(k.scene(), points[i], meant[i])) << "press " << i << " (" << points[i].x << ", " << points[i].y << ") misses " << meant[i];
 }
 
 }  // namespace

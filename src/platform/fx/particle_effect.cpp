@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -150,6 +151,12 @@ void ParticleEffect::emitOverTime(float from, float to, bool inclusive) {
   rateCarry_ -= static_cast<float>(byRate);
   n += byRate;
   if (n > 0) spawn(std::min(n, kMaxEmitPerStep));
+}
+
+Vec3 ParticleEffect::gravityForce() {
+  if (!def_) return Vec3(0.f);
+  PhysicsWorld* world = scene().findSystem<PhysicsWorld>();
+  return (world ? world->gravity() : kDefaultGravity) * def_->gravityModifier;
 }
 
 // ---------------------------------------------------------------- stepping

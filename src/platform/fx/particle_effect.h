@@ -49,6 +49,9 @@ class ParticleEffect : public Component {
   // Reads and checks the definition (throws naming the file and the fault).
   void setEffect(const std::string& name);
   const EffectDefinition* definition() const { return def_.get(); }
+  // The pull on this effect's particles (the world's gravity times the effect's modifier),
+  // in world space; what a shooter needs to aim a falling shot.
+  Vec3 gravityForce();
 
   // Starts emitting from the beginning of the duration; while already emitting it goes on
   // as it is.  Particles in flight are kept.

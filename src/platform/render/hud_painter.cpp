@@ -44,8 +44,66 @@ void sector(ImDrawList& dl, ImVec2 c, float radius, float a0, float sweep, ImU32
   }
 }
 
-// Story pictures: an illustrated card of a meadow, hills and a castle under a sky.
-void storyCard(ImDrawList& dl, ImVec2 a, ImVec2 b, const Color& tint) {
+// A small figure standing on `foot`, `h` tall: legs, a tunic of `body` colour, a head.
+void figure(ImDrawList& dl, ImVec2 foot, float h, ImU32 body) {
+  ImU32 skin = IM_COL32(240, 200, 160, 255), dark = IM_COL32(70, 50, 40, 255);
+  float w = h * 0.32f;
+  dl.AddRectFilled(ImVec2(foot.x - w * 0.4f, foot.y - h * 0.35f), ImVec2(foot.x - w * 0.05f, foot.y), dark);
+  dl.AddRectFilled(ImVec2(foot.x + w * 0.05f, foot.y - h * 0.35f), ImVec2(foot.x + w * 0.4f, foot.y), dark);
+  dl.AddRectFilled(ImVec2(foot.x - w * 0.5f, foot.y - h * 0.78f), ImVec2(foot.x + w * 0.5f, foot.y - h * 0.3f), body, w * 0.2f);
+  dl.AddCircleFilled(ImVec2(foot.x, foot.y - h * 0.88f), h * 0.13f, skin, 20);
+}
+
+// The subject of each story in front of the castle, chosen by the sprite's name.
+void storySubject(ImDrawList& dl, const std::string& name, ImVec2 ia, ImVec2 ib) {
+  float iw = ib.x - ia.x, ih = ib.y - ia.y, ground = ib.y - ih * 0.08f, h = ih * 0.34f;
+  if (name == "welcome") {
+    // The hero greeted by three villagers.
+    figure(dl, ImVec2(ia.x + iw * 0.22f, ground), h * 1.1f, IM_COL32(40, 90, 200, 255));
+    for (int i = 0; i < 3; ++i)
+      figure(dl, ImVec2(ia.x + iw * (0.62f + 0.12f * static_cast<float>(i)), ground), h * 0.9f, IM_COL32(170, 120, 60, 255));
+  } else if (name == "forest") {
+    for (int i = 0; i < 4; ++i) {
+      float x = ia.x + iw * (0.1f + 0.11f * static_cast<float>(i)), th = h * (1.3f + 0.2f * static_cast<float>(i % 2));
+      dl.AddRectFilled(ImVec2(x - iw * 0.012f, ground - th * 0.45f), ImVec2(x + iw * 0.012f, ground), IM_COL32(110, 75, 45, 255));
+      dl.AddTriangleFilled(ImVec2(x - iw * 0.05f, ground - th * 0.35f), ImVec2(x + iw * 0.05f, ground - th * 0.35f), ImVec2(x, ground - th), IM_COL32(40, 120, 55, 255));
+    }
+    figure(dl, ImVec2(ia.x + iw * 0.78f, ground), h * 1.1f, IM_COL32(40, 90, 200, 255));
+  } else if (name == "crown") {
+    // A golden crown over the castle: the kingdom is yours.
+    float cx = ia.x + iw * 0.5f, cy = ia.y + ih * 0.2f, cw = iw * 0.12f;
+    ImU32 gold = IM_COL32(245, 195, 50, 255);
+    dl.AddRectFilled(ImVec2(cx - cw, cy), ImVec2(cx + cw, cy + cw * 0.45f), gold);
+    for (float dx : {-1.f, 0.f, 1.f})
+      dl.AddTriangleFilled(ImVec2(cx + cw * (dx - 0.45f), cy), ImVec2(cx + cw * (dx + 0.45f), cy), ImVec2(cx + cw * dx, cy - cw * 0.7f), gold);
+    figure(dl, ImVec2(ia.x + iw * 0.25f, ground), h * 1.1f, IM_COL32(40, 90, 200, 255));
+    figure(dl, ImVec2(ia.x + iw * 0.75f, ground), h * 0.9f, IM_COL32(170, 120, 60, 255));
+  } else if (name == "horse") {
+    ImU32 coat = IM_COL32(140, 90, 50, 255), mane = IM_COL32(60, 40, 25, 255);
+    float x = ia.x + iw * 0.62f, bw = iw * 0.16f, top = ground - h * 0.9f;
+    dl.AddRectFilled(ImVec2(x - bw, top), ImVec2(x + bw, top + h * 0.35f), coat, h * 0.12f);
+    for (float dx : {-0.85f, -0.55f, 0.55f, 0.85f})
+      dl.AddRectFilled(ImVec2(x + bw * dx - iw * 0.01f, top + h * 0.3f), ImVec2(x + bw * dx + iw * 0.01f, ground), coat);
+    dl.AddQuadFilled(ImVec2(x + bw * 0.7f, top + h * 0.1f), ImVec2(x + bw * 1.05f, top - h * 0.35f), ImVec2(x + bw * 1.35f, top - h * 0.3f), ImVec2(x + bw * 1.0f, top + h * 0.2f), coat);
+    dl.AddRectFilled(ImVec2(x + bw * 1.05f, top - h * 0.42f), ImVec2(x + bw * 1.55f, top - h * 0.22f), coat, h * 0.06f);
+    dl.AddRectFilled(ImVec2(x + bw * 0.75f, top - h * 0.4f), ImVec2(x + bw * 0.95f, top + h * 0.05f), mane);
+    figure(dl, ImVec2(ia.x + iw * 0.25f, ground), h * 1.1f, IM_COL32(40, 90, 200, 255));
+  } else if (name == "mage") {
+    float x = ia.x + iw * 0.62f;
+    ImU32 robe = IM_COL32(90, 60, 170, 255);
+    dl.AddTriangleFilled(ImVec2(x - iw * 0.06f, ground), ImVec2(x + iw * 0.06f, ground), ImVec2(x, ground - h * 1.1f), robe);
+    dl.AddCircleFilled(ImVec2(x, ground - h * 1.1f), h * 0.12f, IM_COL32(240, 200, 160, 255), 20);
+    dl.AddTriangleFilled(ImVec2(x - iw * 0.04f, ground - h * 1.18f), ImVec2(x + iw * 0.04f, ground - h * 1.18f), ImVec2(x, ground - h * 1.6f), robe);
+    dl.AddLine(ImVec2(x + iw * 0.08f, ground), ImVec2(x + iw * 0.08f, ground - h * 1.3f), IM_COL32(120, 80, 40, 255), std::max(2.f, iw * 0.008f));
+    dl.AddCircleFilled(ImVec2(x + iw * 0.08f, ground - h * 1.35f), h * 0.09f, IM_COL32(120, 200, 255, 255), 16);
+    figure(dl, ImVec2(ia.x + iw * 0.25f, ground), h * 1.1f, IM_COL32(40, 90, 200, 255));
+  }
+}
+
+// Story pictures: an illustrated card of a meadow, hills and a castle under a sky, with the
+// story's own subject in front ("story:welcome", "story:forest", "story:crown",
+// "story:horse", "story:mage"; any other name: the castle alone).
+void storyCard(ImDrawList& dl, ImVec2 a, ImVec2 b, const Color& tint, const std::string& subject) {
   float w = b.x - a.x, h = b.y - a.y, r = std::min(w, h) * 0.06f;
   dl.AddRectFilled(ImVec2(a.x + r * 0.4f, a.y + r * 0.6f), ImVec2(b.x + r * 0.4f, b.y + r * 0.6f), IM_COL32(0, 0, 0, 70), r);
   dl.AddRectFilled(a, b, toU32(Color{0.96f, 0.90f, 0.76f, tint.a}), r);
@@ -66,6 +124,7 @@ void storyCard(ImDrawList& dl, ImVec2 a, ImVec2 b, const Color& tint) {
     dl.AddTriangleFilled(ImVec2(cx + tw * (dx - 0.2f), base - th), ImVec2(cx + tw * (dx + 1.2f), base - th), ImVec2(cx + tw * (dx + 0.5f), base - th * 1.4f), roof);
   }
   dl.AddRectFilled(ImVec2(cx - tw * 0.35f, base - th * 0.3f), ImVec2(cx + tw * 0.35f, base), IM_COL32(110, 80, 60, 255), tw * 0.3f);
+  storySubject(dl, subject, ia, ib);
   dl.PopClipRect();
   dl.AddRect(ia, ib, IM_COL32(120, 90, 60, 255), 0.f, 0, std::max(1.f, m * 0.15f));
   dl.AddRect(a, b, IM_COL32(150, 110, 70, 255), r, 0, std::max(1.f, m * 0.2f));
@@ -362,7 +421,7 @@ void HudPainter::drawItem(ImDrawList& dl, const DrawItem& item) const {
   } else if (sp.rfind("icon:", 0) == 0) {
     icon(dl, sp.substr(5), a, b, item.color);
   } else if (sp.rfind("story:", 0) == 0) {
-    storyCard(dl, a, b, item.color);
+    storyCard(dl, a, b, item.color, sp.substr(6));
   } else {
     float rr = std::min(r.width, r.height) * 0.18f;
     dl.AddRectFilled(a, b, col, rr);

@@ -22,6 +22,7 @@ CH_REGISTER_COMPONENT(Canvas) {
     if (!(v >= 0.f && v <= 1.f)) throw FieldError("expected a number from 0 (width) to 1 (height), got " + describeJson(j));
     c.matchWidthOrHeight = v;
   });
+  t.field("followOrientation", &Canvas::followOrientation);
   t.custom("scaleFactor", "number", [](Canvas& c, const nlohmann::json& j, FieldContext& ctx) {
     float v = 0;
     FieldTraits<float>::read(j, v, ctx);
@@ -38,9 +39,17 @@ float Canvas::currentScale() const {
   if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || s.screenWidth <= 0 || s.screenHeight <= 0) return 1.f;
   // Blending in log space keeps a half-way match fair: doubling the width and halving the
   // height cancel out.
-  float w = std::log2(static_cast<float>(s.screenWidth) / referenceResolution.x);
-  float h = std::log2(static_cast<float>(s.screenHeight) / referenceResolution.y);
+  Vec2 ref = referenceResolution;
   float m = clamp01(matchWidthOrHeight);
+  // A square screen or reference has no orientation to follow.
+  const bool screenPortrait = s.screenHeight > s.screenWidth, screenLandscape = s.screenWidth > s.screenHeight;
+  const bool refPortrait = ref.y > ref.x, refLandscape = ref.x > ref.y;
+  if (followOrientation && ((screenPortrait && refLandscape) || (screenLandscape && refPortrait))) {
+    ref = {ref.y, ref.x};
+    m = 1.f - m;
+  }
+  float w = std::log2(static_cast<float>(s.screenWidth) / ref.x);
+  float h = std::log2(static_cast<float>(s.screenHeight) / ref.y);
   return std::exp2(w + (h - w) * m);
 }
 

@@ -7,6 +7,12 @@
 // layout made for 1920 x 1080 keeps its proportions on any screen.  Otherwise the scale is
 // the fixed scaleFactor.  Canvases draw in sortOrder, then in hierarchy order.
 //
+// With followOrientation the reference turns with the screen: on a screen whose orientation
+// (portrait or landscape) differs from the reference's, the reference's width and height
+// swap and so does the match.  A landscape layout matched to its height is then matched to
+// the width of a portrait screen: the short side to the short side, so a phone turned
+// upright keeps its buttons and text at the same size in pixels.
+//
 // A canvas inside another is part of it, laid out and drawn in its place, unless it
 // overrides sorting: then it keeps its place in the layout but draws (and takes hits) by its
 // own sortOrder, so a panel deep in the HUD can open over HUD elements listed after it.
@@ -21,6 +27,7 @@ class Canvas : public Component {
   Vec2 referenceResolution{1920.f, 1080.f};
   bool scaleWithScreenSize = true;
   float matchWidthOrHeight = 1.f;
+  bool followOrientation = false;
   float scaleFactor = 1.f;
   int sortOrder = 0;
   bool overrideSorting = false;  // a nested canvas drawn by its own sortOrder

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/core/camera.h"
-#include "platform/core/tags.h"
 #include "platform/ui/image.h"
 #include "platform/ui/overlay_label.h"
 #include "platform/ui/text_label.h"
@@ -63,6 +62,18 @@ TEST(Layout, AnchoredRectanglesScaleWithTheScreen) {
   }
 }
 
+// The scale of a canvas with a 1920 x 1080 reference (or `reference`) on a w x h screen.
+float canvasScale(int w, int h, float match, bool follow = false, Vec2 reference = {1920, 1080}) {
+  Scene scene;
+  scene.screenWidth = w;
+  scene.screenHeight = h;
+  auto* cv = scene.createObject("Canvas")->addComponent<Canvas>();
+  cv->referenceResolution = reference;
+  cv->matchWidthOrHeight = match;
+  cv->followOrientation = follow;
+  return cv->currentScale();
+}
+
 TEST(Layout, CanvasScaleBlendsWidthAndHeight) {
   struct Case {
     int w, h;
@@ -73,14 +84,37 @@ TEST(Layout, CanvasScaleBlendsWidthAndHeight) {
       {960, 1080, 0.5f, std::sqrt(0.5f)},  // halfway in log space
       {3840, 540, 0.5f, 1.f},              // twice as wide, half as high: they cancel out
   };
-  for (const auto& c : cases) {
-    Scene scene;
-    scene.screenWidth = c.w;
-    scene.screenHeight = c.h;
-    auto* cv = scene.createObject("Canvas")->addComponent<Canvas>();
-    cv->matchWidthOrHeight = c.match;
-    EXPECT_NEAR(cv->currentScale(), c.expect, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
-  }
+  for (const auto& c : cases) EXPECT_NEAR(canvasScale(c.w, c.h, c.match), c.expect, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
+}
+
+TEST(Layout, ACanvasFollowingOrientationMatchesTheSameSideWhenTheScreenTurns) {
+  struct Case {
+    int w, h;
+    float match;
+    bool follow;
+    float expect;
+  };
+  const Case cases[] = {
+      {1280, 720, 1.f, true, 720.f / 1080.f},    // landscape: as without the rule
+      {720, 1280, 1.f, true, 720.f / 1080.f},    // upright: the width is the short side now
+      {720, 1280, 1.f, false, 1280.f / 1080.f},  // without the rule the long side is matched
+      {1080, 2340, 1.f, true, 1.f},              // a tall phone upright ...
+      {2340, 1080, 1.f, true, 1.f},              // ... and on its side
+      {1080, 2340, 0.f, true, 2340.f / 1920.f},  // matched to the long side either way
+      {2340, 1080, 0.f, true, 2340.f / 1920.f},
+      {1000, 1000, 1.f, true, 1000.f / 1080.f},  // a square screen has no orientation
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(canvasScale(c.w, c.h, c.match, c.follow), c.expect, 1e-5f)
+        << c.w << "x" << c.h << " match " << c.match << " follow " << c.follow;
+  // A portrait reference turns too: a layout made upright (matched to its width, the short
+  // side), shown on a landscape screen.
+  EXPECT_NEAR(canvasScale(1280, 720, 0.f, true, {1080, 1920}), 720.f / 1080.f, 1e-5f);
+  // The corner of a 1920 x 1080 layout lands at the same pixel size upright.
+  Hud upright(720, 1280);
+  upright.canvas->getComponent<Canvas>()->followOrientation = true;
+  const float k = 720.f / 1080.f;
+  expectRect(upright.corner->screenRect(), 720 - 220 * k, 1280 - 120 * k, 200 * k, 100 * k, "corner upright");
 }
 
 TEST(Layout, ScreenPositionPutsThePivotOnThePixelInsideScaledParents) {

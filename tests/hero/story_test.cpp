@@ -1,0 +1,41 @@
+// The hero's story moments in the kingdom: the horse gift and the mage's place each show the
+// next story card, whose Continue gives the joystick back.
+#include <gtest/gtest.h>
+
+#include "building/kingdom_run.h"
+#include "hero/joystickmovement.h"
+#include "hero/player.h"
+
+namespace {
+
+struct Moment {
+  const char* name;
+  int storyboard;
+  const char* card;
+  void (Player::*tell)();
+};
+class StoryMoment : public ::testing::TestWithParam<Moment> {};
+
+TEST_P(StoryMoment, ShowsItsCardAndContinueGivesTheJoystickBack) {
+  KingdomRun run("story-moment");
+  run.store().setInt("tut", 20);  // after the tutorial's three
+  run.store().setInt("storyboard", GetParam().storyboard);
+  run.start();
+  const std::string card = std::string("Main Camera/HUD/Stories/Story ") + GetParam().card;
+  auto& joystick = run.component<joystickmovement>("Joystick Canvas/Base");
+  (run.component<Player>("Hero").*GetParam().tell)();
+  run.frame();
+  EXPECT_TRUE(run.at(card).activeSelf());
+  EXPECT_EQ(run.store().getInt("storyboard"), GetParam().storyboard + 1);
+  EXPECT_FALSE(joystick.enabled());
+  run.tap(card + "/Card/Close");
+  EXPECT_FALSE(run.at(card).activeSelf());
+  EXPECT_TRUE(joystick.enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kingdom, StoryMoment,
+                         ::testing::Values(Moment{"Horse", 3, "Horse", &Player::gethorse},
+                                           Moment{"Mage", 4, "Mage", &Player::magestory}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The tutorial in the kingdom: a new game meets the first meeting point, restarts rebuild the
+// world of their group of steps, and the end sets the woodcutters to work.
+#include <gtest/gtest.h>
+
+#include "building/kingdom_run.h"
+#include "enemies/enemy.h"
+#include "hero/cameramovement.h"
+#include "hero/joystickmovement.h"
+#include "tutorial/tutplayer.h"
+#include "workers/taxpeasant.h"
+#include "workers/woodcutter.h"
+
+namespace {
+
+const char* kPeasants[] = {"Kingdom/Village/Peasant 1", "Kingdom/Village/Peasant 2", "Kingdom/Village/Peasant 3"};
+const char* kStories = "Main Camera/HUD/Stories/Story ";
+
+struct Tutorial : ::testing::Test {
+  KingdomRun run{"tutorial"};
+  int tut() { return run.store().getInt("tut"); }
+  bool active(const std::string& path) { return run.at(path).activeSelf(); }
+  joystickmovement& joystick() { return run.component<joystickmovement>("Joystick Canvas/Base"); }
+  ch::SceneObject& arrow() { return run.at("Hero/Tutorial Arrow"); }
+};
+
+TEST_F(Tutorial, ANewGameMeetsTheFirstMeetingPointAndClosingTheStoryGivesTheJoystickBack) {
+  run.start();
+  EXPECT_EQ(tut(), 0);
+  EXPECT_TRUE(arrow().activeSelf()) << "the meeting point is more than 3 away";
+  for (const char* p : kPeasants) EXPECT_FALSE(active(p)) << p;
+  run.idle(2);
+  // The arrow turns only about the vertical axis, towards the meeting point at (-1.5, 4.5).
+  ch::Vec3 way = arrow().forward();
+  EXPECT_NEAR(way.y, 0.f, 1e-4f);
+  EXPECT_NEAR(way.x, -0.3162f, 0.01f);
+  EXPECT_NEAR(way.z, 0.9487f, 0.01f);
+
+  for (int i = 0; i < 60 && tut() != 1; ++i) run.walkTo(-1.5f, 4.5f, 0.3f, 10);
+  run.idle(2);
+  EXPECT_EQ(tut(), 1);
+  EXPECT_EQ(run.store().getInt("storyboard"), 1);
+  EXPECT_TRUE(active(std::string(kStories) + "Welcome"));
+  EXPECT_FALSE(active("Kingdom/Tutorial/Meeting Point"));
+  for (const char* p : kPeasants) EXPECT_TRUE(active(p)) << p;
+  EXPECT_FALSE(joystick().enabled()) << "the story stops the joystick";
+
+  run.tap(std::string(kStories) + "Welcome/Card/Close");
+  EXPECT_FALSE(active(std::string(kStories) + "Welcome"));
+  EXPECT_TRUE(joystick().enabled());
+  const ch::Vec3 before = run.hero().position();
+  run.walkTo(-6.f, 1.f, 0.3f, 120);
+  EXPECT_GT(ch::distance(before, run.hero().position()), 1.f) << "the hero walks again";
+}
+
+TEST_F(Tutorial, EmptiedPeasantsIndoorsPassStepsOneToThreeOneAFrame) {
+  run.store().setInt("tut", 1);
+  run.start();
+  for (const char* p : kPeasants) {
+    run.component<TaxPeasant>(p).hitnum = 0;
+    run.at(p).setActive(false);  // gone indoors with an empty bag, as a peasant does
+  }
+  run.frame();
+  EXPECT_EQ(tut(), 2);
+  run.frame();
+  EXPECT_EQ(tut(), 3);
+  run.frame();
+  EXPECT_EQ(tut(), 4);
+  EXPECT_TRUE(active("Kingdom/Throne Pad"));
+}
+
+struct Restart {
+  const char* name;
+  int saved;
+  int after;
+};
+class TutorialRestart : public Tutorial, public ::testing::WithParamInterface<Restart> {};
+
+TEST_P(TutorialRestart, ResumesAtTheStartOfItsGroup) {
+  run.store().setInt("tut", GetParam().saved);
+  run.start();
+  EXPECT_EQ(tut(), GetParam().after);
+  if (GetParam().after == 1) {
+    EXPECT_FALSE(active("Kingdom/Tutorial/Meeting Point"));
+    for (const char* p : kPeasants) {
+      EXPECT_TRUE(active(p)) << p;
+      EXPECT_EQ(run.component<TaxPeasant>(p).hitnum, 3) << p << " comes out with a full bag";
+    }
+  }
+  if (GetParam().after == 10) {
+    EXPECT_TRUE(active("Kingdom/Tutorial/Raider 1"));
+    EXPECT_TRUE(active("Kingdom/Tutorial/Raider 2"));
+    auto& rig = run.component<cameramovement>("Main Camera");
+    EXPECT_TRUE(rig.show);
+    EXPECT_EQ(rig.showobj, &run.at("Kingdom/Tutorial/Raider 1"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TutorialRestart,
+                         ::testing::Values(Restart{"Two", 2, 1}, Restart{"Three", 3, 1}, Restart{"Eleven", 11, 10},
+                                           Restart{"Seven", 7, 6}, Restart{"Thirteen", 13, 12}, Restart{"Seventeen", 17, 16}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Tutorial, ClearingTheSecondPadBringsTheEnemiesAndTheirCameraShowTwoSecondsLater) {
+  run.store().setInt("tut", 9);
+  run.start();
+  run.at("Kingdom/Guard Pad").setActive(false);  // paid
+  run.idle(110);
+  EXPECT_EQ(tut(), 9);
+  run.idle(15);
+  EXPECT_EQ(tut(), 10);
+  EXPECT_TRUE(active("Kingdom/Tutorial/Raider 1"));
+  EXPECT_TRUE(active("Kingdom/Tutorial/Raider 2"));
+  EXPECT_EQ(run.component<cameramovement>("Main Camera").showobj, &run.at("Kingdom/Tutorial/Raider 1"));
+  // Beaten, the two bring the rocks' steps.
+  run.component<Enemy>("Kingdom/Tutorial/Raider 1").dead = true;
+  run.component<Enemy>("Kingdom/Tutorial/Raider 2").dead = true;
+  run.frame();
+  EXPECT_EQ(tut(), 12);
+}
+
+TEST_F(Tutorial, TheLastMeetingPointEndsItAndTheWoodcuttersStartThreeSecondsLater) {
+  run.store().setInt("tut", 19);
+  run.store().setInt("storyboard", 2);
+  run.start();
+  EXPECT_TRUE(arrow().activeSelf()) << "hidden by the rebuild, shown again 3 or more from T19";
+  // Short pushes, so the run stops within a few frames of the end.
+  for (int i = 0; i < 60 && tut() != 20; ++i) run.walkTo(1.5f, 3.5f, 0.3f, 10);
+  EXPECT_EQ(tut(), 20);
+  EXPECT_EQ(run.store().getInt("woodworker"), 1);
+  EXPECT_TRUE(active("Main Camera/HUD/Info"));
+  EXPECT_TRUE(active("Main Camera/HUD/Info/Panel"));
+  EXPECT_TRUE(active("Kingdom/Tutorial/Banners"));
+  EXPECT_TRUE(active(std::string(kStories) + "Crown"));
+  EXPECT_FALSE(joystick().enabled());
+  auto& driver = run.component<tutplayer>("Kingdom/Tutorial");
+  run.idle(70);
+  EXPECT_FALSE(arrow().activeSelf()) << "hidden 1 s after the end";
+  EXPECT_TRUE(driver.isInvoking("runchopper"));
+  run.idle(120);
+  EXPECT_FALSE(driver.isInvoking("runchopper")) << "the woodcutters were sent 3 s after the end";
+}
+
+TEST_F(Tutorial, AfterTheEndTheWoodcuttersStartOneSecondAfterStartAndTheDriverStaysOff) {
+  run.store().setInt("tut", 20);
+  run.store().setInt("woodworker", 1);
+  run.start();
+  EXPECT_FALSE(run.component<tutplayer>("Kingdom/Tutorial").enabled());
+  EXPECT_FALSE(arrow().activeSelf());
+  EXPECT_TRUE(active("Main Camera/HUD/Info"));
+  auto& driver = run.component<tutplayer>("Kingdom/Tutorial");
+  EXPECT_TRUE(driver.isInvoking("runchopper"));
+  run.idle(50);
+  EXPECT_TRUE(driver.isInvoking("runchopper"));
+  run.idle(20);
+  EXPECT_FALSE(driver.isInvoking("runchopper"));
+  EXPECT_TRUE(run.component<woodcutter>("Kingdom/Workers/Woodcutter 1").gochop);
+  EXPECT_FALSE(arrow().activeSelf());
+}
+
+TEST_F(Tutorial, ATouchedUpgradeStoneStaysHiddenAfterARestartWhateverTheStep) {
+  run.store().setInt("plup", 1);
+  run.start();
+  EXPECT_FALSE(active("Upgrade Stone")) << "a new game's step 0";
+  for (int step : {5, 18, 20}) {
+    run.store().setInt("tut", step);
+    run.restart();
+    EXPECT_FALSE(active("Upgrade Stone")) << "step " << step;
+  }
+  run.store().setInt("tut", 20);
+  run.store().setInt("plup", 0);
+  run.restart();
+  EXPECT_TRUE(active("Upgrade Stone")) << "untouched, it stays";
+}
+
+}  // namespace
