@@ -793,13 +793,27 @@ struct PhysicsWorld::Impl {
     // One touch per pair, the deepest point; in pair order.  Sorted through a small record:
     // the touches themselves are large and a melee has thousands.
     order.clear();
-    for (size_t i = 0; i < touches.size(); ++i) order.push_back({touches[i].key, touches[i].depth, static_cast<uint32_t>(i)});
-    std::sort(order.begin(), order.end(), [](const TouchOrder& x, const TouchOrder& y) {
-      return x.key == y.key ? (x.depth != y.depth ? x.depth < y.depth : x.index < y.index) : x.key < y.key;
-    });
+    uint64_t highest = 0;
+    for (size_t i = 0; i < touches.size(); ++i) {
+      order.push_back({touches[i].key, touches[i].depth, static_cast<uint32_t>(i)});
+      highest = std::max(highest, touches[i].key.high);  // the larger id of each pair
+    }
+    if (highest >> 32) {
+      std::sort(order.begin(), order.end(), [](const TouchOrder& x, const TouchOrder& y) {
+        return x.key == y.key ? (x.depth != y.depth ? x.depth < y.depth : x.index < y.index) : x.key < y.key;
+      });
+    } else {
+      radixSortByKey(highest);  // stable: equal keys keep their order of arrival
+    }
+    // Of the touches of one pair, the deepest (the first of equal depth).
     sorted.clear();
-    for (size_t i = 0; i < order.size(); ++i)
-      if (i == 0 || !(order[i].key == order[i - 1].key)) sorted.push_back(touches[order[i].index]);
+    for (size_t i = 0; i < order.size();) {
+      size_t best = i, j = i + 1;
+      for (; j < order.size() && order[j].key == order[i].key; ++j)
+        if (order[j].depth < order[best].depth) best = j;
+      sorted.push_back(touches[order[best].index]);
+      i = j;
+    }
     touches.swap(sorted);
   }
   struct TouchOrder {
@@ -807,7 +821,23 @@ struct PhysicsWorld::Impl {
     btScalar depth;
     uint32_t index;
   };
-  std::vector<TouchOrder> order;
+  // Least-significant-digit radix sort of `order` by key, both ids below 2^32 (and at most
+  // `highest`), a byte a pass over as many bytes as the ids use.
+  void radixSortByKey(uint64_t highest) {
+    int bytes = 1;
+    while (bytes < 4 && (highest >> (8 * bytes))) ++bytes;
+    spare.resize(order.size());
+    for (int pass = 0; pass < 2 * bytes; ++pass) {
+      const bool lowPart = pass >= bytes;  // the high id is the less significant half
+      const int shift = 8 * (lowPart ? pass - bytes : pass);
+      size_t count[257] = {};
+      for (const TouchOrder& t : order) ++count[((lowPart ? t.key.low : t.key.high) >> shift & 0xff) + 1];
+      for (int d = 0; d < 256; ++d) count[d + 1] += count[d];
+      for (const TouchOrder& t : order) spare[count[(lowPart ? t.key.low : t.key.high) >> shift & 0xff]++] = t;
+      order.swap(spare);
+    }
+  }
+  std::vector<TouchOrder> order, spare;
   std::vector<Touch> sorted;
   static bool usesCompound(const btCollisionObject* o) {
     return o->getUserIndex() == kOwnerBody && static_cast<const BodyEntry*>(o->getUserPointer())->usesCompound;
