@@ -1,20 +1,24 @@
 // crownhold: the game's executable.  The runner does the work; the game tells it its saved keys.
 #include <string>
 
+#include "game_components.h"
 #include "platform/app/runner.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
 #include "platform/prefs/preference_store.h"
 #include "progress/levelloader.h"
 
 int main(int argc, char** argv) {
   ch::GameHooks hooks;
+  hooks.registerTypes = registerGameComponents;
   hooks.keyIsReal = [](const std::string& key) -> std::optional<bool> {
     for (const auto& row : LevelLoader::table())
       if (key == row.key) return row.isReal;
     return std::nullopt;
   };
-  hooks.status = [](ch::Scene&) {
-    auto& store = ch::PreferenceStore::current();
-    LevelLoader rec;
+  hooks.status = [](ch::Scene& scene) {
+    auto& store = scene.runtime().service<ch::PreferenceStore>();
+    LevelLoader rec(store);
     rec.LoadCoin();
     rec.LoadWood();
     rec.LoadRock();

@@ -19,6 +19,7 @@
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/preference_store.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -26,23 +27,19 @@ constexpr int kPerSide = 40;
 constexpr float kField = -20.f;  // the bare ground south of the kingdom
 
 struct Melee {
-  ch::PreferenceStore store;  // in memory: the frame is measured, not the disk
+  std::shared_ptr<ch::Runtime> runtime = ch::test::makeRuntime();  // in memory: the frame is measured, not the disk
   std::unique_ptr<ch::Scene> scene;
   std::vector<Guard*> soldiers;
   std::vector<Enemy*> enemies;
 
   explicit Melee(bool fight) {
-    ch::PreferenceStore::setCurrent(&store);
-    scene = ch::SceneLoader::load("scenes/meadow.json", 7);
+    scene = ch::SceneLoader::load("scenes/meadow.json", runtime, 7);
     scene->system<ch::Input>().setSource(std::make_shared<ch::ScriptInputSource>("[]", "bench"));
     scene->runFrames(1);
     if (fight) lineUp();
     scene->runFrames(300);  // they close in and lock on
   }
-  ~Melee() {
-    scene.reset();
-    ch::PreferenceStore::setCurrent(nullptr);
-  }
+  ~Melee() { scene.reset(); }
   // Two blocks of eight abreast, 4 units apart: every kind of soldier against enemy soldiers.
   void lineUp() {
     const char* kinds[] = {"prefabs/army/infantry.json", "prefabs/army/archer.json", "prefabs/army/cavalry.json",

@@ -16,19 +16,20 @@
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/preference_store.h"
+#include "support/scenario.h"
 
 namespace {
 
 struct Battle {
-  ch::PreferenceStore store;  // in memory: the frame is measured, not the disk
+  std::shared_ptr<ch::Runtime> runtime = ch::test::makeRuntime();  // in memory: the frame is measured, not the disk
+  ch::PreferenceStore& store = runtime->service<ch::PreferenceStore>();
   std::unique_ptr<ch::Scene> scene;
   int soldiers = 0, machines = 0, locked = 0;
 
   Battle() {
-    ch::PreferenceStore::setCurrent(&store);
     store.setInt("zone", 3);
     store.setInt("playerhp", 1 << 20);  // the hero stands through the whole fight
-    scene = ch::SceneLoader::load("scenes/meadow.json", 7);
+    scene = ch::SceneLoader::load("scenes/meadow.json", runtime, 7);
     scene->runFrames(1);
     // Every camp and every group at once, six machines among them.
     ch::SceneObject* camps = scene->findPath("Kingdom/Spawners");
@@ -42,10 +43,7 @@ struct Battle {
     scene->run(30.0);  // the waves walk in from their camps and the boat lands
     count();
   }
-  ~Battle() {
-    scene.reset();
-    ch::PreferenceStore::setCurrent(nullptr);
-  }
+  ~Battle() { scene.reset(); }
   void count() {
     std::vector<Enemy*> es;
     std::vector<machine*> ms;

@@ -12,28 +12,24 @@
 #include "economy/pickup.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/scene.h"
-#include "platform/prefs/preference_store.h"
+#include "support/scenario.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-std::unique_ptr<ch::Scene> loadMeadow() { return ch::SceneLoader::load("scenes/meadow.json", 7); }
+// On a runtime of its own, with the progress in memory: the benchmark measures the frame, not the disk.
+std::unique_ptr<ch::Scene> loadMeadow() { return ch::SceneLoader::load("scenes/meadow.json", ch::test::makeRuntime(), 7); }
 
 void BM_MeadowFrame(benchmark::State& state) {
-  ch::PreferenceStore store;  // in memory: the benchmark measures the frame, not the disk
-  ch::PreferenceStore::setCurrent(&store);
   auto scene = loadMeadow();
   scene->runFrames(120);  // started, settled
   for (auto _ : state) scene->step(kFrame);
   scene.reset();
-  ch::PreferenceStore::setCurrent(nullptr);
 }
 BENCHMARK(BM_MeadowFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ReturnThousandPickups(benchmark::State& state) {
-  ch::PreferenceStore store;
-  ch::PreferenceStore::setCurrent(&store);
   auto scene = loadMeadow();
   scene->runFrames(2);
   ch::SceneObject* hero = scene->findPath("Hero");
@@ -84,7 +80,6 @@ void BM_ReturnThousandPickups(benchmark::State& state) {
   state.counters["next_frame_ms"] = afterMs / n;
   state.counters["returned"] = returned / n;
   scene.reset();
-  ch::PreferenceStore::setCurrent(nullptr);
 }
 BENCHMARK(BM_ReturnThousandPickups)->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,7 @@
 
 #include "platform/app/game_loop.h"
 #include "platform/app/options.h"
-#include "platform/prefs/preference_store.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -27,12 +27,10 @@ void runLoop(benchmark::State& state, const std::string& scene) {
   options.height = options.width * 9 / 16;
   double fps = 0;
   for (auto _ : state) {
-    ch::PreferenceStore store;  // in memory: no save files
-    ch::PreferenceStore::setCurrent(&store);
-    ch::GameLoop loop(options, ch::GameHooks{}, store);
+    // A runtime of its own with every type, its progress in memory: no save files.
+    ch::GameLoop loop(options, ch::GameHooks{}, ch::test::makeRuntime());
     if (loop.run() != 0) state.SkipWithError("the game loop failed");
     fps = static_cast<double>(loop.framesShown() - 1) / loop.showingSeconds();
-    ch::PreferenceStore::setCurrent(nullptr);
   }
   state.counters["fps"] = fps;
   state.counters["frames_in_10s"] = fps * 10.0;

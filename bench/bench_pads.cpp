@@ -12,17 +12,18 @@
 #include "platform/input/script_input_source.h"
 #include "platform/input/input.h"
 #include "platform/prefs/preference_store.h"
+#include "support/scenario.h"
 
 namespace {
 
 void PayingFrame(benchmark::State& state) {
-  ch::PreferenceStore store;  // in memory: the benchmark measures the frame, not the disk
-  ch::PreferenceStore::setCurrent(&store);
+  auto runtime = ch::test::makeRuntime();  // in memory: the benchmark measures the frame, not the disk
+  auto& store = runtime->service<ch::PreferenceStore>();
   // Deep pockets, so payment never runs out while the frames are measured.
   store.setInt("coin", 1 << 30);
   store.setInt("wood", 1 << 30);
   store.setInt("rock", 1 << 30);
-  auto scene = ch::SceneLoader::load("scenes/meadow.json", 7);
+  auto scene = ch::SceneLoader::load("scenes/meadow.json", runtime, 7);
   ch::SceneObject* padObj = scene->findPath("Kingdom/Factory Pad");
   auto* pad = padObj->getComponent<unlocker>();
   // A price that lasts: the pad keeps paying and the flights keep cycling.
@@ -37,7 +38,6 @@ void PayingFrame(benchmark::State& state) {
   for (auto _ : state) scene->step(1.0 / 60.0);
   state.counters["coins_left"] = static_cast<double>(pad->neededcoin);
   scene.reset();
-  ch::PreferenceStore::setCurrent(nullptr);
 }
 BENCHMARK(PayingFrame)->Unit(benchmark::kMicrosecond);
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-// A store holding every key of a played game, current for the loaders.
+// A store holding every key of a played game, and a record bound to it.
 class PlayedGame : public benchmark::Fixture {
  public:
   void SetUp(const benchmark::State&) override {
@@ -18,11 +18,9 @@ class PlayedGame : public benchmark::Fixture {
       else
         store.setInt(row.key, ++n);
     }
-    ch::PreferenceStore::setCurrent(&store);
   }
-  void TearDown(const benchmark::State&) override { ch::PreferenceStore::setCurrent(nullptr); }
   ch::PreferenceStore store;
-  LevelLoader record;
+  LevelLoader record{store};
 };
 
 BENCHMARK_F(PlayedGame, GetIntFromMemory)(benchmark::State& state) {
@@ -37,7 +35,7 @@ BENCHMARK_F(PlayedGame, MissingKey)(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(store.getInt("notakey", 0));
 }
 
-// What a component does: the loader on its own record, through the current store.
+// What a component does: the loader on its own record, through its store.
 BENCHMARK_F(PlayedGame, LevelLoaderLoadZone)(benchmark::State& state) {
   for (auto _ : state) {
     record.LoadZone();

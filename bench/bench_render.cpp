@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/scenario.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
@@ -40,10 +41,10 @@ void drawScene(benchmark::State& state, const std::function<std::unique_ptr<ch::
 
 // The scene the game starts on (the build list's first).
 void BM_DefaultScene(benchmark::State& state) {
-  drawScene(state, [] { return ch::SceneLoader::loadIndex(0); });
+  drawScene(state, [] { return ch::SceneLoader::loadIndex(0, ch::test::makeRuntime()); });
 }
 void BM_GalleryScene(benchmark::State& state) {
-  drawScene(state, [] { return ch::SceneLoader::load("scenes/gallery.json"); });
+  drawScene(state, [] { return ch::SceneLoader::load("scenes/gallery.json", ch::test::makeRuntime()); });
 }
 BENCHMARK(BM_DefaultScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_GalleryScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

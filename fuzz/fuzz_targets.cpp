@@ -10,15 +10,18 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game_components.h"
 #include "platform/anim/animator_definition.h"
 #include "platform/assets/asset_root.h"
 #include "platform/assets/json_file.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/fx/effect_definition.h"
 #include "platform/input/replay_input_source.h"
 #include "platform/input/script_input_source.h"
+#include "platform/platform_components.h"
 #include "platform/prefs/preference_store.h"
 
 namespace ch::fuzz {
@@ -72,6 +75,18 @@ std::string_view text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
+// Each input plays on a runtime of its own (every platform and game type, a store in
+// memory), so nothing one input loads or saves reaches the next.
+std::shared_ptr<Runtime> freshRuntime() {
+  static const ComponentRegistry types = [] {
+    ComponentRegistry r;
+    registerPlatformComponents(r);
+    registerGameComponents(r);
+    return r;
+  }();
+  return std::make_shared<Runtime>(types);
+}
+
 }  // namespace
 
 int loaderInput(const std::uint8_t* data, std::size_t size) {
@@ -81,10 +96,10 @@ int loaderInput(const std::uint8_t* data, std::size_t size) {
     nlohmann::json doc = parseJsonText(std::string(bytes), "fuzzed.json");
     if (doc.is_object() && doc.contains("objects")) {
       Scratch::write(s.assets() / "fuzzed_scene.json", bytes);
-      SceneLoader::load((s.assets() / "fuzzed_scene.json").string());
+      SceneLoader::load((s.assets() / "fuzzed_scene.json").string(), freshRuntime());
     } else if (doc.is_object() && doc.contains("object")) {
       Scratch::write(s.assets() / "prefabs" / "fuzzed.json", bytes);
-      SceneLoader::load((s.assets() / "fuzzed_instance.json").string());
+      SceneLoader::load((s.assets() / "fuzzed_instance.json").string(), freshRuntime());
     } else if (doc.is_object() && (doc.contains("layers") || doc.contains("parameters"))) {
       AnimatorDefinition::parse(doc, "fuzzed.json");
     } else {

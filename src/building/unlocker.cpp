@@ -20,7 +20,7 @@
 using ch::SceneObject;
 
 CH_REGISTER_COMPONENT(unlocker) {
-  t.field("xpadd", &unlocker::xpadd);
+  t.field("xpadd", &unlocker::xpadd, ch::atLeast(0));
   t.field("throne", &unlocker::throne);
   t.field("barrack", &unlocker::barrack);
   t.field("guard", &unlocker::guard);
@@ -38,9 +38,9 @@ CH_REGISTER_COMPONENT(unlocker) {
   t.field("tower2", &unlocker::tower2);
   t.field("tower3", &unlocker::tower3);
   t.field("needed", &unlocker::needed);
-  t.field("neededcoin", &unlocker::neededcoin);
-  t.field("neededwood", &unlocker::neededwood);
-  t.field("neededrock", &unlocker::neededrock);
+  t.field("neededcoin", &unlocker::neededcoin, ch::atLeast(0));
+  t.field("neededwood", &unlocker::neededwood, ch::atLeast(0));
+  t.field("neededrock", &unlocker::neededrock, ch::atLeast(0));
   t.field("cointxt", &unlocker::cointxt);
   t.field("woodtxt", &unlocker::woodtxt);
   t.field("rocktxt", &unlocker::rocktxt);

@@ -6,6 +6,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/services/analytics.h"
 #include "progress/saturating.h"
@@ -14,7 +15,7 @@ using ch::SceneObject;
 
 CH_REGISTER_COMPONENT(zoneupg) {
   t.field("zone", &zoneupg::zone);
-  t.field("zoneradius", &zoneupg::zoneradius);
+  t.field("zoneradius", &zoneupg::zoneradius, ch::itemCount(10), ch::atLeast(0));
   t.field("cameramovement", &zoneupg::cameramovement);
   t.field("enemygens", &zoneupg::enemygens);
   t.field("targets", &zoneupg::targets);
@@ -112,7 +113,7 @@ void zoneupg::Upzone() {
   startSequence("zoneup");
   setFarClip(overviewFarClip);
   levelLoader.LoadZone();
-  ch::Analytics::instance().progressionComplete(std::to_string(levelLoader.zone));
+  scene().runtime().service<ch::Analytics>().progressionComplete(std::to_string(levelLoader.zone));
 }
 
 ch::Sequence zoneupg::zoneup() {

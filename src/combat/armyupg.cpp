@@ -8,6 +8,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text_label.h"
+#include "progress/saturating.h"
 #include "progression/playerui.h"
 #include "progression/playerupg.h"
 
@@ -200,11 +201,12 @@ void ArmyUpg::checkstatus() {
     KindData d = kind(k);
     if (d.count >= static_cast<int>(d.costs.size())) continue;  // all hired: the texts stay as they were
     setText(d.pricetxt, std::to_string(entry(d.costs, d.count)));
-    const int up = entry(d.upcosts, d.level - 1);
+    // A saved level at the bottom of the integer range must not wrap round.
+    const int up = entry(d.upcosts, saturatingSubtract(d.level, 1));
     setText(d.upgtxt, up >= 0 && d.level >= 1 ? std::to_string(up) : std::string(topLevelText));
     setText(d.lvltxt, std::to_string(d.level));
     setText(d.dmgtxt, damageText(d.level, d.dmgFigure));
-    setText(d.hptxt, std::to_string(d.hpFigure + d.level));
+    setText(d.hptxt, std::to_string(saturatingAdd(d.hpFigure, d.level)));
   }
   // The upgrade panel refreshes its own figures and the counters; without one, the counters.
   if (auto* upg = object().getComponent<playerUpg>())
@@ -231,7 +233,7 @@ void ArmyUpg::upgrade(Kind k) {
   KindData d = kind(k);
   (levelLoader.*d.loadPaying)();
   (levelLoader.*d.loadLevel)();
-  const int index = d.level - 1;
+  const int index = saturatingSubtract(d.level, 1);
   if (index < 0 || index >= static_cast<int>(d.upcosts.size())) return;
   const int price = d.upcosts[static_cast<size_t>(index)];
   if (d.paying < price) return;

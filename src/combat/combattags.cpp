@@ -1,19 +1,13 @@
 #include "combat/combattags.h"
 
-#include "platform/core/tags.h"
+#include "platform/core/component_registry.h"
 
 namespace combattags {
 
-namespace {
-bool declareAll() {
+void declareAll(ch::ComponentRegistry& registry) {
   for (const char* t : {Player, Enemy, Guard, machine, machineE, outpost, mage, Peasant, stone, Tree, Rock, zone,
                         Untagged, crossbow, ballista, catapult, tballista})
-    ch::declareTag(t);
-  return true;
+    registry.declareTag(t);
 }
-const bool g_declared = declareAll();
-}  // namespace
-
-bool declared() { return g_declared; }
 
 }  // namespace combattags

@@ -1,6 +1,10 @@
 #pragma once
 // The tags fighters and the hero compare: who is who, and which weapon effect struck.
-// Declared once here so scene files may use them.
+// Declared once here (the game's list of components calls declareAll) so scene files may use them.
+namespace ch {
+class ComponentRegistry;
+}
+
 namespace combattags {
 
 // Who is who.
@@ -24,6 +28,9 @@ inline constexpr const char* ballista = "ballista";
 inline constexpr const char* catapult = "catapult";
 inline constexpr const char* tballista = "tballista";
 
+// Makes the tags above known to `registry`.
+void declareAll(ch::ComponentRegistry& registry);
+
 }  // namespace combattags
 
 // The physics layers fighters stand on.  Enemies' colliders and sight volumes meet only the
@@ -35,10 +42,3 @@ inline constexpr int enemies = 10;
 inline constexpr int playerSide = 11;  // soldiers, towers, the player's siege machines, the mage
 inline constexpr int ground = 12;
 }  // namespace combatlayers
-
-namespace combattags {
-
-// True once the tags above are known to the tag registry (done by a static initialiser).
-bool declared();
-
-}  // namespace combattags

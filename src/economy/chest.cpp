@@ -9,7 +9,7 @@
 
 CH_REGISTER_COMPONENT(chest) {
   t.field("glow", &chest::glow);
-  t.field("needed", &chest::needed);
+  t.field("needed", &chest::needed, ch::atLeast(0));
   t.field("coins", &chest::coins);
   t.method("off", &chest::off);
 }

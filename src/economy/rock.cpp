@@ -8,7 +8,7 @@
 using namespace ch;
 
 CH_REGISTER_COMPONENT(Rock) {
-  t.field("cutnum", &Rock::cutnum);
+  t.field("cutnum", &Rock::cutnum, ch::atLeast(0));
   t.field("rocks", &Rock::rocks);
   t.field("player", &Rock::player);
   t.method("cut", &Rock::cut);

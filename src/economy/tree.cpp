@@ -10,8 +10,8 @@
 using namespace ch;
 
 CH_REGISTER_COMPONENT(tree) {
-  t.field("rebirthtime", &tree::rebirthtime);
-  t.field("cutnum", &tree::cutnum);
+  t.field("rebirthtime", &tree::rebirthtime, ch::atLeast(0));
+  t.field("cutnum", &tree::cutnum, ch::atLeast(0));
   t.field("woods", &tree::woods);
   t.field("player", &tree::player);
   t.method("cut", &tree::cut);

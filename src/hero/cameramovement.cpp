@@ -5,7 +5,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
-#include "platform/services/application.h"
+#include "platform/core/runtime.h"
 #include "startup/changemat.h"
 
 using namespace ch;
@@ -28,7 +28,7 @@ CH_REGISTER_COMPONENT(cameramovement) {
 }
 
 void cameramovement::start() {
-  ch::Application::targetFrameRate = 60;
+  scene().runtime().targetFrameRate = 60;
   if (target) offset = object().position() - target->position();
 }
 

@@ -41,7 +41,7 @@ CH_REGISTER_COMPONENT(Player) {
   t.field("slashmini2", &Player::slashmini2);
   t.field("point", &Player::point);
   t.field("hpslider", &Player::hpslider);
-  t.field("hp", &Player::hp);
+  t.field("hp", &Player::hp, ch::above(0));
   t.field("guidearrow", &Player::guidearrow);
   t.field("guideobj", &Player::guideobj);
   t.field("stories", &Player::stories);

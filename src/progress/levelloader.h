@@ -6,8 +6,18 @@
 // Loaders read the key into the field when the store has it and leave the field as it is
 // otherwise; savers write the field unconditionally.  The constructor does not touch the
 // store.
+//
+// Which store: a record that is a member of a component binds, when the component is
+// constructed, to the preference store of the run whose scene makes it, so components just
+// hold `LevelLoader levelLoader;`.  Elsewhere (the runner's tools, tests) the store is named:
+// `LevelLoader record(store);`.  Loading or saving through a record bound to no store is a
+// programming error and throws std::logic_error.
 #include <string_view>
 #include <vector>
+
+namespace ch {
+class PreferenceStore;
+}
 
 // One row per saved value, in field declaration order:
 //   X(type, field, default, key, loader, saver)
@@ -63,6 +73,12 @@
 
 class LevelLoader {
  public:
+  // Bound to the store of the run constructing the enclosing component; to none elsewhere.
+  LevelLoader();
+  explicit LevelLoader(ch::PreferenceStore& store) : store_(&store) {}
+  // The store this record reads and writes; nullptr when it is bound to none.
+  ch::PreferenceStore* store() const { return store_; }
+
 #define LEVELLOADER_DECLARE(type, field, def, key, load, save) \
   type field = def;                                            \
   void load();                                                 \
@@ -82,4 +98,8 @@ class LevelLoader {
     float defaultValue;
   };
   static const std::vector<FieldRow>& table();
+
+ private:
+  ch::PreferenceStore& boundStore(std::string_view key) const;
+  ch::PreferenceStore* store_ = nullptr;
 };

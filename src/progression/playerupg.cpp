@@ -1,6 +1,7 @@
 #include "progression/playerupg.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "economy/resources.h"

@@ -2,7 +2,8 @@
 // A small battlefield built in code for the fighters' rules: flat ground with a navigation
 // mesh, the main camera with its rig pointing at the hero, the hero with its health bar, and
 // helpers that place enemy soldiers and siege machines with their real colliders, trigger
-// volumes, agents, animation controllers, bars and coins.  Runs on the real store.
+// volumes, agents, animation controllers, bars and coins.  Runs on a scenario of its own, with
+// the real store.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +13,6 @@
 #include "economy/coindrop.h"
 #include "enemies/enemy.h"
 #include "enemies/machine.h"
-#include "game/store_guard.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
 #include "platform/anim/animator.h"
@@ -27,24 +27,21 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
+#include "support/scenario.h"
 
 class Arena {
  public:
-  StoreGuard guard;
-  ch::Scene scene{7};
+  ch::test::Scenario run{7};
+  ch::Scene& scene = run.scene();
   ch::SceneObject* cam = nullptr;
   cameramovement* rig = nullptr;
   ch::SceneObject* heroObj = nullptr;
   Player* hero = nullptr;
 
   Arena() {
-    EXPECT_TRUE(combattags::declared());
     ch::SceneObject* ground = scene.createObject("Ground");
     ground->addComponent<ch::GroundCollider>()->size = ch::Vec2(60.f, 60.f);
-    cam = scene.createObject("Main Camera");
-    cam->setTag("MainCamera");
-    cam->setPosition(ch::Vec3(0.f, 12.f, -10.f));
-    cam->addComponent<ch::Camera>();
+    cam = &run.addMainCamera(ch::Vec3(0.f, 12.f, -10.f))->object();
     rig = cam->addComponent<cameramovement>();
     heroObj = scene.createObject("Hero");
     heroObj->setTag(combattags::Player);
@@ -162,7 +159,7 @@ class Arena {
     return e;
   }
 
-  int coinsSaved() { return guard.store().getInt("coin", 0); }
+  int coinsSaved() { return run.store().getInt("coin", 0); }
   void runSeconds(float s) { scene.runFrames(static_cast<int>(s * 60.f + 0.5f)); }
   template <class F>
   bool runUntil(F done, float maxSeconds) {

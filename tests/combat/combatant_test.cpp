@@ -30,7 +30,7 @@ TEST(Combatant, TheFirstQualifyingReportWinsAndTheLockHolds) {
 
 TEST(Combatant, AFallenFighterTakesNoTargetAndIsUntaggedAtOnce) {
   Arena a;
-  a.guard.store().setFloat("playerdmg", 1.f);
+  a.run.store().setFloat("playerdmg", 1.f);
   Enemy* e = a.soldier("Raider", {.at = {0.f, 0.f, 1.5f}, .hp = 1.f});
   a.scene.runFrames(2);
   e->pldamage();
@@ -72,7 +72,7 @@ TEST(Combatant, RevivalPutsTheFighterBackInPlaceAtFullHealth) {
 
 TEST(Combatant, ARememberedMachineDecidesEveryLaterHitButNotTheSword) {
   Arena a;
-  a.guard.store().setFloat("playerdmg", 1.f);
+  a.run.store().setFloat("playerdmg", 1.f);
   Enemy* e = a.soldier("Raider", {.hp = 20.f, .guard = true});
   ch::SceneObject* catapult = a.scene.createObject("Catapult");
   catapult->addComponent<machinePL>()->dmg = 4.f;
@@ -111,7 +111,7 @@ TEST(Combatant, TheHerosHitsShowTheDamageNumberOfItsStrength) {
 
   float strength = 1.f;
   for (int step = 0; step < 6; ++step) {
-    a.guard.store().setFloat("playerdmg", strength);  // summed in single precision, as upgrades do
+    a.run.store().setFloat("playerdmg", strength);  // summed in single precision, as upgrades do
     for (auto* n : numbers) n->clear(), n->stop();
     e->pldamage();
     for (int i = 0; i < 6; ++i) EXPECT_EQ(numbers[static_cast<size_t>(i)]->isPlaying(), i == step) << strength;
@@ -120,7 +120,7 @@ TEST(Combatant, TheHerosHitsShowTheDamageNumberOfItsStrength) {
     EXPECT_NEAR(at.x, 3.f, 1e-4f);
     strength += 0.2f;
   }
-  a.guard.store().setFloat("playerdmg", 1.3f);
+  a.run.store().setFloat("playerdmg", 1.3f);
   for (auto* n : numbers) n->clear(), n->stop();
   e->pldamage();
   for (auto* n : numbers) EXPECT_FALSE(n->isPlaying()) << "1.3 shows no number";
@@ -143,7 +143,7 @@ TEST(Combatant, TheCrossbowShotLeavesFromTheShootersRecordedPose) {
 
 TEST(Combatant, AFallingMachineReleasesTheHeroAndPaysOnlyTheHero) {
   Arena a;
-  a.guard.store().setFloat("playerdmg", 2.f);
+  a.run.store().setFloat("playerdmg", 2.f);
   machine* m = a.siege("Ram", {0.f, 0.f, 5.f}, 2.f);
   ch::SceneObject* post = a.scene.createObject("Post");
   post->setTag(combattags::Guard);

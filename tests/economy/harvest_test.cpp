@@ -9,7 +9,7 @@
 #include "economy/rocks.h"
 #include "economy/tree.h"
 #include "economy/wood.h"
-#include "game/store_guard.h"
+#include "support/scenario.h"
 #include "platform/anim/animator.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
@@ -23,15 +23,13 @@ namespace {
 
 class Harvest : public ::testing::Test {
  protected:
-  StoreGuard guard;
-  ch::Scene scene{9};
+  ch::test::Scenario run{9};
+  ch::Scene& scene = run.scene();
   ch::SceneObject* heroObj = nullptr;
   resources* counters = nullptr;
 
   void SetUp() override {
-    ch::SceneObject* cam = scene.createObject("Main Camera");
-    cam->setTag("MainCamera");
-    cam->addComponent<ch::Camera>();
+    ch::SceneObject* cam = &run.addMainCamera()->object();
     ch::SceneObject* hud = scene.createObject("HUD", cam);
     counters = hud->addComponent<resources>();
     for (auto [name, slot] : {std::pair{"Coins", &resources::cointxt}, {"Wood", &resources::woodtxt},
@@ -89,7 +87,7 @@ TEST_F(Harvest, CountersShowTheDefaultsOfANewGame) {
 
 TEST_F(Harvest, ARefreshShowsTheStoredCountAndPulses) {
   scene.runFrames(1);
-  guard.store().setInt("wood", -3);  // written by someone else; the refresh reads the store
+  run.store().setInt("wood", -3);  // written by someone else; the refresh reads the store
   counters->updatewood();
   EXPECT_EQ(counters->woodtxt->text, "-3");
   EXPECT_EQ(counters->cointxt->text, "25");
@@ -117,7 +115,7 @@ TEST_F(Harvest, FourHeroHitsFellTheTreeAndTwelvePickupsAddTwelveWood) {
 
   // Each pickup waits 2 s on the ground, then flies to the hero at 10 units per second.
   scene.run(6.0);
-  EXPECT_EQ(guard.store().getInt("wood", -1), 22);
+  EXPECT_EQ(run.store().getInt("wood", -1), 22);
   EXPECT_EQ(counters->woodtxt->text, "22");
   EXPECT_EQ(activeCount(t->woods), 0);
   for (auto* w : t->woods) EXPECT_EQ(w->parent(), &t->object());  // back in the pool
@@ -187,7 +185,7 @@ TEST_F(Harvest, APickupFollowsAMovingTarget) {
     scene.runFrames(1);
   }
   scene.run(2.0);
-  EXPECT_EQ(guard.store().getInt("wood", -1), 13);
+  EXPECT_EQ(run.store().getInt("wood", -1), 13);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST(EnemyRules, AMachineTurnsAndFiresOnlyWhenAimedAndPaysOnlyTheHero) {
   EXPECT_EQ(a.hero->machine, m) << "and is remembered";
 
   // The hero's blows fell it: its coins fly to the hero.
-  a.guard.store().setFloat("playerdmg", 2.f);
+  a.run.store().setFloat("playerdmg", 2.f);
   m->damage();
   m->damage();
   EXPECT_TRUE(m->dead);
@@ -165,7 +165,7 @@ TEST(EnemyRules, AHorseKeeperIsGoneOnceTheHorseIsWon) {
   };
   for (const auto& c : cases) {
     Arena a;
-    a.guard.store().setInt("horse", c.won ? 1 : 0);
+    a.run.store().setInt("horse", c.won ? 1 : 0);
     ch::SceneObject* parent = a.scene.createObject("Parent");
     if (c.underSpawner) parent->addComponent<enemygen>()->gentime = 1000.f;
     if (c.underMage) parent->setTag(combattags::mage);

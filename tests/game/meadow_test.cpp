@@ -8,34 +8,18 @@
 #include "economy/rock.h"
 #include "economy/tree.h"
 #include "game/meadow_play.h"
-#include "game/store_guard.h"
 #include "hero/player.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/ui/text_label.h"
 
 namespace {
 
-std::filesystem::path freshDir(const std::string& name) {
-  auto d = std::filesystem::temp_directory_path() / ("crownhold-meadow-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(d);
-  return d;
-}
-
-// Removes the store's directory once the store is gone.
-struct DirCleanup {
-  std::filesystem::path dir;
-  ~DirCleanup() { std::filesystem::remove_all(dir); }
-};
-
 class Meadow : public ::testing::Test {
  protected:
-  std::filesystem::path dir = freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  DirCleanup cleanup{dir};
-  StoreGuard guard{dir};
-  MeadowPlay play;
+  MeadowPlay play{std::string("meadow-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
 
   void SetUp() override { play.load(); }
-  int stored(const char* key) { return guard.store().getInt(key, -999); }
+  int stored(const char* key) { return play.store().getInt(key, -999); }
   std::string label(const std::string& path) { return play.object(path).getComponent<ch::TextLabel>()->text; }
 };
 
@@ -131,9 +115,7 @@ TEST_F(Meadow, TheUpgradeStoneGivesFiftyCoinsOnceAlsoAcrossARestart) {
   play.wait(3.0);
   EXPECT_FALSE(play.object("Upgrade Stone").activeSelf());
 
-  guard.store().flush();
-  guard.reopen();
-  play.load();
+  play.restart();
   play.wait(0.1);
   EXPECT_EQ(label("Main Camera/HUD/Coins"), "75");
   play.walkInto(play.object("Upgrade Stone").position(), 0.5);

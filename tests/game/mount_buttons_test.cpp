@@ -5,18 +5,16 @@
 #include <string>
 
 #include "game/meadow_play.h"
-#include "game/store_guard.h"
 #include "hero/cameramovement.h"
 
 namespace {
 
 class MountButtons : public ::testing::Test {
  protected:
-  StoreGuard guard;
   MeadowPlay play;
 
   void SetUp() override {
-    guard.store().setInt("horse", 1);  // the horse is owned: the HUD shows the mount button
+    play.store().setInt("horse", 1);  // the horse is owned: the HUD shows the mount button
     play.load();
     play.wait(0.1);
   }

@@ -1,7 +1,7 @@
 // The camera rig's chase rates and the precedence of its modes, one physics step at a time.
 #include <gtest/gtest.h>
 
-#include "game/store_guard.h"
+#include "support/scenario.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
 #include "platform/core/camera.h"
@@ -11,18 +11,15 @@ namespace {
 
 class CameraRig : public ::testing::Test {
  protected:
-  StoreGuard guard;
-  ch::Scene scene{2};
+  ch::test::Scenario run{2};
+  ch::Scene& scene = run.scene();
   ch::SceneObject* cam = nullptr;
   ch::SceneObject* hero = nullptr;
   cameramovement* rig = nullptr;
   const ch::Vec3 offset{0.f, 10.f, -8.f};
 
   void SetUp() override {
-    cam = scene.createObject("Main Camera");
-    cam->setTag("MainCamera");
-    cam->setPosition(offset);
-    cam->addComponent<ch::Camera>();
+    cam = &run.addMainCamera(offset)->object();
     rig = cam->addComponent<cameramovement>();
     hero = scene.createObject("Hero");
     rig->target = hero;
@@ -55,7 +52,7 @@ TEST_F(CameraRig, OverviewBeatsShowAndShowBeatsFollow) {
   ch::SceneObject* poi = scene.createObject("Point of interest");
   poi->setPosition(ch::Vec3(20.f, 0.f, 20.f));
   hero->setPosition(ch::Vec3(-5.f, 0.f, 0.f));
-  guard.store().setInt("zone", 3);
+  run.store().setInt("zone", 3);
 
   rig->showobj = poi;
   rig->onshow();

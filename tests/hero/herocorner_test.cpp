@@ -9,7 +9,7 @@
 
 #include "combat/combattags.h"
 #include "enemies/enemy.h"
-#include "game/store_guard.h"
+#include "support/scenario.h"
 #include "hero/cameramovement.h"
 #include "hero/joystickmovement.h"
 #include "hero/player.h"
@@ -27,8 +27,8 @@ namespace {
 
 class HeroCorner : public ::testing::Test {
  protected:
-  StoreGuard guard;
-  std::unique_ptr<ch::Scene> scene;
+  ch::test::Scenario run;
+  ch::Scene* scene = nullptr;
   cameramovement* rig = nullptr;
   joystickmovement* stick = nullptr;
   ch::SceneObject* footObj = nullptr;
@@ -43,8 +43,7 @@ class HeroCorner : public ::testing::Test {
   }
 
   void SetUp() override {
-    ASSERT_TRUE(combattags::declared());
-    scene = ch::SceneLoader::load(std::string(CROWNHOLD_TEST_FIXTURES) + "/scenes/hero_corner.json");
+    scene = &run.load(std::string(CROWNHOLD_TEST_FIXTURES) + "/scenes/hero_corner.json");
     rig = scene->findPath("Main Camera")->getComponent<cameramovement>();
     stick = scene->findPath("Joystick Canvas/Base")->getComponent<joystickmovement>();
     footObj = scene->findPath("Hero");
@@ -69,7 +68,7 @@ class HeroCorner : public ::testing::Test {
   }
   ch::Animator* gait(ch::SceneObject* hero) { return hero->getComponentInChildren<ch::Animator>(); }
   bool joystickShown() { return stick->object().getComponent<ch::Image>()->enabled(); }
-  int stored(const char* key) { return guard.store().getInt(key, -999); }
+  int stored(const char* key) { return run.store().getInt(key, -999); }
 };
 
 TEST_F(HeroCorner, TheHorseGiftStopsTheJoystickUntilThePictureIsDismissed) {
@@ -103,7 +102,7 @@ TEST_F(HeroCorner, TheHorseGiftStopsTheJoystickUntilThePictureIsDismissed) {
 }
 
 TEST_F(HeroCorner, TheMageStoryShowsTheNextPictureAndStopsTheJoystick) {
-  guard.store().setInt("storyboard", 1);  // the horse picture was shown earlier
+  run.store().setInt("storyboard", 1);  // the horse picture was shown earlier
   drag(0.f, -40.f, 0, 10);
   ASSERT_TRUE(stick->move);
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "combat/combattags.h"
-#include "game/store_guard.h"
+#include "support/scenario.h"
 #include "hero/joystickmovement.h"
 #include "hero/player.h"
 #include "platform/anim/animator.h"
@@ -46,8 +46,8 @@ TEST(JoystickGait, ThresholdsTable) {
 
 class Joystick : public ::testing::Test {
  protected:
-  StoreGuard guard;
-  ch::Scene scene{3};
+  ch::test::Scenario run{3};
+  ch::Scene& scene = run.scene();
   ch::SceneObject* heroObj = nullptr;
   Player* hero = nullptr;
   ch::Animator* anim = nullptr;
@@ -55,12 +55,7 @@ class Joystick : public ::testing::Test {
   ch::SceneObject* button = nullptr;
 
   void SetUp() override {
-    ASSERT_TRUE(combattags::declared());
-    ch::SceneObject* cam = scene.createObject("Main Camera");
-    cam->setTag("MainCamera");
-    cam->setPosition(ch::Vec3(0.f, 10.f, -8.f));
-    cam->setRotation(ch::euler(50.f, 0.f, 0.f));
-    cam->addComponent<ch::Camera>();
+    run.addMainCamera(ch::Vec3(0.f, 10.f, -8.f), ch::euler(50.f, 0.f, 0.f));
 
     heroObj = scene.createObject("Hero");
     heroObj->setTag(combattags::Player);

@@ -10,7 +10,7 @@
 #include "enemies/enemy.h"
 #include "enemies/machine.h"
 #include "enemies/outpost.h"
-#include "game/store_guard.h"
+#include "support/scenario.h"
 #include "hero/player.h"
 #include "platform/anim/animator.h"
 #include "platform/core/camera.h"
@@ -24,8 +24,8 @@ namespace {
 
 class HeroRules : public ::testing::Test {
  protected:
-  StoreGuard guard;
-  ch::Scene scene{11};
+  ch::test::Scenario run{11};
+  ch::Scene& scene = run.scene();
   ch::SceneObject* cam = nullptr;
   ch::SceneObject* heroObj = nullptr;
   Player* hero = nullptr;
@@ -33,10 +33,7 @@ class HeroRules : public ::testing::Test {
   resources* counters = nullptr;
 
   void SetUp() override {
-    ASSERT_TRUE(combattags::declared());
-    cam = scene.createObject("Main Camera");
-    cam->setTag("MainCamera");
-    cam->addComponent<ch::Camera>();
+    cam = &run.addMainCamera()->object();
     ch::SceneObject* hud = scene.createObject("HUD", cam);
     counters = hud->addComponent<resources>();
     ch::SceneObject* fish = scene.createObject("Fish", hud);
@@ -60,8 +57,8 @@ class HeroRules : public ::testing::Test {
     o->addComponent<Enemy>()->dmg = dmg;
     return o;
   }
-  void setStored(const char* key, int v) { guard.store().setInt(key, v); }
-  int stored(const char* key) { return guard.store().getInt(key, -999); }
+  void setStored(const char* key, int v) { run.store().setInt(key, v); }
+  int stored(const char* key) { return run.store().getInt(key, -999); }
 };
 
 TEST_F(HeroRules, StartsWithTheSavedFullHealth) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/store_guard.h"
+#include "support/scenario.h"
 #include "hero/cameramovement.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/scene.h"
@@ -20,8 +20,8 @@ namespace {
 
 class SeeThrough : public ::testing::Test {
  protected:
-  StoreGuard guard;
-  std::unique_ptr<ch::Scene> scene;
+  ch::test::Scenario run;
+  ch::Scene* scene = nullptr;
   cameramovement* rig = nullptr;
   ch::SceneObject* hero = nullptr;
   ch::SceneObject* wall = nullptr;
@@ -29,7 +29,7 @@ class SeeThrough : public ::testing::Test {
   ch::SceneObject* boulder = nullptr;
 
   void SetUp() override {
-    scene = ch::SceneLoader::load(std::string(CROWNHOLD_TEST_FIXTURES) + "/scenes/see_through.json");
+    scene = &run.load(std::string(CROWNHOLD_TEST_FIXTURES) + "/scenes/see_through.json");
     rig = scene->findPath("Main Camera")->getComponent<cameramovement>();
     hero = scene->findPath("Hero");
     wall = scene->findPath("Wall");

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <variant>
 
+#include "platform/core/fields.h"
 #include "platform/prefs/preference_store.h"
+#include "support/scenario.h"
 
 using ch::PreferenceStore;
 
@@ -80,8 +82,9 @@ const Row kRows[] = {
 
 constexpr std::size_t kRowCount = sizeof kRows / sizeof kRows[0];
 static_assert(kRowCount == 46);
-// 46 four-byte fields and nothing else.
-static_assert(sizeof(float) == sizeof(int) && sizeof(LevelLoader) == kRowCount * sizeof(int));
+// 46 four-byte fields and the store the record is bound to, nothing else.
+constexpr std::size_t kFieldBytes = (kRowCount * sizeof(int) + alignof(void*) - 1) / alignof(void*) * alignof(void*);
+static_assert(sizeof(float) == sizeof(int) && sizeof(LevelLoader) == kFieldBytes + sizeof(void*));
 
 float fieldOf(const LevelLoader& r, const Row& row) {
   return row.isReal ? r.*row.realField : static_cast<float>(r.*row.intField);
@@ -98,19 +101,17 @@ const void* addressOf(const LevelLoader& r, const Row& row) {
 
 class LevelLoaderTest : public ::testing::Test {
  protected:
-  void SetUp() override { PreferenceStore::setCurrent(&store_); }
-  void TearDown() override { PreferenceStore::setCurrent(nullptr); }
   PreferenceStore store_;  // in memory; each test starts empty
 };
 
 TEST_F(LevelLoaderTest, NewRecordHoldsTheDefaultsAndLeavesTheStoreAlone) {
-  LevelLoader r;
+  LevelLoader r(store_);
   for (const Row& row : kRows) EXPECT_EQ(fieldOf(r, row), row.def) << row.field;
   EXPECT_TRUE(store_.entries().empty());
 }
 
 TEST_F(LevelLoaderTest, FieldsAreDeclaredInTableOrder) {
-  LevelLoader r;
+  LevelLoader r(store_);
   for (std::size_t i = 1; i < kRowCount; ++i)
     EXPECT_LT(addressOf(r, kRows[i - 1]), addressOf(r, kRows[i])) << kRows[i].field;
 }
@@ -138,13 +139,12 @@ TEST_F(LevelLoaderTest, LoaderReadsItsKeyIntoItsField) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.field);
     PreferenceStore store;
-    PreferenceStore::setCurrent(&store);
     const float stored = row.isReal ? 2.75f : 777.f;
     if (row.isReal)
       store.setFloat(row.key, stored);
     else
       store.setInt(row.key, static_cast<int>(stored));
-    LevelLoader r;
+    LevelLoader r(store);
     (r.*row.load)();
     for (const Row& other : kRows) EXPECT_EQ(fieldOf(r, other), &other == &row ? stored : other.def) << other.field;
   }
@@ -157,7 +157,7 @@ TEST_F(LevelLoaderTest, StoredZeroLoadsAsZero) {
     else
       store_.setInt(row.key, 0);
   }
-  LevelLoader r;
+  LevelLoader r(store_);
   for (const Row& row : kRows) {
     (r.*row.load)();
     EXPECT_EQ(fieldOf(r, row), 0.f) << row.field;
@@ -166,7 +166,7 @@ TEST_F(LevelLoaderTest, StoredZeroLoadsAsZero) {
 
 TEST_F(LevelLoaderTest, LoaderLeavesTheFieldWhenTheKeyIsMissing) {
   store_.setInt("unrelated", 5);
-  LevelLoader r;
+  LevelLoader r(store_);
   for (const Row& row : kRows) setField(r, row, 321.f);
   for (const Row& row : kRows) {
     (r.*row.load)();
@@ -180,13 +180,12 @@ TEST_F(LevelLoaderTest, SaverReplacesTheStoredValue) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.field);
     PreferenceStore store;
-    PreferenceStore::setCurrent(&store);
     // Held first with the other type and another value.
     if (row.isReal)
       store.setInt(row.key, 9);
     else
       store.setFloat(row.key, 9.5f);
-    LevelLoader r;
+    LevelLoader r(store);
     setField(r, row, row.isReal ? 0.25f : -3.f);
     (r.*row.save)();
     auto entries = store.entries();
@@ -207,20 +206,55 @@ TEST_F(LevelLoaderTest, PlayerDamageRoundTripsAsARealThroughTheFile) {
   ASSERT_NE(::mkdtemp(dir.data()), nullptr);
   {
     PreferenceStore saved(dir);
-    PreferenceStore::setCurrent(&saved);
-    LevelLoader r;
+    LevelLoader r(saved);
     r.playerdmg = 1.2f;
     r.SaveplDMG();
   }
   {
     PreferenceStore loaded(dir);
-    PreferenceStore::setCurrent(&loaded);
-    LevelLoader r;
+    LevelLoader r(loaded);
     r.LoadplDMG();
     EXPECT_EQ(r.playerdmg, 1.2f);
     EXPECT_TRUE(std::holds_alternative<float>(loaded.entries().at(0).second));
   }
   std::filesystem::remove_all(dir);
+}
+
+// A record that is a member of a component binds to the store of the run whose scene made
+// the component; a record made outside any scene has no store and says so when used.
+class RecordHolder : public ch::Component {
+  CH_COMPONENT(RecordHolder)
+ public:
+  LevelLoader levelLoader;
+};
+CH_REGISTER_COMPONENT(RecordHolder) {}
+
+TEST(LevelLoaderBinding, AComponentsRecordUsesItsScenesStore) {
+  ch::test::Scenario a, b;
+  auto* inA = a.scene().createObject("Holder")->addComponent<RecordHolder>();
+  auto* inB = b.scene().createObject("Holder")->addComponent<RecordHolder>();
+  EXPECT_EQ(inA->levelLoader.store(), &a.store());
+  EXPECT_EQ(inB->levelLoader.store(), &b.store());
+  inA->levelLoader.coin = 400;
+  inA->levelLoader.SaveCoin();
+  EXPECT_EQ(a.store().getInt("coin", -1), 400);
+  EXPECT_FALSE(b.store().hasKey("coin"));
+  // A copy keeps its store.
+  LevelLoader copy = inB->levelLoader;
+  EXPECT_EQ(copy.store(), &b.store());
+}
+
+TEST(LevelLoaderBinding, ARecordWithoutAStoreRefusesToLoadOrSave) {
+  LevelLoader loose;
+  EXPECT_EQ(loose.store(), nullptr);
+  try {
+    loose.LoadCoin();
+    FAIL() << "loaded without a store";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("'coin'"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("LevelLoader(store)"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(loose.SaveplDMG(), std::logic_error);
 }
 
 }  // namespace

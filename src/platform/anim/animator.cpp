@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <nlohmann/json.hpp>
 
 #include "platform/anim/animation_library.h"
 #include "platform/anim/animation_system.h"
@@ -26,7 +27,7 @@ CH_REGISTER_COMPONENT(Animator) {
       throw FieldError(e.what());
     }
   });
-  t.field("speed", &Animator::speed);
+  t.field("speed", &Animator::speed, atLeast(0));
 }
 
 namespace {

@@ -6,8 +6,10 @@
 #include <exception>
 #include <filesystem>
 
+#include "platform/app/exit_signal.h"
 #include "platform/assets/build_list.h"
 #include "platform/assets/scene_loader.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/input/device_input_source.h"
 #include "platform/input/input.h"
@@ -16,7 +18,6 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/null_renderer.h"
-#include "platform/services/application.h"
 
 namespace ch {
 
@@ -49,8 +50,8 @@ uint64_t storeHash(const PreferenceStore& store) {
 
 }  // namespace
 
-GameLoop::GameLoop(const Options& options, const GameHooks& hooks, PreferenceStore& store)
-    : options_(options), hooks_(hooks), store_(store) {}
+GameLoop::GameLoop(const Options& options, const GameHooks& hooks, std::shared_ptr<Runtime> runtime)
+    : options_(options), hooks_(hooks), runtime_(std::move(runtime)), store_(runtime_->service<PreferenceStore>()) {}
 
 GameLoop::~GameLoop() = default;
 
@@ -60,8 +61,8 @@ bool GameLoop::load(const std::string& file, int buildIndex) {
     // there, else from the asset root.
     std::string path = file;
     if (!path.empty() && std::filesystem::exists(path)) path = std::filesystem::absolute(path).string();
-    std::unique_ptr<Scene> next = path.empty() ? SceneLoader::loadIndex(buildIndex, options_.seed)
-                                               : SceneLoader::load(path, options_.seed);
+    std::unique_ptr<Scene> next = path.empty() ? SceneLoader::loadIndex(buildIndex, runtime_, options_.seed)
+                                               : SceneLoader::load(path, runtime_, options_.seed);
     scene_.reset();  // the old scene goes before the new one starts
     scene_ = std::move(next);
   } catch (const std::exception& e) {
@@ -132,17 +133,18 @@ int GameLoop::run() {
   double nextReport = 1.0;
   int exitCode = 0;
   while (limit == 0 || frames_ < limit) {
-    if (PreferenceStore::exitRequested()) {
+    if (exitSignalled()) {
       std::fprintf(stderr, "crownhold: interrupted; saving\n");
       break;
     }
+    if (runtime_->quitRequested()) break;
     renderer_->pumpEvents(scene_->system<Input>());
     if (renderer_->quitRequested()) break;
 
     double dt = frameSeconds;
     if (!headless_) {
       // Real time, paced to the target frame rate, and never a huge step after a stall.
-      pacer_.wait(Application::targetFrameRate);
+      pacer_.wait(runtime_->targetFrameRate);
       auto now = Clock::now();
       dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;

@@ -12,6 +12,7 @@
 namespace ch {
 
 class Scene;
+class Runtime;
 class PreferenceStore;
 class Renderer;
 class InputSource;
@@ -19,7 +20,8 @@ class InputRecorder;
 
 class GameLoop {
  public:
-  GameLoop(const Options& options, const GameHooks& hooks, PreferenceStore& store);
+  // Plays scenes on `runtime`, whose preference store is the run's saved progress.
+  GameLoop(const Options& options, const GameHooks& hooks, std::shared_ptr<Runtime> runtime);
   ~GameLoop();
   // Runs until the frame or time limit, a quit request or Ctrl-C; the exit code.
   int run();
@@ -37,6 +39,7 @@ class GameLoop {
 
   Options options_;
   GameHooks hooks_;
+  std::shared_ptr<Runtime> runtime_;
   PreferenceStore& store_;
   std::unique_ptr<Renderer> renderer_;
   std::shared_ptr<InputSource> source_;

@@ -12,10 +12,13 @@
 #include <regex>
 #include <string>
 
+#include "platform/app/exit_signal.h"
 #include "platform/app/game_loop.h"
 #include "platform/app/options.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/platform_components.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/services/analytics.h"
 
@@ -25,10 +28,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::unique_ptr<PreferenceStore> openStore(const Options& o) {
+std::shared_ptr<PreferenceStore> openStore(const Options& o) {
   // The store writes its own problems to the development log (standard error).
-  auto store = std::make_unique<PreferenceStore>(o.saveDir.empty() ? PreferenceStore::defaultDirectory() : o.saveDir);
-  PreferenceStore::setCurrent(store.get());
+  auto store = std::make_shared<PreferenceStore>(o.saveDir.empty() ? PreferenceStore::defaultDirectory() : o.saveDir);
   return store;
 }
 
@@ -161,14 +163,20 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
       break;
   }
 
+  ComponentRegistry types;
+  registerPlatformComponents(types);
+  if (hooks.registerTypes) hooks.registerTypes(types);
+  auto runtime = std::make_shared<Runtime>(std::move(types));
+  runtime->provide(store);
   // Analytics events go beside the saved progress.  The service is started here so that no
   // event of a run is lost; the game's own start-up may initialise it again.
+  auto& analytics = runtime->service<Analytics>();
   if (store->persistent())
-    Analytics::instance().initialise(store->directory());
+    analytics.initialise(store->directory());
   else
-    Analytics::instance().setSaveDirectory(store->directory());
-  PreferenceStore::installExitFlush();
-  GameLoop loop(o, hooks, *store);
+    analytics.setSaveDirectory(store->directory());
+  installExitSignals();
+  GameLoop loop(o, hooks, runtime);
   return loop.run();
 }
 

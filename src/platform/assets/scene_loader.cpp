@@ -1,3 +1,14 @@
+// Scene and prefab files -> scene objects (the format is in scene_loader.h and
+// docs/scene-format.md).
+//
+// Index
+//   names and messages   the allowed keys, close-name suggestions, where a fault lies
+//   the builder          one pass over a file: objects, prefab instances (with their cycle
+//                        check), tags; then the deferred references
+//     object values      tag, layer, placement, active flag, children
+//     components         types by name from the runtime's registry, fields with their rules
+//     prefab overrides   child paths inside an instance, components by type and index
+//   public               load, loadIndex, instantiate (undone whole on failure)
 #include "platform/assets/scene_loader.h"
 
 #include <algorithm>
@@ -14,7 +25,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
-#include "platform/core/tags.h"
+#include "platform/core/runtime.h"
 
 namespace ch {
 
@@ -159,7 +170,7 @@ class Builder {
     for (size_t i = 0; i < tags.size(); ++i) {
       if (!tags[i].is_string() || tags[i].get<std::string>().empty())
         fail(file + ": tags: item " + std::to_string(i) + ": expected a tag name, got " + describeJson(tags[i]));
-      declareTag(tags[i].get<std::string>());
+      scene_.declareTag(tags[i].get<std::string>());
     }
   }
 
@@ -256,7 +267,7 @@ class Builder {
     if (auto it = def.find("tag"); it != def.end()) {
       if (!it->is_string()) fail(where + ": tag: expected a tag name, got " + describeJson(*it));
       std::string tag = it->get<std::string>();
-      if (!TagRegistry::instance().known(tag))
+      if (!scene_.knowsTag(tag))
         fail(where + ": tag: unknown tag '" + tag + "'; declare it in the file's \"tags\" list");
       obj.setTag(tag);
     }
@@ -326,13 +337,16 @@ class Builder {
       if (!type->is_string()) fail(at + ": type: expected a component type name, got " + describeJson(*type));
       const std::string typeName = type->get<std::string>();
       checkKeys(c, kComponentKeys, where + ": component " + typeName, "a component");
-      const ComponentType* ct = ComponentRegistry::instance().find(typeName);
+      const ComponentRegistry& types = scene_.runtime().types();
+      const ComponentType* ct = types.find(typeName);
       if (!ct) {
         std::string msg = where + ": component " + typeName + ": unknown component type '" + typeName + "'";
-        auto close = closeNames(typeName, ComponentRegistry::instance().names());
-        fail(msg + (close.empty() ? std::string("; no registered type has a similar name") : "; did you mean: " + join(close) + "?"));
+        auto close = closeNames(typeName, types.names());
+        fail(msg + (close.empty() ? std::string("; no registered type has a similar name (a new type is added to its "
+                                                "library's list of components)")
+                                  : "; did you mean: " + join(close) + "?"));
       }
-      Component* comp = obj.addComponent(ct->create());
+      Component* comp = obj.addComponent(*ct);
       if (auto en = c.find("enabled"); en != c.end()) {
         if (!en->is_boolean()) fail(where + ": component " + typeName + ": enabled: expected true or false, got " + describeJson(*en));
         comp->setEnabled(en->get<bool>());
@@ -460,11 +474,12 @@ class Builder {
 
 // ============================================================ public
 
-std::unique_ptr<Scene> SceneLoader::load(const std::string& file, uint64_t seed) {
+std::unique_ptr<Scene> SceneLoader::load(const std::string& file, std::shared_ptr<Runtime> runtime, uint64_t seed) {
+  if (!runtime) throw std::invalid_argument("SceneLoader::load('" + file + "'): no runtime to load the scene on");
   std::filesystem::path full = std::filesystem::path(file).is_absolute() ? std::filesystem::path(file).lexically_normal()
                                                                            : AssetRoot::resolve(file, "scene file");
   const std::string shown = AssetRoot::shown(full);
-  auto scene = std::make_unique<Scene>(seed);
+  auto scene = std::make_unique<Scene>(seed, std::move(runtime));
   scene->sourceFile = shown;
   // Built with activation held back; on any error the unique_ptr takes the half-built scene away.
   scene->beginBuild();
@@ -483,9 +498,9 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& file, uint64_t seed)
   return scene;
 }
 
-std::unique_ptr<Scene> SceneLoader::loadIndex(int index, uint64_t seed) {
+std::unique_ptr<Scene> SceneLoader::loadIndex(int index, std::shared_ptr<Runtime> runtime, uint64_t seed) {
   BuildList list = BuildList::load();
-  auto scene = load(list.scene(index), seed);
+  auto scene = load(list.scene(index), std::move(runtime), seed);
   scene->buildIndex = index;
   return scene;
 }

@@ -24,6 +24,7 @@
 
 namespace ch {
 
+class Runtime;
 class Scene;
 class SceneObject;
 
@@ -32,10 +33,11 @@ class SceneLoader {
   // Loads a scene file into a new scene: objects built, references resolved, components
   // activated in hierarchy order, then the systems told the scene is loaded.  A relative name
   // is taken from the asset root (and may not leave it); an absolute one is used as it is.
-  // On failure nothing of the scene remains.
-  static std::unique_ptr<Scene> load(const std::string& file, uint64_t seed = 1);
+  // On failure nothing of the scene remains.  The scene belongs to `runtime`, whose registry
+  // says which component types and tags the file may name.
+  static std::unique_ptr<Scene> load(const std::string& file, std::shared_ptr<Runtime> runtime, uint64_t seed = 1);
   // Loads the build list's scene `index` (Scene::buildIndex is set).
-  static std::unique_ptr<Scene> loadIndex(int index, uint64_t seed = 1);
+  static std::unique_ptr<Scene> loadIndex(int index, std::shared_ptr<Runtime> runtime, uint64_t seed = 1);
 
   // Creates an instance of a prefab (a name under prefabs/ or a file under the asset root) in
   // a running scene, at a world position and rotation, under `parent` (nullptr: a root).  Its

@@ -7,9 +7,9 @@
 namespace ch {
 
 CH_REGISTER_COMPONENT(Camera) {
-  t.field("fieldOfView", &Camera::fieldOfView);
-  t.field("nearClip", &Camera::nearClip);
-  t.field("farClip", &Camera::farClip);
+  t.field("fieldOfView", &Camera::fieldOfView, between(1, 179));
+  t.field("nearClip", &Camera::nearClip, above(0));
+  t.field("farClip", &Camera::farClip, above(0));
 }
 
 Mat4 Camera::viewMatrix() const {

@@ -40,15 +40,28 @@ void Component::cancelInvoke(const std::string& method) { scene().cancelCalls(*t
 void Component::cancelInvoke() { scene().cancelCalls(*this, nullptr); }
 bool Component::isInvoking(const std::string& method) const { return scene().hasCall(*this, method); }
 
-void Component::startSequence(const std::string& name) {
+SequenceStart Component::startSequence(const std::string& name) {
   const SequenceInfo* s = type().sequence(name);
   if (!s) throw std::invalid_argument(typeName() + " on '" + object_->path() + "' has no sequence '" + name + "'");
-  scene().startSequence(*this, s->make(*this), name);
+  // An inactive object starts nothing, so the sequence is not even made.
+  if (!object_->activeInHierarchy()) return scene().startSequence(*this, Sequence(), name);
+  return scene().startSequence(*this, s->make(*this), name);
 }
-void Component::startSequence(Sequence seq, const std::string& name) { scene().startSequence(*this, std::move(seq), name); }
+SequenceStart Component::startSequence(Sequence seq, const std::string& name) {
+  return scene().startSequence(*this, std::move(seq), name);
+}
 void Component::stopSequence(const std::string& name) { scene().stopSequences(*this, &name); }
 void Component::stopAllSequences() { scene().stopSequences(*this, nullptr); }
 int Component::runningSequences() const { return scene().sequenceCount(*this); }
+
+namespace {
+// Set only while a scene constructs a component.
+thread_local Runtime* tConstructing = nullptr;
+}  // namespace
+
+ComponentConstruction::ComponentConstruction(Scene& scene) : previous_(tConstructing) { tConstructing = &scene.runtime(); }
+ComponentConstruction::~ComponentConstruction() { tConstructing = previous_; }
+Runtime* ComponentConstruction::runtime() { return tConstructing; }
 
 const std::string& ContactInfo::otherTag() const {
   static const std::string none;

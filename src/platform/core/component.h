@@ -11,11 +11,13 @@
 
 #include "platform/core/contact.h"
 #include "platform/core/sequence.h"
+#include "platform/core/status.h"
 
 namespace ch {
 
 class SceneObject;
 class Scene;
+class Runtime;
 struct ComponentType;
 
 class Component {
@@ -25,7 +27,7 @@ class Component {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
-  // Filled in by CH_COMPONENT.
+  // Filled in by CH_COMPONENT: the type CH_REGISTER_COMPONENT describes.
   virtual const ComponentType& type() const = 0;
   const std::string& typeName() const;
 
@@ -81,10 +83,11 @@ class Component {
   bool isInvoking(const std::string& method) const;
 
   // ---- timed sequences (end when the object is deactivated) ----
-  // Starts a registered sequence by name.
-  void startSequence(const std::string& name);
+  // Starts a registered sequence by name; its first step runs at once.  Running, Finished
+  // (it ended in that step) or NotStarted (the object is inactive).  An unknown name throws.
+  SequenceStart startSequence(const std::string& name);
   // Starts a sequence made by the caller (one that takes arguments); `name` lets stopSequence find it.
-  void startSequence(Sequence seq, const std::string& name = {});
+  SequenceStart startSequence(Sequence seq, const std::string& name = {});
   void stopSequence(const std::string& name);
   void stopAllSequences();
   int runningSequences() const;
@@ -102,12 +105,30 @@ class Component {
   uint8_t deaf_ = 0;
 };
 
+// Held by the scene while it constructs a component, so that what the component's members
+// make in their constructors (a progress record binds to the run's preference store) can
+// find the runtime of the scene they are being made for.
+class ComponentConstruction {
+ public:
+  explicit ComponentConstruction(Scene& scene);
+  ~ComponentConstruction();
+  ComponentConstruction(const ComponentConstruction&) = delete;
+  ComponentConstruction& operator=(const ComponentConstruction&) = delete;
+  // The runtime of the scene constructing a component on this thread; nullptr outside.
+  static Runtime* runtime();
+
+ private:
+  Runtime* previous_;
+};
+
 }  // namespace ch
 
-// In a component's class body: gives it its registered type.
-#define CH_COMPONENT(Type)                                  \
- public:                                                    \
-  static constexpr const char* kTypeName = #Type;           \
-  const ::ch::ComponentType& type() const override;         \
-                                                            \
+// In a component's class body: gives it its type, which CH_REGISTER_COMPONENT describes in
+// the component's source file.
+#define CH_COMPONENT(Type)                                                       \
+ public:                                                                         \
+  static constexpr const char* kTypeName = #Type;                                \
+  static const ::ch::ComponentType& staticType();                                \
+  const ::ch::ComponentType& type() const override { return staticType(); }      \
+                                                                                 \
  private:

@@ -1,6 +1,5 @@
 #include "platform/core/component_registry.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace ch {
@@ -21,23 +20,23 @@ const SequenceInfo* ComponentType::sequence(const std::string& n) const {
   return nullptr;
 }
 
-ComponentRegistry& ComponentRegistry::instance() {
-  static ComponentRegistry r;
-  return r;
-}
+ComponentRegistry::ComponentRegistry()
+    : tags_{"Untagged", "MainCamera", "Player", "Respawn", "Finish", "EditorOnly", "GameController"} {}
 
-ComponentType& ComponentRegistry::add(ComponentType type) {
-  if (byName_.count(type.name)) throw std::logic_error("component type '" + type.name + "' registered twice");
-  auto p = std::make_unique<ComponentType>(std::move(type));
-  ComponentType& ref = *p;
-  byType_[ref.cppType] = &ref;
-  byName_[ref.name] = std::move(p);
-  return ref;
+ComponentRegistry& ComponentRegistry::add(const ComponentType& type) {
+  if (byType_.count(type.cppType))
+    throw std::logic_error("component type '" + type.name + "' is in the registry twice; list it once");
+  if (byName_.count(type.name))
+    throw std::logic_error("component type '" + type.name +
+                           "' registered twice: two different component classes use that name; rename one");
+  byName_[type.name] = &type;
+  byType_[type.cppType] = &type;
+  return *this;
 }
 
 const ComponentType* ComponentRegistry::find(const std::string& name) const {
   auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second.get();
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 const ComponentType* ComponentRegistry::find(std::type_index t) const {
@@ -48,8 +47,13 @@ const ComponentType* ComponentRegistry::find(std::type_index t) const {
 std::vector<std::string> ComponentRegistry::names() const {
   std::vector<std::string> out;
   for (auto& [n, _] : byName_) out.push_back(n);
-  std::sort(out.begin(), out.end());
   return out;
+}
+
+ComponentRegistry& ComponentRegistry::declareTag(const std::string& tag) {
+  if (tag.empty()) throw std::invalid_argument("a tag cannot be empty");
+  tags_.insert(tag);
+  return *this;
 }
 
 }  // namespace ch

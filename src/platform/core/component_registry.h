@@ -1,19 +1,26 @@
 #pragma once
-// Component types by name: how scene files create them, which editor fields they may set,
-// and which argument-free methods and sequences delayed calls, animation events and
-// interface buttons may call.
+// Component types: how scene files create them by name, which editor fields they may set, and
+// which argument-free methods and sequences delayed calls, animation events and interface
+// buttons may call.  Also the tags scene files may use.
 //
-// In the component's source file:
+// A component describes its type once, in its source file:
 //   CH_REGISTER_COMPONENT(tree) {
-//     t.field("rebirthtime", &tree::rebirthtime);
+//     t.field("rebirthtime", &tree::rebirthtime, ch::atLeast(0.f));
 //     t.method("rebirth", &tree::rebirth);
 //     t.sequence("grow", &tree::grow);
 //   }
+// That description belongs to the C++ type (tree::staticType()), so a component added in code
+// always knows its fields and methods.  Which names a scene file may use is the business of a
+// ComponentRegistry: a plain object that each library's list fills explicitly
+// (registerPlatformComponents, registerGameComponents) and that a Runtime carries.  Nothing
+// registers itself from a static initialiser, so linking needs no tricks and a clash of names
+// is an error a test can see.
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -55,15 +62,29 @@ struct ComponentType {
 
 class ComponentRegistry {
  public:
-  static ComponentRegistry& instance();
-  ComponentType& add(ComponentType type);  // throws on a second type of the same name
+  // Knows the engine's own tags ("Untagged", "MainCamera", "Player", ...) and no types.
+  ComponentRegistry();
+
+  // Makes `T` loadable by its name.  std::logic_error when the registry already has a type of
+  // that name (two libraries, or a test helper, using one name) or already has `T`.
+  template <class T>
+  ComponentRegistry& add() {
+    return add(T::staticType());
+  }
+  ComponentRegistry& add(const ComponentType& type);
   const ComponentType* find(const std::string& name) const;
   const ComponentType* find(std::type_index t) const;
-  std::vector<std::string> names() const;
+  std::vector<std::string> names() const;  // sorted
+
+  // Tags that scene objects may carry (scene files may declare more for themselves).
+  ComponentRegistry& declareTag(const std::string& tag);
+  bool knowsTag(const std::string& tag) const { return tags_.count(tag) != 0; }
+  const std::set<std::string>& tags() const { return tags_; }
 
  private:
-  std::unordered_map<std::string, std::unique_ptr<ComponentType>> byName_;
-  std::unordered_map<std::type_index, ComponentType*> byType_;
+  std::map<std::string, const ComponentType*> byName_;
+  std::map<std::type_index, const ComponentType*> byType_;
+  std::set<std::string> tags_;
 };
 
 }  // namespace ch

@@ -1,8 +1,11 @@
 #include "platform/core/fields.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <sstream>
 
 #include "platform/core/scene.h"
 
@@ -67,6 +70,36 @@ Quat readRotation(const nlohmann::json& j) {
   return euler(e[0], e[1], e[2]);
 }
 
+// ---- the plain kinds ----
+
+void FieldTraits<bool>::read(const nlohmann::json& j, bool& out, FieldContext&) {
+  if (!j.is_boolean()) throw FieldError("expected true or false, got " + describeJson(j));
+  out = j.get<bool>();
+}
+void FieldTraits<int>::read(const nlohmann::json& j, int& out, FieldContext&) { out = readInt(j); }
+void FieldTraits<float>::read(const nlohmann::json& j, float& out, FieldContext&) { out = readFloat(j); }
+void FieldTraits<std::string>::read(const nlohmann::json& j, std::string& out, FieldContext&) {
+  if (!j.is_string()) throw FieldError("expected a text, got " + describeJson(j));
+  out = j.get<std::string>();
+}
+void FieldTraits<Vec2>::read(const nlohmann::json& j, Vec2& out, FieldContext&) { readFloats(j, &out.x, 2, 2, "[x, y]"); }
+void FieldTraits<Vec3>::read(const nlohmann::json& j, Vec3& out, FieldContext&) { readFloats(j, &out.x, 3, 3, "[x, y, z]"); }
+void FieldTraits<Color>::read(const nlohmann::json& j, Color& out, FieldContext&) {
+  out.a = 1.f;
+  readFloats(j, &out.r, 3, 4, "[r, g, b] or [r, g, b, a]");
+}
+void FieldTraits<Quat>::read(const nlohmann::json& j, Quat& out, FieldContext&) { out = readRotation(j); }
+void FieldTraits<SceneObject*>::read(const nlohmann::json& j, SceneObject*& out, FieldContext& ctx) {
+  std::optional<std::string> path = readReferencePath(j, "an object path");
+  ctx.defer([slot = &out, path, &self = ctx.self(), &scene = ctx.scene()] { *slot = path ? resolve(scene, self, *path) : nullptr; });
+}
+
+size_t listSize(const nlohmann::json& j) {
+  if (!j.is_array()) throw FieldError(std::string("expected a list, got ") + describeJson(j));
+  return j.size();
+}
+const nlohmann::json& listItem(const nlohmann::json& j, size_t index) { return j[index]; }
+
 void FieldTraits<std::vector<bool>>::read(const nlohmann::json& j, std::vector<bool>& out, FieldContext& ctx) {
   if (!j.is_array()) throw FieldError(std::string("expected a list, got ") + describeJson(j));
   std::vector<bool> items;
@@ -81,6 +114,29 @@ void FieldTraits<std::vector<bool>>::read(const nlohmann::json& j, std::vector<b
   }
   out = std::move(items);
 }
+
+namespace {
+std::string number(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+std::string items(size_t n) { return std::to_string(n) + (n == 1 ? " item" : " items"); }
+}  // namespace
+
+std::string describeRule(const AtLeast& r) { return number(r.min) + " or more"; }
+std::string describeRule(const Above& r) { return "more than " + number(r.min); }
+std::string describeRule(const Below& r) { return "less than " + number(r.max); }
+std::string describeRule(const Between& r) { return "from " + number(r.low) + " to " + number(r.high); }
+std::string describeRule(const ItemCount& r) { return "exactly " + items(r.count); }
+std::string describeRule(const MinItems& r) { return "at least " + items(r.count); }
+std::string describeRule(const ItemsInGroupsOf& r) { return "items in groups of " + std::to_string(r.size); }
+
+void failRule(const std::string& part, const std::string& rule, double got) {
+  throw FieldError(part + "must be " + rule + ", got " + number(got));
+}
+
+void failCount(const std::string& rule, size_t got) { throw FieldError("must hold " + rule + ", got " + items(got)); }
 
 SceneObject* FieldContext::resolveObject(Scene& scene, SceneObject& self, const std::string& path) {
   SceneObject* o = nullptr;

@@ -1,9 +1,11 @@
 #pragma once
-// Registration of a component type's editor fields, named methods and sequences, and the
-// conversion of scene-file values into fields.  Include this only in components' source files.
+// Registration of a component type's editor fields (with their range rules), named methods
+// and sequences, and the conversion of scene-file values into fields.  Include this only in
+// components' source files.  It needs only the JSON library's forward declarations; a source
+// that reads JSON values itself (a custom field) includes <nlohmann/json.hpp>.
 #include <concepts>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -57,35 +59,27 @@ std::optional<std::string> readReferencePath(const nlohmann::json& j, const char
 template <class T>
 struct FieldTraits;
 
+// The plain kinds: read() is defined in fields.cpp, so game code compiles against the JSON
+// library's forward declarations only.
 template <>
 struct FieldTraits<bool> {
   static const char* name() { return "flag"; }
-  static void read(const nlohmann::json& j, bool& out, FieldContext&) {
-    if (!j.is_boolean()) throw FieldError("expected true or false, got " + describeJson(j));
-    out = j.get<bool>();
-  }
+  static void read(const nlohmann::json& j, bool& out, FieldContext& ctx);
 };
 template <>
 struct FieldTraits<int> {
   static const char* name() { return "integer"; }
-  static void read(const nlohmann::json& j, int& out, FieldContext&) {
-    out = readInt(j);
-  }
+  static void read(const nlohmann::json& j, int& out, FieldContext& ctx);
 };
 template <>
 struct FieldTraits<float> {
   static const char* name() { return "number"; }
-  static void read(const nlohmann::json& j, float& out, FieldContext&) {
-    out = readFloat(j);
-  }
+  static void read(const nlohmann::json& j, float& out, FieldContext& ctx);
 };
 template <>
 struct FieldTraits<std::string> {
   static const char* name() { return "text"; }
-  static void read(const nlohmann::json& j, std::string& out, FieldContext&) {
-    if (!j.is_string()) throw FieldError("expected a text, got " + describeJson(j));
-    out = j.get<std::string>();
-  }
+  static void read(const nlohmann::json& j, std::string& out, FieldContext& ctx);
 };
 
 void readFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, const char* what);
@@ -93,27 +87,24 @@ void readFloats(const nlohmann::json& j, float* out, size_t minCount, size_t max
 template <>
 struct FieldTraits<Vec2> {
   static const char* name() { return "vector2"; }
-  static void read(const nlohmann::json& j, Vec2& out, FieldContext&) { readFloats(j, &out.x, 2, 2, "[x, y]"); }
+  static void read(const nlohmann::json& j, Vec2& out, FieldContext& ctx);
 };
 template <>
 struct FieldTraits<Vec3> {
   static const char* name() { return "vector3"; }
-  static void read(const nlohmann::json& j, Vec3& out, FieldContext&) { readFloats(j, &out.x, 3, 3, "[x, y, z]"); }
+  static void read(const nlohmann::json& j, Vec3& out, FieldContext& ctx);
 };
 template <>
 struct FieldTraits<Color> {
   static const char* name() { return "colour"; }
-  static void read(const nlohmann::json& j, Color& out, FieldContext&) {
-    out.a = 1.f;
-    readFloats(j, &out.r, 3, 4, "[r, g, b] or [r, g, b, a]");
-  }
+  static void read(const nlohmann::json& j, Color& out, FieldContext& ctx);
 };
 // Euler degrees [x, y, z], or a quaternion [x, y, z, w].
 Quat readRotation(const nlohmann::json& j);
 template <>
 struct FieldTraits<Quat> {
   static const char* name() { return "rotation"; }
-  static void read(const nlohmann::json& j, Quat& out, FieldContext&) { out = readRotation(j); }
+  static void read(const nlohmann::json& j, Quat& out, FieldContext& ctx);
 };
 
 // References are read as paths now and resolved once every object of the scene exists.
@@ -124,13 +115,22 @@ struct FieldTraits<SceneObject*> {
   static SceneObject* resolve(Scene& scene, SceneObject& self, const std::string& path) {
     return FieldContext::resolveObject(scene, self, path);
   }
-  static void read(const nlohmann::json& j, SceneObject*& out, FieldContext& ctx) {
-    std::optional<std::string> path = readReferencePath(j, "an object path");
-    ctx.defer([slot = &out, path, &self = ctx.self(), &scene = ctx.scene()] {
-      *slot = path ? resolve(scene, self, *path) : nullptr;
-    });
-  }
+  static void read(const nlohmann::json& j, SceneObject*& out, FieldContext& ctx);
 };
+
+// The list helpers the templates below use, so they need no JSON definitions either: the
+// number of items of a list (FieldError for anything else), and one item.
+size_t listSize(const nlohmann::json& j);
+const nlohmann::json& listItem(const nlohmann::json& j, size_t index);
+// Runs `read`, putting "item N: " before the message of a FieldError it throws.
+template <class Fn>
+void readItem(size_t index, Fn&& read) {
+  try {
+    read();
+  } catch (const FieldError& e) {
+    throw FieldError("item " + std::to_string(index) + ": " + e.what());
+  }
+}
 
 template <class T>
   requires std::derived_from<T, Component>
@@ -163,39 +163,24 @@ struct FieldTraits<std::vector<T>> {
     return n.c_str();
   }
   static void read(const nlohmann::json& j, std::vector<T>& out, FieldContext& ctx) {
-    if (!j.is_array()) throw FieldError(std::string("expected a list, got ") + describeJson(j));
+    const size_t n = listSize(j);
     if constexpr (ReferenceField<T>) {
       // One deferred assignment of the whole list: a later value of the field replaces it
       // without leaving resolutions aimed at the elements of a list that is gone.
       std::vector<std::optional<std::string>> paths;
-      for (size_t i = 0; i < j.size(); ++i) {
-        try {
-          paths.push_back(readReferencePath(j[i], "a path"));
-        } catch (const FieldError& e) {
-          throw FieldError("item " + std::to_string(i) + ": " + e.what());
-        }
-      }
+      for (size_t i = 0; i < n; ++i) readItem(i, [&] { paths.push_back(readReferencePath(listItem(j, i), "a path")); });
       out.assign(paths.size(), nullptr);
       ctx.defer([slot = &out, paths, &self = ctx.self(), &scene = ctx.scene()] {
         std::vector<T> resolved(paths.size(), nullptr);
-        for (size_t i = 0; i < paths.size(); ++i) {
-          try {
+        for (size_t i = 0; i < paths.size(); ++i)
+          readItem(i, [&] {
             if (paths[i]) resolved[i] = FieldTraits<T>::resolve(scene, self, *paths[i]);
-          } catch (const FieldError& e) {
-            throw FieldError("item " + std::to_string(i) + ": " + e.what());
-          }
-        }
+          });
         *slot = std::move(resolved);
       });
     } else {
-      std::vector<T> items(j.size());
-      for (size_t i = 0; i < j.size(); ++i) {
-        try {
-          FieldTraits<T>::read(j[i], items[i], ctx);
-        } catch (const FieldError& e) {
-          throw FieldError("item " + std::to_string(i) + ": " + e.what());
-        }
-      }
+      std::vector<T> items(n);
+      for (size_t i = 0; i < n; ++i) readItem(i, [&] { FieldTraits<T>::read(listItem(j, i), items[i], ctx); });
       out = std::move(items);
     }
   }
@@ -207,18 +192,138 @@ struct FieldTraits<std::vector<bool>> {
   static void read(const nlohmann::json& j, std::vector<bool>& out, FieldContext& ctx);
 };
 
+// ---- range and sanity rules ----
+// Given with a field's registration (t.field("radius", &SphereCollider::radius, ch::atLeast(0.f)))
+// and checked as the value is read, so a bad value stops the load with file, object and field.
+// Number rules apply to a number, to each part of a vector and to each item of a list; list
+// rules to the number of items.
+struct AtLeast {
+  double min;
+};
+struct Above {
+  double min;
+};
+struct Below {
+  double max;
+};
+struct Between {  // both ends included
+  double low, high;
+};
+struct ItemCount {  // a list of exactly `count` items
+  size_t count;
+};
+struct MinItems {
+  size_t count;
+};
+struct ItemsInGroupsOf {  // a list whose length is a multiple of `size` (triangles: 3)
+  size_t size;
+};
+inline AtLeast atLeast(double min) { return {min}; }
+inline Above above(double min) { return {min}; }
+inline Below below(double max) { return {max}; }
+inline Between between(double low, double high) { return {low, high}; }
+inline ItemCount itemCount(size_t count) { return {count}; }
+inline MinItems minItems(size_t count) { return {count}; }
+inline ItemsInGroupsOf itemsInGroupsOf(size_t size) { return {size}; }
+
+// What the rule asks, for messages and field listings ("0 or more").
+std::string describeRule(const AtLeast& r);
+std::string describeRule(const Above& r);
+std::string describeRule(const Below& r);
+std::string describeRule(const Between& r);
+std::string describeRule(const ItemCount& r);
+std::string describeRule(const MinItems& r);
+std::string describeRule(const ItemsInGroupsOf& r);
+// The FieldError for a number that breaks `rule`; `part` names the vector part or list item.
+[[noreturn]] void failRule(const std::string& part, const std::string& rule, double got);
+[[noreturn]] void failCount(const std::string& rule, size_t got);
+
+template <class V>
+struct IsList : std::false_type {};
+template <class V>
+struct IsList<std::vector<V>> : std::true_type {};
+
+// Calls fn(value, part, bound) for every number in `v`: the number itself, each part of a
+// vector, each item of a list ("item 2: y: ").  bound(b) gives a rule's bound as the field
+// stores numbers, so 0.01 in a float field is the float 0.01.
+template <class V, class Fn>
+void forEachNumber(const V& v, const std::string& part, Fn&& fn) {
+  if constexpr (std::is_same_v<V, float>) {
+    fn(static_cast<double>(v), part, [](double b) { return static_cast<double>(static_cast<float>(b)); });
+  } else if constexpr (std::is_arithmetic_v<V>) {
+    fn(static_cast<double>(v), part, [](double b) { return b; });
+  } else if constexpr (std::is_same_v<V, Vec2>) {
+    forEachNumber(v.x, part + "x: ", fn);
+    forEachNumber(v.y, part + "y: ", fn);
+  } else if constexpr (std::is_same_v<V, Vec3>) {
+    forEachNumber(v.x, part + "x: ", fn);
+    forEachNumber(v.y, part + "y: ", fn);
+    forEachNumber(v.z, part + "z: ", fn);
+  } else if constexpr (IsList<V>::value) {
+    for (size_t i = 0; i < v.size(); ++i)
+      forEachNumber(static_cast<typename V::value_type>(v[i]), part + "item " + std::to_string(i) + ": ", fn);
+  } else {
+    static_assert(IsList<V>::value, "number rules apply to numbers, vectors and lists of them");
+  }
+}
+
+template <class V>
+void checkRule(const AtLeast& r, const V& v) {
+  forEachNumber(v, "", [&](double x, const std::string& part, auto bound) {
+    if (!(x >= bound(r.min))) failRule(part, describeRule(r), x);
+  });
+}
+template <class V>
+void checkRule(const Above& r, const V& v) {
+  forEachNumber(v, "", [&](double x, const std::string& part, auto bound) {
+    if (!(x > bound(r.min))) failRule(part, describeRule(r), x);
+  });
+}
+template <class V>
+void checkRule(const Below& r, const V& v) {
+  forEachNumber(v, "", [&](double x, const std::string& part, auto bound) {
+    if (!(x < bound(r.max))) failRule(part, describeRule(r), x);
+  });
+}
+template <class V>
+void checkRule(const Between& r, const V& v) {
+  forEachNumber(v, "", [&](double x, const std::string& part, auto bound) {
+    if (!(x >= bound(r.low) && x <= bound(r.high))) failRule(part, describeRule(r), x);
+  });
+}
+template <class V>
+void checkRule(const ItemCount& r, const V& v) {
+  static_assert(IsList<V>::value, "itemCount applies to lists");
+  if (v.size() != r.count) failCount(describeRule(r), v.size());
+}
+template <class V>
+void checkRule(const MinItems& r, const V& v) {
+  static_assert(IsList<V>::value, "minItems applies to lists");
+  if (v.size() < r.count) failCount(describeRule(r), v.size());
+}
+template <class V>
+void checkRule(const ItemsInGroupsOf& r, const V& v) {
+  static_assert(IsList<V>::value, "itemsInGroupsOf applies to lists");
+  if (r.size && v.size() % r.size != 0) failCount(describeRule(r), v.size());
+}
+
 template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
-  // An editor field that scene files may set.  Works with members of base classes too.
-  template <class V, class Owner>
-  TypeBuilder& field(const std::string& name, V Owner::*member) {
+  // An editor field that scene files may set, with the range rules its value must keep.
+  // Works with members of base classes too.
+  template <class V, class Owner, class... Rules>
+  TypeBuilder& field(const std::string& name, V Owner::*member, Rules... rules) {
     static_assert(std::is_base_of_v<Owner, T>);
     if (type_.field(name)) throw std::logic_error(type_.name + ": field '" + name + "' registered twice");
-    type_.fields.push_back({name, FieldTraits<V>::name(), [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-                              FieldTraits<V>::read(j, static_cast<T&>(c).*member, ctx);
+    std::string typeName = FieldTraits<V>::name();
+    ((typeName += ", " + describeRule(rules)), ...);
+    type_.fields.push_back({name, typeName, [member, rules...](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                              V& slot = static_cast<T&>(c).*member;
+                              FieldTraits<V>::read(j, slot, ctx);
+                              (checkRule(rules, slot), ...);
                             }});
     return *this;
   }
@@ -250,28 +355,28 @@ class TypeBuilder {
   ComponentType& type_;
 };
 
+// The description of component type T, made once from its registration body.
 template <class T>
-bool registerComponentType(const char* name, void (*describe)(TypeBuilder<T>&)) {
+ComponentType describeComponentType(const char* name, void (*describe)(TypeBuilder<T>&)) {
   ComponentType t;
   t.name = name;
   t.cppType = typeid(T);
   t.create = [] { return std::unique_ptr<Component>(new T()); };
-  ComponentType& stored = ComponentRegistry::instance().add(std::move(t));
-  TypeBuilder<T> b(stored);
+  TypeBuilder<T> b(t);
   describe(b);
-  return true;
+  return t;
 }
 
 }  // namespace ch
 
 // In the component's source file, followed by the body that registers fields and methods
-// on `t`.  Must stand in the namespace of the component class.
-#define CH_REGISTER_COMPONENT(Type)                                                         \
-  static void ch_describe_##Type(::ch::TypeBuilder<Type>& t);                               \
-  const ::ch::ComponentType& Type::type() const {                                           \
-    static const ::ch::ComponentType* ty = ::ch::ComponentRegistry::instance().find(#Type); \
-    return *ty;                                                                             \
-  }                                                                                         \
-  [[maybe_unused]] static const bool ch_registered_##Type =                                 \
-      ::ch::registerComponentType<Type>(#Type, &ch_describe_##Type);                        \
+// on `t`.  Must stand in the namespace of the component class.  This describes the type; the
+// library's list of components (registerPlatformComponents, registerGameComponents) makes
+// scene files able to name it.
+#define CH_REGISTER_COMPONENT(Type)                                                      \
+  static void ch_describe_##Type(::ch::TypeBuilder<Type>& t);                            \
+  const ::ch::ComponentType& Type::staticType() {                                        \
+    static const ::ch::ComponentType ty = ::ch::describeComponentType<Type>(#Type, &ch_describe_##Type); \
+    return ty;                                                                           \
+  }                                                                                      \
   static void ch_describe_##Type([[maybe_unused]] ::ch::TypeBuilder<Type>& t)

@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 
 namespace ch {
 
@@ -16,7 +17,8 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }
 
-Scene::Scene(uint64_t seed) : random_(seed) {}
+Scene::Scene(uint64_t seed, std::shared_ptr<Runtime> runtime)
+    : runtime_(runtime ? std::move(runtime) : std::make_shared<Runtime>()), random_(seed) {}
 
 Scene::~Scene() {
   tearingDown_ = true;
@@ -28,6 +30,13 @@ Scene::~Scene() {
   objects_.clear();
   systems_.clear();
 }
+
+void Scene::declareTag(const std::string& tag) {
+  if (tag.empty()) throw std::invalid_argument("a tag cannot be empty");
+  if (!runtime_->types().knowsTag(tag)) ownTags_.insert(tag);
+}
+
+bool Scene::knowsTag(const std::string& tag) const { return ownTags_.count(tag) || runtime_->types().knowsTag(tag); }
 
 // ---------------------------------------------------------------- objects
 
@@ -376,13 +385,13 @@ void Scene::arm(Running& r) {
   }
 }
 
-void Scene::startSequence(Component& c, Sequence seq, const std::string& name) {
+SequenceStart Scene::startSequence(Component& c, Sequence seq, const std::string& name) {
   if (!c.object().activeInHierarchy()) {
     logLine("sequence '" + name + "' of " + c.typeName() + " on '" + c.object().path() +
             "' not started: the object is inactive");
-    return;
+    return SequenceStart::NotStarted;
   }
-  if (!seq.valid()) return;
+  if (!seq.valid()) throw std::invalid_argument("sequence '" + name + "' of " + c.typeName() + " on '" + c.object().path() + "' is empty");
   auto r = std::make_unique<Running>();
   r->owner = c.id_;
   r->name = name;
@@ -391,6 +400,7 @@ void Scene::startSequence(Component& c, Sequence seq, const std::string& name) {
   sequences_.push_back(std::move(r));
   ref.seq.resume();  // the first step runs at once
   arm(ref);
+  return ref.alive && !ref.seq.done() ? SequenceStart::Running : SequenceStart::Finished;
 }
 
 void Scene::stopSequences(Component& c, const std::string* name) {

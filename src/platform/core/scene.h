@@ -19,6 +19,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/engine_system.h"
@@ -30,13 +31,23 @@ namespace ch {
 
 class Component;
 class Camera;
+class Runtime;
 
 class Scene {
  public:
-  explicit Scene(uint64_t seed = 1);
+  // A scene on `runtime` (its types, tags, store and services); without one, on a runtime
+  // of its own that knows no component names and keeps its progress in memory.
+  explicit Scene(uint64_t seed = 1, std::shared_ptr<Runtime> runtime = nullptr);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
+
+  // ---- the run this scene belongs to ----
+  Runtime& runtime() const { return *runtime_; }
+  const std::shared_ptr<Runtime>& sharedRuntime() const { return runtime_; }
+  // Tags: the runtime's, and those the scene's own files declared.
+  void declareTag(const std::string& tag);
+  bool knowsTag(const std::string& tag) const;
 
   // ---- objects ----
   SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
@@ -115,7 +126,7 @@ class Scene {
   void scheduleCall(Component& c, const std::string& method, float delay, float repeat);
   void cancelCalls(Component& c, const std::string* method);
   bool hasCall(const Component& c, const std::string& method) const;
-  void startSequence(Component& c, Sequence seq, const std::string& name);
+  SequenceStart startSequence(Component& c, Sequence seq, const std::string& name);
   void stopSequences(Component& c, const std::string* name);
   int sequenceCount(const Component& c) const;
   Component* componentById(uint64_t id) const;
@@ -153,6 +164,7 @@ class Scene {
   template <class Fn>
   void forEachLive(Fn&& fn);
 
+  std::shared_ptr<Runtime> runtime_;  // first in, last out: everything below may use it
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::unordered_map<uint64_t, Component*> components_;
@@ -174,7 +186,9 @@ class Scene {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   uint64_t frame_ = 0;
   int pendingSceneIndex_ = -1;
+  uint64_t placementClock_ = 1;  // SceneObject::placementVersion() values come from here
   Random random_;
+  std::unordered_set<std::string> ownTags_;
 };
 
 }  // namespace ch

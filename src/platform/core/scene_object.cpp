@@ -6,13 +6,8 @@
 #include "platform/core/component.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/scene.h"
-#include "platform/core/tags.h"
 
 namespace ch {
-
-namespace {
-uint64_t g_placementClock = 1;
-}
 
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
@@ -44,7 +39,7 @@ int SceneObject::depth() const {
 }
 
 void SceneObject::setTag(const std::string& t) {
-  if (!TagRegistry::instance().known(t)) throw std::invalid_argument("unknown tag '" + t + "' on '" + path() + "'");
+  if (!scene_->knowsTag(t)) throw std::invalid_argument("unknown tag '" + t + "' on '" + path() + "'");
   tag_ = t;
 }
 
@@ -144,7 +139,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
   if (now != activeInHierarchy_) propagateActivation(now);
 }
 
-void SceneObject::markPlacementChanged() { placementVersion_ = ++g_placementClock; }
+void SceneObject::markPlacementChanged() { placementVersion_ = ++scene_->placementClock_; }
 
 uint64_t SceneObject::placementVersion() const {
   uint64_t v = 0;
@@ -220,6 +215,15 @@ Component* SceneObject::attach(std::unique_ptr<Component> c) {
   scene_->registerComponent(*raw);
   if (!scene_->building() && activeInHierarchy_ && raw->enabled_) scene_->componentActivated(*raw);
   return raw;
+}
+
+Component* SceneObject::addComponent(const ComponentType& type) {
+  std::unique_ptr<Component> c;
+  {
+    ComponentConstruction making(*scene_);
+    c = type.create();
+  }
+  return attach(std::move(c));
 }
 
 Component* SceneObject::getComponentByType(const std::string& typeName) const {

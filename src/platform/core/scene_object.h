@@ -84,11 +84,14 @@ class SceneObject {
   // ---- components ----
   template <class T, class... Args>
   T* addComponent(Args&&... args) {
+    ComponentConstruction making(*scene_);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     attach(std::move(c));
     return raw;
   }
+  // A component of a type found by name (what the scene loader does).
+  Component* addComponent(const ComponentType& type);
   Component* addComponent(std::unique_ptr<Component> c) { return attach(std::move(c)); }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -148,7 +151,7 @@ class SceneObject {
   Vec3 localPosition_{0.f};
   Quat localRotation_{1.f, 0.f, 0.f, 0.f};
   Vec3 localScale_{1.f};
-  uint64_t placementVersion_ = 1;
+  uint64_t placementVersion_ = 1;  // from the scene's placement clock
   uint64_t parentingVersion_ = 1;
   std::vector<std::unique_ptr<Component>> components_;
 };

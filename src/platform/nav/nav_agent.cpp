@@ -7,12 +7,12 @@
 namespace ch {
 
 CH_REGISTER_COMPONENT(NavAgent) {
-  t.field("speed", &NavAgent::speed);
-  t.field("acceleration", &NavAgent::acceleration);
-  t.field("angularSpeed", &NavAgent::angularSpeed);
-  t.field("stoppingDistance", &NavAgent::stoppingDistance);
-  t.field("radius", &NavAgent::radius);
-  t.field("height", &NavAgent::height);
+  t.field("speed", &NavAgent::speed, above(0));
+  t.field("acceleration", &NavAgent::acceleration, above(0));
+  t.field("angularSpeed", &NavAgent::angularSpeed, atLeast(0));
+  t.field("stoppingDistance", &NavAgent::stoppingDistance, atLeast(0));
+  t.field("radius", &NavAgent::radius, atLeast(0));
+  t.field("height", &NavAgent::height, above(0));
   t.field("baseOffset", &NavAgent::baseOffset);
   t.field("updateRotation", &NavAgent::updateRotation);
   t.method("resetPath", &NavAgent::resetPath);
@@ -28,7 +28,7 @@ void NavAgent::onDeactivation() {
   if (nav_) nav_->detach(*this);
 }
 
-bool NavAgent::setDestination(const Vec3& target) { return scene().system<Navigation>().requestDestination(*this, target); }
+Query<Vec3> NavAgent::setDestination(const Vec3& target) { return scene().system<Navigation>().requestDestination(*this, target); }
 
 Vec3 NavAgent::destination() const { return hasDestination_ ? destination_ : object().position(); }
 
@@ -56,6 +56,6 @@ bool NavAgent::pathPending() const { return nav_ && nav_->pending(*this); }
 bool NavAgent::pathPartial() const { return nav_ && nav_->partial(*this); }
 bool NavAgent::isOnNavMesh() const { return crowdIndex_ >= 0; }
 
-bool NavAgent::warp(const Vec3& position) { return scene().system<Navigation>().warp(*this, position); }
+Query<Vec3> NavAgent::warp(const Vec3& position) { return scene().system<Navigation>().warp(*this, position); }
 
 }  // namespace ch

@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/status.h"
 
 namespace ch {
 
@@ -27,9 +28,10 @@ class NavAgent : public Component {
   float baseOffset = 0.f;         // the object stands this high above the mesh point
   bool updateRotation = true;     // turn the object along its motion
 
-  // Sends the agent to the mesh point nearest `target` (within the settings' placementRange).
-  // False, keeping the previous destination, when there is no such point.
-  bool setDestination(const Vec3& target);
+  // Sends the agent to the mesh point nearest `target` (within the settings' placementRange):
+  // found, with that point; none, keeping the previous destination, when there is no such
+  // point.  A non-finite target throws.
+  Query<Vec3> setDestination(const Vec3& target);
   // The mesh point the agent is heading for (its own position when it never had one).
   Vec3 destination() const;
   bool hasDestination() const { return hasDestination_; }
@@ -51,9 +53,10 @@ class NavAgent : public Component {
   // In the crowd, standing on the mesh.
   bool isOnNavMesh() const;
 
-  // Puts the agent at the mesh point nearest `position` at once; false when there is none.
-  // A destination is kept and walked to from there.
-  bool warp(const Vec3& position);
+  // Puts the agent at the mesh point nearest `position` at once: found, with that point;
+  // none (the agent stays) when there is no such point.  A destination is kept and walked
+  // to from there.  A non-finite position throws.
+  Query<Vec3> warp(const Vec3& position);
 
   void onActivation() override;
   void onDeactivation() override;

@@ -1,8 +1,11 @@
 #include "platform/nav/nav_mesh_builder.h"
 
-#include <DetourNavMeshBuilder.h>
+#include <DetourCommon.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -17,33 +20,43 @@ namespace {
 struct Work {
   rcHeightfield* solid = nullptr;
   rcCompactHeightfield* chf = nullptr;
-  rcContourSet* cset = nullptr;
-  rcPolyMesh* pmesh = nullptr;
-  rcPolyMeshDetail* dmesh = nullptr;
+  rcHeightfieldLayerSet* lset = nullptr;
   ~Work() {
     rcFreeHeightField(solid);
     rcFreeCompactHeightfield(chf);
-    rcFreeContourSet(cset);
-    rcFreePolyMesh(pmesh);
-    rcFreePolyMeshDetail(dmesh);
+    rcFreeHeightfieldLayerSet(lset);
   }
 };
 
 [[noreturn]] void fail(const char* stage) { throw std::runtime_error(std::string("navigation bake: ") + stage + " failed"); }
 
-// Polygons carry one flag: walkable.  Queries include it and exclude nothing.
-constexpr unsigned short kWalkFlag = 1;
-// Detour keeps vertex indices and grid coordinates in 16 bits.
+// Detour keeps grid coordinates in 16 bits.
 constexpr int kMaxGridCells = 32000;
 
 }  // namespace
 
-NavMeshBuilder::Output NavMeshBuilder::build(const Input& input, const NavSettings& s) {
-  Output out;
+NavMeshBuilder::Grid NavMeshBuilder::grid(const Input& input, const NavSettings& s) {
+  Grid g;
   const int nverts = static_cast<int>(input.triangles.size() / 3);
-  const int ntris = nverts / 3;
-  if (ntris == 0) return out;
+  if (nverts < 3) return g;
+  rcCalcBounds(input.triangles.data(), nverts, g.bmin, g.bmax);
+  // Room above the highest ground for the agent's clearance.
+  g.bmax[1] += s.agentHeight;
+  rcCalcGridSize(g.bmin, g.bmax, s.cellSize, &g.width, &g.height);
+  if (g.width > kMaxGridCells || g.height > kMaxGridCells)
+    throw std::invalid_argument("navigation bake: the walkable area is " + std::to_string(g.width) + " x " +
+                                std::to_string(g.height) + " cells; raise NavSettings.cellSize");
+  g.cellSize = s.cellSize;
+  g.tileSize = s.tileSize;
+  g.tilesX = (g.width + g.tileSize - 1) / g.tileSize;
+  g.tilesZ = (g.height + g.tileSize - 1) / g.tileSize;
+  return g;
+}
 
+std::vector<NavMeshBuilder::Layer> NavMeshBuilder::buildTileLayers(const Input& input, const Grid& g,
+                                                                   const NavSettings& s, int tx, int tz,
+                                                                   dtTileCacheCompressor& compressor) {
+  std::vector<Layer> out;
   rcConfig cfg{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
@@ -51,31 +64,41 @@ NavMeshBuilder::Output NavMeshBuilder::build(const Input& input, const NavSettin
   cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
   cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / cfg.ch));
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
-  cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
-  cfg.maxVertsPerPoly = 6;
-  cfg.detailSampleDist = cfg.cs * 6.f;
-  cfg.detailSampleMaxError = cfg.ch;
+  cfg.tileSize = g.tileSize;
+  // The border lets erosion and region building see past the tile's edge, so neighbouring
+  // tiles meet without seams.
+  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.width = cfg.tileSize + cfg.borderSize * 2;
+  cfg.height = cfg.tileSize + cfg.borderSize * 2;
+  const float tw = g.tileWorld();
+  rcVcopy(cfg.bmin, g.bmin);
+  rcVcopy(cfg.bmax, g.bmax);
+  cfg.bmin[0] = g.bmin[0] + static_cast<float>(tx) * tw - static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmin[2] = g.bmin[2] + static_cast<float>(tz) * tw - static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmax[0] = g.bmin[0] + static_cast<float>(tx + 1) * tw + static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmax[2] = g.bmin[2] + static_cast<float>(tz + 1) * tw + static_cast<float>(cfg.borderSize) * cfg.cs;
 
+  // The triangles whose footprint overlaps the tile with its border.
   const float* verts = input.triangles.data();
-  rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
-  // Room above the highest ground for the agent's clearance.
-  cfg.bmax[1] += s.agentHeight;
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells)
-    throw std::invalid_argument("navigation bake: the walkable area is " + std::to_string(cfg.width) + " x " +
-                                std::to_string(cfg.height) + " cells; raise NavSettings.cellSize");
-  out.gridWidth = cfg.width;
-  out.gridHeight = cfg.height;
+  const int nverts = static_cast<int>(input.triangles.size() / 3);
+  std::vector<int> tris;
+  for (int t = 0; t + 2 < nverts; t += 3) {
+    float minx = verts[t * 3], maxx = minx, minz = verts[t * 3 + 2], maxz = minz;
+    for (int k = 1; k < 3; ++k) {
+      minx = std::min(minx, verts[(t + k) * 3]);
+      maxx = std::max(maxx, verts[(t + k) * 3]);
+      minz = std::min(minz, verts[(t + k) * 3 + 2]);
+      maxz = std::max(maxz, verts[(t + k) * 3 + 2]);
+    }
+    if (maxx < cfg.bmin[0] || minx > cfg.bmax[0] || maxz < cfg.bmin[2] || minz > cfg.bmax[2]) continue;
+    tris.insert(tris.end(), {t, t + 1, t + 2});
+  }
+  if (tris.empty()) return out;
+  const int ntris = static_cast<int>(tris.size() / 3);
 
   rcContext ctx(false);
   Work w;
-  std::vector<int> tris(static_cast<size_t>(nverts));
-  for (int i = 0; i < nverts; ++i) tris[static_cast<size_t>(i)] = i;
   std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
-
   w.solid = rcAllocHeightfield();
   if (!w.solid || !rcCreateHeightfield(&ctx, *w.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     fail("height field");
@@ -89,66 +112,56 @@ NavMeshBuilder::Output NavMeshBuilder::build(const Input& input, const NavSettin
   w.chf = rcAllocCompactHeightfield();
   if (!w.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *w.solid, *w.chf))
     fail("compact height field");
-
-  // Obstacles are cut out before the erosion, so the agent radius widens their holes too.
-  for (const auto& o : input.obstacles) {
-    const float hmin = o.minY - s.maxClimb, hmax = o.maxY;
-    if (o.cylinder) {
-      const float pos[3] = {o.corners[0].x, hmin, o.corners[0].y};
-      rcMarkCylinderArea(&ctx, pos, o.radius, hmax - hmin, RC_NULL_AREA, *w.chf);
-    } else if (o.corners.size() >= 3) {
-      std::vector<float> poly;
-      for (const auto& c : o.corners) poly.insert(poly.end(), {c.x, 0.f, c.y});
-      rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(o.corners.size()), hmin, hmax, RC_NULL_AREA, *w.chf);
-    }
-  }
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *w.chf)) fail("erosion");
-  if (!rcBuildDistanceField(&ctx, *w.chf)) fail("distance field");
-  if (!rcBuildRegions(&ctx, *w.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) fail("regions");
+  w.lset = rcAllocHeightfieldLayerSet();
+  if (!w.lset || !rcBuildHeightfieldLayers(&ctx, *w.chf, cfg.borderSize, cfg.walkableHeight, *w.lset))
+    fail("height-field layers");
 
-  w.cset = rcAllocContourSet();
-  if (!w.cset || !rcBuildContours(&ctx, *w.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *w.cset))
-    fail("contours");
-  w.pmesh = rcAllocPolyMesh();
-  if (!w.pmesh || !rcBuildPolyMesh(&ctx, *w.cset, cfg.maxVertsPerPoly, *w.pmesh)) fail("polygon mesh");
-  w.dmesh = rcAllocPolyMeshDetail();
-  if (!w.dmesh ||
-      !rcBuildPolyMeshDetail(&ctx, *w.pmesh, *w.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *w.dmesh))
-    fail("detail mesh");
-
-  out.polygons = w.pmesh->npolys;
-  out.vertices = w.pmesh->nverts;
-  if (w.pmesh->npolys == 0) return out;
-  for (int i = 0; i < w.pmesh->npolys; ++i) w.pmesh->flags[i] = w.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-
-  dtNavMeshCreateParams p{};
-  p.verts = w.pmesh->verts;
-  p.vertCount = w.pmesh->nverts;
-  p.polys = w.pmesh->polys;
-  p.polyAreas = w.pmesh->areas;
-  p.polyFlags = w.pmesh->flags;
-  p.polyCount = w.pmesh->npolys;
-  p.nvp = w.pmesh->nvp;
-  p.detailMeshes = w.dmesh->meshes;
-  p.detailVerts = w.dmesh->verts;
-  p.detailVertsCount = w.dmesh->nverts;
-  p.detailTris = w.dmesh->tris;
-  p.detailTriCount = w.dmesh->ntris;
-  p.walkableHeight = s.agentHeight;
-  p.walkableRadius = s.agentRadius;
-  p.walkableClimb = s.maxClimb;
-  // Voxel tops lie up to one cell height above the ground that made them (exactly one for
-  // ground on the grid, such as the lowest ground).  Lower the whole mesh by a cell height so
-  // agents stand on flat ground instead of hovering over it.
-  for (int i = 0; i < w.dmesh->nverts; ++i) w.dmesh->verts[i * 3 + 1] -= cfg.ch;
-  rcVcopy(p.bmin, w.pmesh->bmin);
-  rcVcopy(p.bmax, w.pmesh->bmax);
-  p.bmin[1] -= cfg.ch;
-  p.bmax[1] -= cfg.ch;
-  p.cs = cfg.cs;
-  p.ch = cfg.ch;
-  p.buildBvTree = true;
-  if (!dtCreateNavMeshData(&p, &out.data, &out.size)) fail("navigation mesh data");
+  struct Free {
+    std::vector<Layer>& layers;
+    bool done = false;
+    ~Free() {
+      if (!done)
+        for (auto& l : layers) dtFree(l.data);
+    }
+  } guard{out};
+  for (int i = 0; i < std::min(w.lset->nlayers, kMaxLayers); ++i) {
+    rcHeightfieldLayer& layer = w.lset->layers[i];
+    // Walkable cells take one of two area ids in a checkerboard of squares fixed to the whole
+    // grid, so no polygon grows past a square.  Where tiles meet, both sides then have
+    // vertices on the same square corners: a long polygon edge on one side facing many small
+    // polygons on the other would need more links than Detour keeps for it, and the missing
+    // links would leave walls on the border that agents stick to.
+    for (int z = 0; z < layer.height; ++z)
+      for (int x = 0; x < layer.width; ++x) {
+        unsigned char& a = layer.areas[x + z * layer.width];
+        if (a == RC_NULL_AREA) continue;
+        const int gx = tx * g.tileSize + x, gz = tz * g.tileSize + z;
+        a = ((gx / kSquareCells + gz / kSquareCells) % 2) ? RC_WALKABLE_AREA - 1 : RC_WALKABLE_AREA;
+      }
+    dtTileCacheLayerHeader header{};
+    header.magic = DT_TILECACHE_MAGIC;
+    header.version = DT_TILECACHE_VERSION;
+    header.tx = tx;
+    header.ty = tz;
+    header.tlayer = i;
+    dtVcopy(header.bmin, layer.bmin);
+    dtVcopy(header.bmax, layer.bmax);
+    header.width = static_cast<unsigned char>(layer.width);
+    header.height = static_cast<unsigned char>(layer.height);
+    header.minx = static_cast<unsigned char>(layer.minx);
+    header.maxx = static_cast<unsigned char>(layer.maxx);
+    header.miny = static_cast<unsigned char>(layer.miny);
+    header.maxy = static_cast<unsigned char>(layer.maxy);
+    header.hmin = static_cast<unsigned short>(layer.hmin);
+    header.hmax = static_cast<unsigned short>(layer.hmax);
+    Layer l;
+    if (dtStatusFailed(
+            dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &l.data, &l.size)))
+      fail("tile layer");
+    out.push_back(l);
+  }
+  guard.done = true;
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -26,9 +27,9 @@ CH_REGISTER_COMPONENT(NavObstacle) {
     }
   });
   t.field("center", &NavObstacle::center);
-  t.field("size", &NavObstacle::size);
-  t.field("radius", &NavObstacle::radius);
-  t.field("height", &NavObstacle::height);
+  t.field("size", &NavObstacle::size, atLeast(0));
+  t.field("radius", &NavObstacle::radius, atLeast(0));
+  t.field("height", &NavObstacle::height, atLeast(0));
 }
 
 namespace {
@@ -84,9 +85,13 @@ NavObstacle::Footprint NavObstacle::footprint() const {
   return f;
 }
 
-void NavObstacle::onActivation() { scene().system<Navigation>().markStale(); }
+NavObstacle::~NavObstacle() {
+  if (nav_) nav_->removeObstacle(*this);
+}
+
+void NavObstacle::onActivation() { scene().system<Navigation>().addObstacle(*this); }
 void NavObstacle::onDeactivation() {
-  if (auto* nav = scene().findSystem<Navigation>()) nav->markStale();
+  if (nav_) nav_->removeObstacle(*this);
 }
 
 }  // namespace ch

@@ -1,6 +1,7 @@
 #pragma once
-// A static obstacle whose footprint (a box or an upright cylinder, widened by the agent radius)
-// is cut out of the navigation mesh at bake time.
+// An obstacle whose footprint (a box or an upright cylinder, widened by the agent radius) is
+// cut out of the navigation mesh while its object is active, where it stands: showing, moving
+// or hiding it rebuilds only the mesh tiles it touches.
 #include <string>
 #include <vector>
 
@@ -9,9 +10,13 @@
 
 namespace ch {
 
+class Navigation;
+
 class NavObstacle : public Component {
   CH_COMPONENT(NavObstacle)
  public:
+  ~NavObstacle() override;
+
   enum class Shape { Box, Cylinder };
   Shape shape = Shape::Box;
   Vec3 center{0.f};        // local offset of the shape's centre
@@ -30,6 +35,10 @@ class NavObstacle : public Component {
 
   void onActivation() override;
   void onDeactivation() override;
+
+ private:
+  friend class Navigation;
+  Navigation* nav_ = nullptr;  // the navigation that cuts it out, while active
 };
 
 // "box" or "cylinder"; throws std::invalid_argument listing the valid names.

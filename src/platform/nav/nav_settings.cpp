@@ -7,14 +7,16 @@
 namespace ch {
 
 CH_REGISTER_COMPONENT(NavSettings) {
-  t.field("cellSize", &NavSettings::cellSize);
-  t.field("cellHeight", &NavSettings::cellHeight);
-  t.field("agentRadius", &NavSettings::agentRadius);
-  t.field("agentHeight", &NavSettings::agentHeight);
-  t.field("maxClimb", &NavSettings::maxClimb);
-  t.field("maxSlope", &NavSettings::maxSlope);
-  t.field("placementRange", &NavSettings::placementRange);
+  t.field("cellSize", &NavSettings::cellSize, atLeast(0.01));
+  t.field("cellHeight", &NavSettings::cellHeight, atLeast(0.01));
+  t.field("agentRadius", &NavSettings::agentRadius, atLeast(0));
+  t.field("agentHeight", &NavSettings::agentHeight, above(0));
+  t.field("maxClimb", &NavSettings::maxClimb, atLeast(0));
+  t.field("maxSlope", &NavSettings::maxSlope, above(0), below(90));
+  t.field("placementRange", &NavSettings::placementRange, atLeast(0));
   t.field("rebakeOnChange", &NavSettings::rebakeOnChange);
+  t.field("tileSize", &NavSettings::tileSize);
+  t.field("tilesPerFrame", &NavSettings::tilesPerFrame);
 }
 
 void NavSettings::validate(const std::string& where) const {
@@ -30,6 +32,10 @@ void NavSettings::validate(const std::string& where) const {
   if (!(maxClimb >= 0.f)) fail("maxClimb", "0 or more", maxClimb);
   if (!(maxSlope > 0.f && maxSlope < 90.f)) fail("maxSlope", "between 0 and 90 degrees", maxSlope);
   if (!(placementRange >= 0.f)) fail("placementRange", "0 or more", placementRange);
+  // A tile's layer stores its cells in bytes.
+  if (tileSize < 16 || tileSize > 240 || tileSize % 8 != 0)
+    fail("tileSize", "a multiple of 8 between 16 and 240 cells", static_cast<float>(tileSize));
+  if (tilesPerFrame < 1) fail("tilesPerFrame", "at least 1", static_cast<float>(tilesPerFrame));
 }
 
 }  // namespace ch

@@ -17,7 +17,10 @@ class NavSettings : public Component {
   float maxClimb = 0.4f;       // highest step an agent walks up
   float maxSlope = 45.f;       // steepest walkable ground, degrees
   float placementRange = 4.f;  // agents and destinations this near the mesh are moved onto it
-  bool rebakeOnChange = true;  // surfaces or obstacles (de)activated after a bake re-bake next frame
+  bool rebakeOnChange = true;  // surfaces (de)activated after a bake re-bake next frame; obstacles
+                               // that appear, move or go update the tiles they touch
+  int tileSize = 48;           // cells per side of a mesh tile; an obstacle change rebuilds only its tiles
+  int tilesPerFrame = 4;       // tiles rebuilt per frame at most, so raising a building never stalls a frame
 
   // Throws std::invalid_argument naming `where` (the object) and the field when a value is out of range.
   void validate(const std::string& where) const;

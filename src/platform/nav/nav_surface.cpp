@@ -1,6 +1,7 @@
 #include "platform/nav/nav_surface.h"
 
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -25,9 +26,9 @@ CH_REGISTER_COMPONENT(NavSurface) {
     }
   });
   t.field("center", &NavSurface::center);
-  t.field("size", &NavSurface::size);
+  t.field("size", &NavSurface::size, atLeast(0));
   t.field("vertices", &NavSurface::vertices);
-  t.field("triangles", &NavSurface::triangles);
+  t.field("triangles", &NavSurface::triangles, itemsInGroupsOf(3), atLeast(0));
 }
 
 void NavSurface::appendTriangles(std::vector<float>& out) const {

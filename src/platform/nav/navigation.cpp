@@ -1,6 +1,8 @@
-// Navigation: the bake (through NavMeshBuilder), mesh queries and the agents' crowd.
+// Navigation: the tiled bake (through NavMeshBuilder and DetourTileCache), obstacles as
+// tile-cache obstacles, mesh queries and the agents' crowd.
 //
 //   1. bake and settings
+//   1b. obstacles: tracking, pieces, feeding the tile cache, rebuilding tiles
 //   2. queries
 //   3. agents: joining and leaving the crowd, requests
 //   4. the frame step: outside moves, parameters, crowd update, arrival, placement
@@ -9,11 +11,19 @@
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <map>
+#include <memory>
 
 #include "platform/core/scene.h"
 #include "platform/nav/nav_agent.h"
@@ -21,8 +31,10 @@
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/nav_settings.h"
 #include "platform/nav/nav_surface.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace ch {
 
@@ -36,6 +48,12 @@ constexpr int kInitialCrowd = 64;
 constexpr float kArriveDistance = 0.1f;
 // Closing in slower than this within a radius of the end counts as arrived (units per second).
 constexpr float kBlockedSpeed = 0.05f;
+// The tile cache takes at most this many obstacle requests, and queues at most this many
+// tiles, between two of its updates; each batch stays within both.
+constexpr int kBatchRequests = 64;
+constexpr int kBatchTiles = 64;
+// Polygons carry one flag: walkable.  Queries include it and exclude nothing.
+constexpr unsigned short kWalkFlag = 1;
 
 const float* vp(const Vec3& v) { return &v.x; }
 Vec3 v3(const float* f) { return Vec3(f[0], f[1], f[2]); }
@@ -54,93 +72,69 @@ void copySettings(const NavSettings& from, NavSettings& to) {
   to.maxSlope = from.maxSlope;
   to.placementRange = from.placementRange;
   to.rebakeOnChange = from.rebakeOnChange;
+  to.tileSize = from.tileSize;
+  to.tilesPerFrame = from.tilesPerFrame;
 }
 
-}  // namespace
+int nextPow2(int v) {
+  int p = 1;
+  while (p < v) p <<= 1;
+  return p;
+}
+int ilog2(int v) {
+  int r = 0;
+  while ((1 << (r + 1)) <= v) ++r;
+  return r;
+}
 
-struct Navigation::Impl {
-  dtNavMesh* mesh = nullptr;
-  dtNavMeshQuery* query = nullptr;
-  dtCrowd* crowd = nullptr;
-  int crowdCapacity = kInitialCrowd;
-  float crowdMaxRadius = 1.f;
-  dtQueryFilter filter;
-  NavSettings settings;
-  BakeStats stats;
-  bool baked = false;   // a bake has run (its result may be empty)
-  bool stale = false;
-  uint64_t colliderSignature = 0;  // of the physics ground and obstacles the last bake used
-  bool baking = false;
-  std::vector<NavAgent*> agents;  // active agents, in activation order
-
-  ~Impl() { freeAll(); }
-  void freeAll() {
-    dtFreeCrowd(crowd);
-    dtFreeNavMeshQuery(query);
-    dtFreeNavMesh(mesh);
-    crowd = nullptr;
-    query = nullptr;
-    mesh = nullptr;
+// Layers are kept as they are: a kingdom's tiles take a few hundred kilobytes uncompressed,
+// and rebuilding a tile is quicker without unpacking it first.
+struct PlainLayers : dtTileCacheCompressor {
+  int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+  dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                    const int maxCompressedSize, int* compressedSize) override {
+    if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
+    *compressedSize = bufferSize;
+    return DT_SUCCESS;
   }
-  Vec3 extents() const {
-    const float r = settings.placementRange;
-    return Vec3(r, r, r);
-  }
-  // Nearest polygon within the box of half size `ext`; 0 when none.
-  dtPolyRef nearest(const Vec3& p, const Vec3& ext, Vec3& out) const {
-    if (!query) return 0;
-    dtPolyRef ref = 0;
-    if (dtStatusFailed(query->findNearestPoly(vp(p), vp(ext), &filter, &ref, &out.x))) return 0;
-    return ref;
-  }
-  dtCrowdAgentParams params(const NavAgent& a) const {
-    dtCrowdAgentParams p{};
-    p.radius = std::max(0.01f, a.radius);
-    p.height = std::max(0.01f, a.height);
-    p.maxAcceleration = std::max(0.f, a.acceleration);
-    p.maxSpeed = std::max(0.f, a.speed);
-    p.collisionQueryRange = p.radius * 12.f;
-    p.pathOptimizationRange = p.radius * 30.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 0;
-    p.queryFilterType = 0;
-    p.separationWeight = 2.f;
-    return p;
-  }
-  static bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
-    return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
-           a.maxSpeed == b.maxSpeed;
+  dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                      const int maxBufferSize, int* bufferSize) override {
+    if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
+    *bufferSize = compressedSize;
+    return DT_SUCCESS;
   }
 };
 
-// ============================================================ 1. bake and settings
-
-Navigation::Navigation(Scene& scene) : EngineSystem(scene), impl_(std::make_unique<Impl>()) {}
-
-Navigation::~Navigation() {
-  for (auto* a : impl_->agents) {
-    a->nav_ = nullptr;
-    a->crowdIndex_ = -1;
+// Gives every built polygon the walkable flag, and lowers the tile by a cell height: voxel
+// tops lie up to one cell height above the ground that made them (exactly one for ground on
+// the grid), so agents would hover over flat ground.
+struct TileFinish : dtTileCacheMeshProcess {
+  float cellHeight = 0.f;
+  void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+    for (int i = 0; i < params->polyCount; ++i) polyFlags[i] = polyAreas[i] != DT_TILECACHE_NULL_AREA ? kWalkFlag : 0;
+    params->bmin[1] -= cellHeight;
+    params->bmax[1] -= cellHeight;
   }
-}
+};
 
-void Navigation::sceneLoaded() { bake(); }
+// One tile-cache obstacle: an upright cylinder or a box turned about y, already widened by
+// the agent radius.  A large footprint is cut into several pieces, since the tile cache lets
+// one obstacle touch only a few tiles.
+struct Piece {
+  bool cylinder = false;
+  Vec3 center{0.f};
+  Vec3 half{0.f};  // box half extents in its own axes
+  float yaw = 0.f;  // radians, about y
+  float radius = 0.f, height = 0.f;
+  Vec3 bmin{0.f}, bmax{0.f};  // world bounds
+  dtObstacleRef ref = 0;      // 0 until handed to the tile cache
+  bool cancelled = false;     // retired before it was handed over
+};
+using PieceList = std::vector<std::shared_ptr<Piece>>;
 
-bool Navigation::hasMesh() const { return impl_->mesh != nullptr; }
-const Navigation::BakeStats& Navigation::bakeStats() const { return impl_->stats; }
-const NavSettings& Navigation::settings() const { return impl_->settings; }
-void Navigation::markStale() {
-  if (!impl_->baking) impl_->stale = true;
-}
-
-void Navigation::ensureMesh() {
-  if (!impl_->baked) bake();
-}
-
-namespace {
-
-// The footprint of a static obstacle collider: the convex hull of its triangles seen from above.
+// The footprint of a collider: the convex hull of its triangles seen from above.
 NavObstacle::Footprint colliderFootprint(const std::vector<Vec3>& tris) {
   NavObstacle::Footprint f;
   if (tris.empty()) return f;
@@ -174,8 +168,114 @@ NavObstacle::Footprint colliderFootprint(const std::vector<Vec3>& tris) {
   return f;
 }
 
-// Changes when a ground or obstacle collider appears, goes, or moves.
-uint64_t colliderSignature(PhysicsWorld* world) {
+// Spheres and upright capsules (trunks, boulders) are cut out as circles, not as the boxes
+// around them, so walkers pass close by.
+bool isUprightRound(const Collider& c) {
+  if (dynamic_cast<const SphereCollider*>(&c)) return true;
+  if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) return cap->direction == 1;
+  return false;
+}
+
+// A round footprint: the circle round its outline's bounds.
+void roundOff(NavObstacle::Footprint& f) {
+  Vec2 lo = f.corners[0], hi = lo;
+  for (const auto& p : f.corners) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  const Vec2 c = 0.5f * (lo + hi);
+  float r = 0.f;
+  for (const auto& p : f.corners) r = std::max(r, glm::length(p - c));
+  f.cylinder = true;
+  f.radius = r;
+  f.corners = {c};
+}
+
+// The smallest box turned about y around a convex polygon: one of its sides lies along an
+// edge of the polygon.  Exact for boxes turned about y.
+void enclosingBox(const std::vector<Vec2>& hull, Vec2& center, Vec2& half, float& yaw) {
+  float best = INFINITY;
+  const size_t n = hull.size();
+  for (size_t i = 0; i < n; ++i) {
+    Vec2 e = hull[(i + 1) % n] - hull[i];
+    const float len = std::sqrt(e.x * e.x + e.y * e.y);
+    if (len < 1e-6f) continue;
+    const Vec2 u = e / len, v(-u.y, u.x);
+    float minu = INFINITY, maxu = -INFINITY, minv = INFINITY, maxv = -INFINITY;
+    for (const auto& p : hull) {
+      const float a = p.x * u.x + p.y * u.y, b = p.x * v.x + p.y * v.y;
+      minu = std::min(minu, a), maxu = std::max(maxu, a), minv = std::min(minv, b), maxv = std::max(maxv, b);
+    }
+    const float area = (maxu - minu) * (maxv - minv);
+    if (area < best - 1e-6f) {
+      best = area;
+      const float cu = 0.5f * (minu + maxu), cv = 0.5f * (minv + maxv);
+      center = u * cu + v * cv;
+      half = Vec2(0.5f * (maxu - minu), 0.5f * (maxv - minv));
+      yaw = std::atan2(u.y, u.x);  // local x runs along u
+    }
+  }
+  if (best == INFINITY) {  // a point or a segment
+    Vec2 lo = hull.empty() ? Vec2(0.f) : hull[0], hi = lo;
+    for (const auto& p : hull) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    center = 0.5f * (lo + hi);
+    half = 0.5f * (hi - lo);
+    yaw = 0.f;
+  }
+}
+
+// Turns a footprint into tile-cache pieces, widened by `margin` (the agent radius); each
+// piece spans at most two tiles each way.
+PieceList makePieces(const NavObstacle::Footprint& f, float margin, float maxClimb, float tileWorld) {
+  PieceList out;
+  if (f.corners.empty()) return out;
+  const float y0 = f.minY - maxClimb, y1 = f.maxY;
+  const float limit = 0.95f * tileWorld;  // largest piece width each way
+  if (f.cylinder && 2.f * (f.radius + margin) <= limit) {
+    auto p = std::make_shared<Piece>();
+    p->cylinder = true;
+    p->radius = f.radius + margin;
+    p->height = y1 - y0;
+    p->center = Vec3(f.corners[0].x, y0, f.corners[0].y);
+    p->bmin = Vec3(p->center.x - p->radius, y0, p->center.z - p->radius);
+    p->bmax = Vec3(p->center.x + p->radius, y1, p->center.z + p->radius);
+    out.push_back(p);
+    return out;
+  }
+  Vec2 c(0.f), h(0.f);
+  float yaw = 0.f;
+  if (f.cylinder) {
+    c = f.corners[0];
+    h = Vec2(f.radius);
+  } else {
+    enclosingBox(f.corners, c, h, yaw);
+  }
+  h += Vec2(margin);
+  // The tile cache finds a turned box's tiles by the square of 1.41 times its larger half
+  // extent around its centre; keep that square within a tile's width.
+  constexpr float kSquare = 1.41f;
+  const float maxHalf = limit / (2.f * kSquare);
+  const int nx = std::max(1, static_cast<int>(std::ceil(h.x / maxHalf)));
+  const int nz = std::max(1, static_cast<int>(std::ceil(h.y / maxHalf)));
+  const Vec2 ux(std::cos(yaw), std::sin(yaw)), uz(-ux.y, ux.x);
+  const Vec2 ph(h.x / static_cast<float>(nx), h.y / static_cast<float>(nz));
+  const float r = kSquare * std::max(ph.x, ph.y);
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < nz; ++j) {
+      const float ox = -h.x + ph.x * (2.f * static_cast<float>(i) + 1.f);
+      const float oz = -h.y + ph.y * (2.f * static_cast<float>(j) + 1.f);
+      const Vec2 pc = c + ux * ox + uz * oz;
+      auto p = std::make_shared<Piece>();
+      p->center = Vec3(pc.x, 0.5f * (y0 + y1), pc.y);
+      p->half = Vec3(ph.x, 0.5f * (y1 - y0), ph.y);
+      // The tile cache turns the other way round: its local x is x cos - z sin.
+      p->yaw = -yaw;
+      p->bmin = Vec3(pc.x - r, y0, pc.y - r);
+      p->bmax = Vec3(pc.x + r, y1, pc.y + r);
+      out.push_back(p);
+    }
+  return out;
+}
+
+// Changes when a ground collider appears, goes, or moves.
+uint64_t groundSignature(PhysicsWorld* world) {
   if (!world) return 0;
   uint64_t h = 1469598103934665603ull;
   auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
@@ -183,17 +283,190 @@ uint64_t colliderSignature(PhysicsWorld* world) {
     mix(c->id());
     mix(c->object().placementVersion());
   }
-  mix(0x9e3779b97f4a7c15ull);
-  for (auto* c : world->staticObstacles()) {
-    mix(c->id());
-    mix(c->object().placementVersion());
+  return h;
+}
+
+uint64_t hashFloats(uint64_t h, std::initializer_list<float> values) {
+  for (float f : values) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
   }
   return h;
 }
 
+// What an obstacle's footprint depends on: its placement and its shape's values.
+uint64_t obstacleVersion(const NavObstacle& o) {
+  uint64_t h = (1469598103934665603ull ^ o.object().placementVersion()) * 1099511628211ull;
+  return hashFloats(h, {static_cast<float>(o.shape), o.center.x, o.center.y, o.center.z, o.size.x, o.size.y, o.size.z,
+                        o.radius, o.height});
+}
+
 }  // namespace
 
-void Navigation::bake() {
+struct Navigation::Impl {
+  dtNavMesh* mesh = nullptr;
+  dtTileCache* cache = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtCrowd* crowd = nullptr;
+  dtTileCacheAlloc alloc;
+  PlainLayers compressor;
+  TileFinish finish;
+  NavMeshBuilder::Grid grid;
+  int crowdCapacity = kInitialCrowd;
+  float crowdMaxRadius = 1.f;
+  dtQueryFilter filter;
+  NavSettings settings;
+  BakeStats stats;
+  bool baked = false;   // a bake has run (its result may be empty)
+  bool stale = false;
+  uint64_t groundSig = 0;  // of the physics ground the last bake used
+  bool baking = false;
+  std::vector<NavAgent*> agents;        // active agents, in activation order
+  std::vector<NavObstacle*> obstacles;  // active obstacle components, in activation order
+
+  // Obstacles cut out of the mesh, by the id of the component that makes them.
+  struct Tracked {
+    uint64_t version = 0;
+    bool seen = false;
+    PieceList pieces;
+  };
+  std::map<uint64_t, Tracked> tracked;
+  std::deque<std::shared_ptr<Piece>> toAdd, toRemove;
+  bool cacheBusy = false;  // the tile cache has requests or tiles still to build
+
+  ~Impl() { freeAll(); }
+  void freeAll() {
+    dtFreeCrowd(crowd);
+    dtFreeNavMeshQuery(query);
+    dtFreeTileCache(cache);
+    dtFreeNavMesh(mesh);
+    crowd = nullptr;
+    query = nullptr;
+    cache = nullptr;
+    mesh = nullptr;
+  }
+  Vec3 extents() const {
+    const float r = settings.placementRange;
+    return Vec3(r, r, r);
+  }
+  // Nearest polygon within the box of half size `ext`; 0 when none.
+  dtPolyRef nearest(const Vec3& p, const Vec3& ext, Vec3& out) const {
+    if (!query) return 0;
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(query->findNearestPoly(vp(p), vp(ext), &filter, &ref, &out.x))) return 0;
+    return ref;
+  }
+  dtCrowdAgentParams params(const NavAgent& a) const {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(0.01f, a.radius);
+    p.height = std::max(0.01f, a.height);
+    p.maxAcceleration = std::max(0.f, a.acceleration);
+    p.maxSpeed = std::max(0.f, a.speed);
+    p.collisionQueryRange = p.radius * 12.f;
+    p.pathOptimizationRange = p.radius * 30.f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    p.separationWeight = 2.f;
+    return p;
+  }
+  static bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+    return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
+           a.maxSpeed == b.maxSpeed;
+  }
+  void retire(Tracked& t) {
+    for (auto& p : t.pieces) {
+      if (p->ref)
+        toRemove.push_back(p);
+      else
+        p->cancelled = true;
+    }
+    t.pieces.clear();
+  }
+  // Hands the next batch of obstacle changes to an idle tile cache; true when it got any.
+  // False with `full` set when the cache has no room for another obstacle.
+  bool feed(bool& full) {
+    if (!cache || cacheBusy) return false;
+    std::vector<dtCompressedTileRef> touched;
+    int requests = 0;
+    auto fits = [&](const Piece& p) {
+      dtCompressedTileRef tiles[DT_MAX_TOUCHED_TILES * 4];
+      int n = 0;
+      cache->queryTiles(vp(p.bmin), vp(p.bmax), tiles, &n, DT_MAX_TOUCHED_TILES * 4);
+      std::vector<dtCompressedTileRef> fresh;
+      for (int i = 0; i < n; ++i)
+        if (std::find(touched.begin(), touched.end(), tiles[i]) == touched.end()) fresh.push_back(tiles[i]);
+      if (requests > 0 && touched.size() + fresh.size() > static_cast<size_t>(kBatchTiles)) return false;
+      touched.insert(touched.end(), fresh.begin(), fresh.end());
+      return true;
+    };
+    while (!toRemove.empty() && requests < kBatchRequests) {
+      const auto& p = toRemove.front();
+      if (!fits(*p)) break;
+      cache->removeObstacle(p->ref);
+      toRemove.pop_front();
+      ++requests;
+    }
+    while (!toAdd.empty() && requests < kBatchRequests) {
+      auto p = toAdd.front();
+      if (p->cancelled) {
+        toAdd.pop_front();
+        continue;
+      }
+      if (!fits(*p)) break;
+      dtObstacleRef ref = 0;
+      const dtStatus st = p->cylinder ? cache->addObstacle(vp(p->center), p->radius, p->height, &ref)
+                                      : cache->addBoxObstacle(vp(p->center), vp(p->half), p->yaw, &ref);
+      if (dtStatusFailed(st)) {
+        full = true;
+        break;
+      }
+      p->ref = ref;
+      toAdd.pop_front();
+      ++requests;
+    }
+    if (requests > 0) cacheBusy = true;
+    return requests > 0;
+  }
+};
+
+// ============================================================ 1. bake and settings
+
+Navigation::Navigation(Scene& scene) : EngineSystem(scene), impl_(std::make_unique<Impl>()) {}
+
+Navigation::~Navigation() {
+  for (auto* a : impl_->agents) {
+    a->nav_ = nullptr;
+    a->crowdIndex_ = -1;
+  }
+  for (auto* o : impl_->obstacles) o->nav_ = nullptr;
+}
+
+void Navigation::sceneLoaded() { bake(); }
+
+bool Navigation::hasMesh() const { return impl_->mesh != nullptr; }
+dtNavMesh* Navigation::detourMesh() const { return impl_->mesh; }
+const Navigation::BakeStats& Navigation::bakeStats() const { return impl_->stats; }
+const NavSettings& Navigation::settings() const { return impl_->settings; }
+void Navigation::markStale() {
+  if (!impl_->baking) impl_->stale = true;
+}
+bool Navigation::upToDate() {
+  Impl& m = *impl_;
+  if (m.baked && !m.stale) syncObstacles();
+  if (!m.baked || m.stale || m.cacheBusy || !m.toRemove.empty()) return false;
+  for (const auto& p : m.toAdd)
+    if (!p->cancelled) return false;
+  return true;
+}
+
+void Navigation::ensureMesh() {
+  if (!impl_->baked) bake();
+}
+
+Navigation::BakeStatus Navigation::bake() {
   Impl& m = *impl_;
   m.baking = true;
   struct Done {
@@ -216,8 +489,6 @@ void Navigation::bake() {
         where = o.path();
       } else if (auto* su = componentCast<const NavSurface>(c.get())) {
         surfaces.push_back(su);
-      } else if (auto* ob = componentCast<const NavObstacle>(c.get())) {
-        input.obstacles.push_back(ob->footprint());
       }
     }
   });
@@ -226,7 +497,7 @@ void Navigation::bake() {
   next.validate(where);
   for (auto* s : surfaces) s->appendTriangles(input.triangles);
   stats.surfaces = static_cast<int>(surfaces.size());
-  // Ground colliders are walkable, colliders marked as static obstacles are cut out.
+  // Ground colliders are walkable; colliders marked as static obstacles are cut out below.
   PhysicsWorld* world = scene().findSystem<PhysicsWorld>();
   if (world) {
     std::vector<Vec3> tris;
@@ -236,43 +507,122 @@ void Navigation::bake() {
       for (auto& v : tris) input.triangles.insert(input.triangles.end(), {v.x, v.y, v.z});
       ++stats.surfaces;
     }
-    for (auto* c : world->staticObstacles()) {
-      tris.clear();
-      c->worldTriangles(tris);
-      NavObstacle::Footprint f = colliderFootprint(tris);
-      if (f.corners.size() >= 3) input.obstacles.push_back(std::move(f));
-    }
   }
-  m.colliderSignature = colliderSignature(world);
-  stats.obstacles = static_cast<int>(input.obstacles.size());
-
-  NavMeshBuilder::Output out = NavMeshBuilder::build(input, next);
+  m.groundSig = groundSignature(world);
+  const NavMeshBuilder::Grid grid = NavMeshBuilder::grid(input, next);
 
   // The agents leave the old crowd; they rejoin the new one where their objects stand.
   for (auto* a : m.agents) a->crowdIndex_ = -1;
   m.freeAll();
+  m.tracked.clear();
+  m.toAdd.clear();
+  m.toRemove.clear();
+  m.cacheBusy = false;
   copySettings(next, m.settings);
-  stats.polygons = out.polygons;
-  stats.vertices = out.vertices;
-  stats.gridWidth = out.gridWidth;
-  stats.gridHeight = out.gridHeight;
+  m.grid = grid;
   m.stats = stats;
   m.baked = true;
   m.stale = false;
-  if (out.data) {
-    m.mesh = dtAllocNavMesh();
-    if (!m.mesh || dtStatusFailed(m.mesh->init(out.data, out.size, DT_TILE_FREE_DATA))) {
-      if (!m.mesh) dtFree(out.data);
-      m.freeAll();
-      throw std::runtime_error("navigation bake: the navigation mesh did not accept its data");
-    }
-    m.query = dtAllocNavMeshQuery();
-    if (!m.query || dtStatusFailed(m.query->init(m.mesh, kQueryNodes))) {
-      m.freeAll();
-      throw std::runtime_error("navigation bake: the mesh query could not be set up");
+
+  if (grid.tilesX > 0 && grid.tilesZ > 0) {
+    std::vector<std::vector<NavMeshBuilder::Layer>> layers;
+    int layerCount = 0;
+    for (int tz = 0; tz < grid.tilesZ; ++tz)
+      for (int tx = 0; tx < grid.tilesX; ++tx) {
+        layers.push_back(NavMeshBuilder::buildTileLayers(input, grid, next, tx, tz, m.compressor));
+        layerCount += static_cast<int>(layers.back().size());
+      }
+    auto freeLayers = [&](size_t from) {
+      for (size_t i = from; i < layers.size(); ++i)
+        for (auto& l : layers[i]) dtFree(l.data);
+    };
+    if (layerCount > 0) {
+      const int maxTiles = nextPow2(grid.tilesX * grid.tilesZ * NavMeshBuilder::kMaxLayers);
+      const int tileBits = std::min(ilog2(maxTiles), 14);
+      // Room for twice the obstacles the scene starts with; more in play re-bake with more room.
+      int expected = 0;
+      for (auto* o : m.obstacles) expected += o->shape == NavObstacle::Shape::Cylinder ? 1 : 2;
+      if (world) expected += 2 * static_cast<int>(world->staticObstacles().size());
+      const int maxObstacles = std::min(nextPow2(std::max(256, 2 * expected + 64)), 32768);
+
+      dtTileCacheParams tcp{};
+      dtVcopy(tcp.orig, grid.bmin);
+      tcp.cs = next.cellSize;
+      tcp.ch = next.cellHeight;
+      tcp.width = grid.tileSize;
+      tcp.height = grid.tileSize;
+      tcp.walkableHeight = next.agentHeight;
+      tcp.walkableRadius = next.agentRadius;
+      tcp.walkableClimb = next.maxClimb;
+      tcp.maxSimplificationError = 1.3f;
+      tcp.maxTiles = grid.tilesX * grid.tilesZ * NavMeshBuilder::kMaxLayers;
+      tcp.maxObstacles = maxObstacles;
+      m.finish.cellHeight = next.cellHeight;
+      m.cache = dtAllocTileCache();
+      if (!m.cache || dtStatusFailed(m.cache->init(&tcp, &m.alloc, &m.compressor, &m.finish))) {
+        freeLayers(0);
+        m.freeAll();
+        throw std::runtime_error("navigation bake: the tile cache could not be set up");
+      }
+      dtNavMeshParams np{};
+      dtVcopy(np.orig, grid.bmin);
+      np.tileWidth = grid.tileWorld();
+      np.tileHeight = grid.tileWorld();
+      np.maxTiles = 1 << tileBits;
+      np.maxPolys = 1 << (22 - tileBits);
+      m.mesh = dtAllocNavMesh();
+      if (!m.mesh || dtStatusFailed(m.mesh->init(&np))) {
+        freeLayers(0);
+        m.freeAll();
+        throw std::runtime_error("navigation bake: the navigation mesh could not be set up");
+      }
+      for (size_t i = 0; i < layers.size(); ++i)
+        for (size_t j = 0; j < layers[i].size(); ++j) {
+          auto& l = layers[i][j];
+          if (dtStatusFailed(m.cache->addTile(l.data, l.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+            for (size_t k = j; k < layers[i].size(); ++k) dtFree(layers[i][k].data);
+            freeLayers(i + 1);
+            m.freeAll();
+            throw std::runtime_error("navigation bake: the tile cache did not accept a tile");
+          }
+        }
+      m.query = dtAllocNavMeshQuery();
+      if (!m.query || dtStatusFailed(m.query->init(m.mesh, kQueryNodes))) {
+        m.freeAll();
+        throw std::runtime_error("navigation bake: the mesh query could not be set up");
+      }
+      // Obstacles first, then every tile they left untouched.
+      syncObstacles();
+      updateTiles(std::numeric_limits<int>::max());
+      for (int tz = 0; tz < grid.tilesZ; ++tz)
+        for (int tx = 0; tx < grid.tilesX; ++tx)
+          if (!m.mesh->getTileAt(tx, tz, 0)) m.cache->buildNavMeshTilesAt(tx, tz, m.mesh);
+      m.stats.tileRebuilds = 0;
+    } else {
+      freeLayers(0);
     }
   }
+  refreshStats();
+  if (m.stats.polygons == 0) m.freeAll();  // nothing walkable came out: no mesh
   rebuildCrowd();
+  return m.mesh ? BakeStatus::Built : BakeStatus::Empty;
+}
+
+void Navigation::refreshStats() {
+  Impl& m = *impl_;
+  m.stats.polygons = m.stats.vertices = m.stats.tiles = 0;
+  m.stats.gridWidth = m.grid.width;
+  m.stats.gridHeight = m.grid.height;
+  m.stats.obstacles = static_cast<int>(m.tracked.size());
+  if (!m.mesh) return;
+  const dtNavMesh* mesh = m.mesh;
+  for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+    const dtMeshTile* t = mesh->getTile(i);
+    if (!t || !t->header) continue;
+    m.stats.polygons += t->header->polyCount;
+    m.stats.vertices += t->header->vertCount;
+    ++m.stats.tiles;
+  }
 }
 
 void Navigation::rebuildCrowd() {
@@ -298,16 +648,133 @@ void Navigation::rebuildCrowd() {
   for (auto* a : m.agents) place(*a, a->object().position() - Vec3(0.f, a->baseOffset, 0.f));
 }
 
+// ============================================================ 1b. obstacles
+
+void Navigation::addObstacle(NavObstacle& obstacle) {
+  Impl& m = *impl_;
+  if (std::find(m.obstacles.begin(), m.obstacles.end(), &obstacle) == m.obstacles.end()) m.obstacles.push_back(&obstacle);
+  obstacle.nav_ = this;
+}
+
+void Navigation::removeObstacle(NavObstacle& obstacle) {
+  Impl& m = *impl_;
+  m.obstacles.erase(std::remove(m.obstacles.begin(), m.obstacles.end(), &obstacle), m.obstacles.end());
+  obstacle.nav_ = nullptr;
+}
+
+// Compares the obstacles standing now with those cut out, and queues the difference.
+void Navigation::syncObstacles() {
+  Impl& m = *impl_;
+  if (!m.cache) return;
+  for (auto& [id, t] : m.tracked) t.seen = false;
+  const float tileWorld = m.grid.tileWorld();
+  auto see = [&](uint64_t id, uint64_t version, auto&& footprint) {
+    auto [it, fresh] = m.tracked.try_emplace(id);
+    Impl::Tracked& t = it->second;
+    t.seen = true;
+    if (!fresh && t.version == version) return;
+    m.retire(t);
+    t.version = version;
+    t.pieces = makePieces(footprint(), m.settings.agentRadius, m.settings.maxClimb, tileWorld);
+    for (auto& p : t.pieces) m.toAdd.push_back(p);
+  };
+  for (auto* o : m.obstacles)
+    if (o->enabled()) see(o->id(), obstacleVersion(*o), [&] { return o->footprint(); });
+  if (PhysicsWorld* world = scene().findSystem<PhysicsWorld>()) {
+    std::vector<Vec3> tris;
+    for (auto* c : world->staticObstacles())
+      see(c->id(), c->object().placementVersion(), [&] {
+        tris.clear();
+        c->worldTriangles(tris);
+        NavObstacle::Footprint f = colliderFootprint(tris);
+        if (f.corners.size() < 3) {
+          f.corners.clear();
+        } else if (isUprightRound(*c)) {
+          roundOff(f);
+        }
+        return f;
+      });
+  }
+  for (auto it = m.tracked.begin(); it != m.tracked.end();) {
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    m.retire(it->second);
+    it = m.tracked.erase(it);
+  }
+}
+
+// Hands queued obstacle changes to the tile cache and rebuilds up to `budget` tiles; true when
+// any tile changed.
+bool Navigation::updateTiles(int budget) {
+  Impl& m = *impl_;
+  if (!m.cache) return false;
+  bool changed = false;
+  while (budget > 0) {
+    bool full = false;
+    m.feed(full);
+    if (full) {
+      // More obstacles than the cache has room for: bake again with room for them all.
+      m.stale = true;
+      break;
+    }
+    if (!m.cacheBusy) break;
+    bool done = false;
+    m.cache->update(0.f, m.mesh, &done);
+    m.cacheBusy = !done;
+    changed = true;
+    --budget;
+    ++m.stats.tileRebuilds;
+  }
+  return changed;
+}
+
+// After tiles were rebuilt: agents standing where a new obstacle is go to its edge; agents
+// whose paths ran through a rebuilt tile plan again.
+void Navigation::afterTileChanges() {
+  Impl& m = *impl_;
+  refreshStats();
+  if (!m.crowd) return;
+  for (auto* a : std::vector<NavAgent*>(m.agents)) {
+    if (a->crowdIndex_ < 0) continue;
+    const dtCrowdAgent* ag = m.crowd->getAgent(a->crowdIndex_);
+    const dtPathCorridor& c = ag->corridor;
+    if (!m.query->isValidPolyRef(c.getFirstPoly(), &m.filter)) {
+      Vec3 p;
+      if (!m.nearest(v3(ag->npos), Vec3(0.1f, 0.5f, 0.1f), p)) {
+        m.crowd->removeAgent(a->crowdIndex_);
+        a->crowdIndex_ = -1;
+        place(*a, v3(ag->npos));
+        continue;
+      }
+    }
+    bool crossed = false;
+    for (int i = 0; i < c.getPathCount() && !crossed; ++i) crossed = !m.query->isValidPolyRef(c.getPath()[i], &m.filter);
+    if (crossed || ag->targetState == DT_CROWDAGENT_TARGET_FAILED) submit(*a);
+  }
+}
+
 // ============================================================ 2. queries
 
-std::optional<Vec3> Navigation::samplePosition(const Vec3& point, float maxDistance) {
+namespace {
+void requireFinite(const Vec3& p, const char* what) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+    throw std::invalid_argument(std::string("navigation: ") + what + " must be finite, got (" + std::to_string(p.x) +
+                                ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
+}
+}  // namespace
+
+Query<Vec3> Navigation::samplePosition(const Vec3& point, float maxDistance) {
+  requireFinite(point, "samplePosition: the point");
+  if (!(maxDistance >= 0.f) || !std::isfinite(maxDistance))
+    throw std::invalid_argument("navigation: samplePosition: the distance must be 0 or more, got " + std::to_string(maxDistance));
   ensureMesh();
-  if (!(maxDistance >= 0.f)) return std::nullopt;
   Vec3 found;
-  if (!impl_->nearest(point, Vec3(maxDistance), found)) return std::nullopt;
+  if (!impl_->nearest(point, Vec3(maxDistance), found)) return Query<Vec3>::none();
   // The search box holds the sphere; anything in its corners is too far.
-  if (distance(found, point) > maxDistance) return std::nullopt;
-  return found;
+  if (distance(found, point) > maxDistance) return Query<Vec3>::none();
+  return Query<Vec3>::found(found);
 }
 
 Navigation::Path Navigation::findPath(const Vec3& from, const Vec3& to) {
@@ -419,18 +886,19 @@ void Navigation::submit(NavAgent& agent) {
   if (ref) m.crowd->requestMoveTarget(agent.crowdIndex_, ref, vp(p));
 }
 
-bool Navigation::requestDestination(NavAgent& agent, const Vec3& target) {
+Query<Vec3> Navigation::requestDestination(NavAgent& agent, const Vec3& target) {
+  requireFinite(target, ("setDestination of the agent on '" + agent.object().path() + "': the target").c_str());
   ensureMesh();
   Impl& m = *impl_;
-  if (agent.hasDestination_ && vecEqual(target, agent.requested_)) return true;  // asked again every frame
+  if (agent.hasDestination_ && vecEqual(target, agent.requested_)) return Query<Vec3>::found(agent.destination_);  // asked again every frame
   Vec3 p;
-  if (!m.nearest(target, m.extents(), p)) return false;
+  if (!m.nearest(target, m.extents(), p)) return Query<Vec3>::none();
   agent.requested_ = target;
   agent.destination_ = p;
   agent.hasDestination_ = true;
   agent.arrived_ = false;
   submit(agent);
-  return true;
+  return Query<Vec3>::found(p);
 }
 
 void Navigation::applyStopped(NavAgent& agent) {
@@ -453,19 +921,21 @@ void Navigation::clearPath(NavAgent& agent) {
   submit(agent);
 }
 
-bool Navigation::warp(NavAgent& agent, const Vec3& position) {
+Query<Vec3> Navigation::warp(NavAgent& agent, const Vec3& position) {
+  requireFinite(position, ("warp of the agent on '" + agent.object().path() + "': the position").c_str());
   ensureMesh();
   Impl& m = *impl_;
   Vec3 p;
-  if (!m.nearest(position, m.extents(), p)) return false;
+  if (!m.nearest(position, m.extents(), p)) return Query<Vec3>::none();
   if (!m.crowd || agent.nav_ != this) {  // inactive: it joins there when activated
     putObject(agent, p);
-    return true;
+    return Query<Vec3>::found(p);
   }
   if (agent.crowdIndex_ >= 0) m.crowd->removeAgent(agent.crowdIndex_);
   agent.crowdIndex_ = -1;
   place(agent, p);
-  return agent.crowdIndex_ >= 0;
+  // Placed, but the crowd had no room: the agent stands there outside it.
+  return agent.crowdIndex_ >= 0 ? Query<Vec3>::found(p) : Query<Vec3>::partial(p);
 }
 
 bool Navigation::following(const NavAgent& agent) const {
@@ -517,9 +987,13 @@ float Navigation::remainingDistance(const NavAgent& agent) const {
 
 void Navigation::frameStep(float dt) {
   Impl& m = *impl_;
-  if (m.baked && m.settings.rebakeOnChange && colliderSignature(scene().findSystem<PhysicsWorld>()) != m.colliderSignature)
+  if (m.baked && m.settings.rebakeOnChange && groundSignature(scene().findSystem<PhysicsWorld>()) != m.groundSig)
     m.stale = true;
   if (!m.baked || (m.stale && m.settings.rebakeOnChange)) bake();
+  if (m.settings.rebakeOnChange && m.cache) {
+    syncObstacles();
+    if (updateTiles(m.settings.tilesPerFrame)) afterTileChanges();
+  }
   if (!m.crowd || !(dt > 0.f)) return;
 
   // Objects moved by someone else since the last frame are warped there; parameters follow
@@ -536,9 +1010,17 @@ void Navigation::frameStep(float dt) {
 
   m.crowd->update(dt, nullptr);
 
-  for (auto* a : m.agents) {
+  for (auto* a : std::vector<NavAgent*>(m.agents)) {
     if (a->crowdIndex_ < 0) continue;
     dtCrowdAgent* ag = m.crowd->getEditableAgent(a->crowdIndex_);
+    if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+      // Lost the mesh under it (a tile rebuilt around it): back onto the nearest mesh point.
+      const Vec3 at = v3(ag->npos);
+      m.crowd->removeAgent(a->crowdIndex_);
+      a->crowdIndex_ = -1;
+      place(*a, at);
+      continue;
+    }
     if (a->stopped_) {
       // Others may push into it; it holds its place.
       dtVcopy(ag->npos, vp(a->pinned_));

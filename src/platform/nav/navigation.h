@@ -1,17 +1,28 @@
 #pragma once
-// The scene's navigation: bakes a navigation mesh (Recast) from the active NavSurface and
-// NavObstacle components when the scene has loaded, answers mesh queries (Detour) and moves
-// the NavAgent components as one crowd with avoidance (DetourCrowd) every frame.
+// The scene's navigation: bakes a tiled navigation mesh (Recast, DetourTileCache) from the
+// active NavSurface components and ground colliders when the scene has loaded, cuts the
+// NavObstacle components and static-obstacle colliders out of it as tile-cache obstacles,
+// answers mesh queries (Detour) and moves the NavAgent components as one crowd with
+// avoidance (DetourCrowd) every frame.
+//
+// An obstacle that appears, moves or goes during play rebuilds only the tiles it touches, a
+// few tiles per frame (NavSettings.tilesPerFrame); agents whose paths ran through a rebuilt
+// tile plan again, and an agent the new obstacle stands on is put at its edge.  A change of
+// the walkable ground itself re-bakes the whole mesh at the next frame.
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
+#include "platform/core/status.h"
+
+class dtNavMesh;
 
 namespace ch {
 
 class NavAgent;
+class NavObstacle;
 class NavSettings;
 
 class Navigation : public EngineSystem {
@@ -25,24 +36,31 @@ class Navigation : public EngineSystem {
 
   // ---- bake ----
   // Rebuilds the mesh now from the scene's active surfaces and obstacles; agents keep their
-  // places and destinations.  Throws std::invalid_argument on bad settings or surface data.
-  void bake();
+  // places and destinations.  Throws std::invalid_argument on bad settings or surface data;
+  // Empty when nothing walkable was there (no surfaces, or all cut away).
+  enum class BakeStatus { Built, Empty };
+  BakeStatus bake();
   bool hasMesh() const;
   struct BakeStats {
     int polygons = 0;
     int vertices = 0;
     int gridWidth = 0, gridHeight = 0;  // cells
     int surfaces = 0, obstacles = 0;
+    int tiles = 0;          // tiles holding walkable layers
+    int tileRebuilds = 0;   // tiles rebuilt for obstacle changes since the bake
   };
   const BakeStats& bakeStats() const;
   // The bake parameters in use (defaults when the scene has no NavSettings).
   const NavSettings& settings() const;
-  // Asks for a bake at the next frame step (surfaces and obstacles call it when they change).
+  // Asks for a bake at the next frame step (surfaces call it when they change).
   void markStale();
+  // No obstacle change is waiting or half done: every tile shows the obstacles as they stand.
+  bool upToDate();
 
   // ---- queries ----
-  // The nearest point on the mesh within `maxDistance` of `point`; none when there is none.
-  std::optional<Vec3> samplePosition(const Vec3& point, float maxDistance);
+  // The nearest point on the mesh within `maxDistance` of `point`: found, or none when there
+  // is none.  A negative or non-finite distance, or a non-finite point, throws.
+  [[nodiscard]] Query<Vec3> samplePosition(const Vec3& point, float maxDistance);
   struct Path {
     enum class Status { None, Complete, Partial };
     Status status = Status::None;
@@ -57,20 +75,30 @@ class Navigation : public EngineSystem {
   // ---- agents ----
   int agentsInCrowd() const;
 
+  // For measurements against the bare library: the Detour mesh in use (null without one).
+  dtNavMesh* detourMesh() const;
+
  private:
   friend class NavAgent;
+  friend class NavObstacle;
   struct Impl;
   void ensureMesh();
+  void addObstacle(NavObstacle& obstacle);
+  void removeObstacle(NavObstacle& obstacle);
+  void syncObstacles();
+  bool updateTiles(int budget);
+  void afterTileChanges();
+  void refreshStats();
   void attach(NavAgent& agent);
   void detach(NavAgent& agent);
   void rebuildCrowd();
   void place(NavAgent& agent, const Vec3& at);
   void putObject(NavAgent& agent, const Vec3& meshPoint);
   void submit(NavAgent& agent);
-  bool requestDestination(NavAgent& agent, const Vec3& target);
+  Query<Vec3> requestDestination(NavAgent& agent, const Vec3& target);
   void applyStopped(NavAgent& agent);
   void clearPath(NavAgent& agent);
-  bool warp(NavAgent& agent, const Vec3& position);
+  Query<Vec3> warp(NavAgent& agent, const Vec3& position);
   float remainingDistance(const NavAgent& agent) const;
   bool following(const NavAgent& agent) const;
   bool pending(const NavAgent& agent) const;

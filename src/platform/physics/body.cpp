@@ -13,9 +13,9 @@
 namespace ch {
 
 CH_REGISTER_COMPONENT(Body) {
-  t.field("mass", &Body::mass);
-  t.field("drag", &Body::drag);
-  t.field("angularDrag", &Body::angularDrag);
+  t.field("mass", &Body::mass, above(0));
+  t.field("drag", &Body::drag, atLeast(0));
+  t.field("angularDrag", &Body::angularDrag, atLeast(0));
   t.field("useGravity", &Body::useGravity);
   t.field("freezeRotation", &Body::freezeRotation);
   t.field("character", &Body::character);

@@ -6,7 +6,7 @@ namespace ch {
 
 CH_REGISTER_COMPONENT(BoxCollider) {
   describeColliderFields(t);
-  t.field("size", &BoxCollider::size);
+  t.field("size", &BoxCollider::size, atLeast(0));
 }
 
 ColliderShape BoxCollider::shape() const {

@@ -6,9 +6,9 @@ namespace ch {
 
 CH_REGISTER_COMPONENT(CapsuleCollider) {
   describeColliderFields(t);
-  t.field("radius", &CapsuleCollider::radius);
-  t.field("height", &CapsuleCollider::height);
-  t.field("direction", &CapsuleCollider::direction);
+  t.field("radius", &CapsuleCollider::radius, atLeast(0));
+  t.field("height", &CapsuleCollider::height, atLeast(0));
+  t.field("direction", &CapsuleCollider::direction, between(0, 2));
 }
 
 ColliderShape CapsuleCollider::shape() const {

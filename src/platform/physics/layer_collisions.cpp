@@ -1,5 +1,7 @@
 #include "platform/physics/layer_collisions.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"

@@ -7,7 +7,7 @@ namespace ch {
 CH_REGISTER_COMPONENT(MeshCollider) {
   describeColliderFields(t);
   t.field("vertices", &MeshCollider::vertices);
-  t.field("indices", &MeshCollider::indices);
+  t.field("indices", &MeshCollider::indices, itemsInGroupsOf(3), atLeast(0));
   t.field("ground", &MeshCollider::ground);
 }
 

@@ -10,7 +10,7 @@ namespace ch {
 
 CH_REGISTER_COMPONENT(SphereCollider) {
   describeColliderFields(t);
-  t.field("radius", &SphereCollider::radius);
+  t.field("radius", &SphereCollider::radius, atLeast(0));
 }
 
 void SphereCollider::setRadius(float r) {

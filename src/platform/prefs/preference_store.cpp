@@ -1,3 +1,11 @@
+// The preference store: one JSON record on disk, served from memory (format and file rules
+// in preference_store.h).
+//
+// Index
+//   helpers      checksum, file names, whole writes, directory sync, value comparison
+//   opening      the directory, the record or its previous copy, damaged files set aside
+//   values       reads and writes in memory, the sorted listing
+//   writing      the once-a-second tick, flush, the atomic write with its backup, a new game
 #include "platform/prefs/preference_store.h"
 
 #include <fcntl.h>
@@ -6,11 +14,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <climits>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,21 +122,6 @@ Json realToJson(float f) {
   return f;
 }
 
-PreferenceStore* gCurrent = nullptr;
-
-std::atomic<bool> gExitRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-void onExitSignal(int sig) {
-  if (gExitRequested.load()) {
-    // The loop did not get to leave after the first request: stop now.
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-    return;
-  }
-  gExitRequested.store(true);
-}
-
 }  // namespace
 
 // ---- opening ----------------------------------------------------------------------------
@@ -151,7 +142,6 @@ PreferenceStore::PreferenceStore(std::string directory) : directory_(std::move(d
 
 PreferenceStore::~PreferenceStore() {
   if (!crashed_) flush();
-  if (gCurrent == this) gCurrent = nullptr;
 }
 
 void PreferenceStore::open() {
@@ -331,16 +321,6 @@ void PreferenceStore::setAsideDamaged(const std::string& path, const std::string
   report("preference store: " + path + " is damaged (" + why + ") and could not be moved aside (" +
          errnoText(err) + "); progress will not be saved this session so that the file stays as it is");
 }
-
-// ---- process-wide store -----------------------------------------------------------------
-
-PreferenceStore& PreferenceStore::current() {
-  if (gCurrent) return *gCurrent;
-  static PreferenceStore memoryOnly;
-  return memoryOnly;
-}
-
-void PreferenceStore::setCurrent(PreferenceStore* store) { gCurrent = store; }
 
 std::string PreferenceStore::defaultDirectory() {
   // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
@@ -560,18 +540,5 @@ void PreferenceStore::report(const std::string& line) {
   problems_.push_back(line);
   logLine(line);
 }
-
-// ---- exit handling ----------------------------------------------------------------------
-
-void PreferenceStore::installExitFlush() {
-  struct sigaction sa {};
-  sa.sa_handler = onExitSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  ::sigaction(SIGINT, &sa, nullptr);
-  ::sigaction(SIGTERM, &sa, nullptr);
-}
-
-bool PreferenceStore::exitRequested() { return gExitRequested.load(); }
 
 }  // namespace ch

@@ -53,8 +53,8 @@ class PreferenceStore {
  public:
   using Value = std::variant<int, float>;
 
-  // A store that lives in memory only and never touches the disk (tests of components,
-  // and what current() gives when the runner has set none).
+  // A store that lives in memory only and never touches the disk (tests of components, and
+  // what a runtime makes when it is given none).
   PreferenceStore();
   // Opens (creating the directory if needed) <directory>/progress.json.  Problems are
   // reported, never thrown: an unusable directory leaves a working in-memory store with
@@ -68,12 +68,6 @@ class PreferenceStore {
   // $XDG_DATA_HOME/crownhold when that is set to an absolute path, else
   // ~/.local/share/crownhold.
   static std::string defaultDirectory();
-
-  // The store the game uses.  With none set, a process-wide in-memory store.
-  static PreferenceStore& current();
-  // The caller keeps ownership; pass nullptr to go back to the in-memory store.  A store
-  // that is destroyed while current unsets itself.
-  static void setCurrent(PreferenceStore* store);
 
   bool hasKey(std::string_view key) const;
   int getInt(std::string_view key, int fallback = 0) const;
@@ -110,12 +104,6 @@ class PreferenceStore {
   const std::string& filePath() const { return recordPath_; }
   // Completed disk writes since opening.
   std::uint64_t writeCount() const { return writeCount_; }
-
-  // Exit handling for the runner: SIGINT and SIGTERM only set a flag, which the frame loop
-  // polls (exitRequested) to flush and leave normally.  A second signal while the flag is
-  // set ends the process at once, so a stuck loop can still be interrupted.
-  static void installExitFlush();
-  static bool exitRequested();
 
   // Test hook: the next write stops right after step `step` as if the process had been
   // killed there, and the store then never touches the disk again (its destructor does

@@ -7,16 +7,16 @@ namespace ch {
 CH_REGISTER_COMPONENT(Lighting) {
   t.field("sunAngles", &Lighting::sunAngles);
   t.field("sunColor", &Lighting::sunColor);
-  t.field("sunIntensity", &Lighting::sunIntensity);
+  t.field("sunIntensity", &Lighting::sunIntensity, atLeast(0));
   t.field("ambientSky", &Lighting::ambientSky);
   t.field("ambientGround", &Lighting::ambientGround);
   t.field("skyColor", &Lighting::skyColor);
   t.field("horizonColor", &Lighting::horizonColor);
-  t.field("fogStart", &Lighting::fogStart);
-  t.field("fogEnd", &Lighting::fogEnd);
+  t.field("fogStart", &Lighting::fogStart, atLeast(0));
+  t.field("fogEnd", &Lighting::fogEnd, atLeast(0));
   t.field("shadows", &Lighting::shadows);
-  t.field("shadowDistance", &Lighting::shadowDistance);
-  t.field("shadowStrength", &Lighting::shadowStrength);
+  t.field("shadowDistance", &Lighting::shadowDistance, atLeast(0));
+  t.field("shadowStrength", &Lighting::shadowStrength, between(0, 1));
 }
 
 Vec3 Lighting::sunDirection() const { return normalized(euler(sunAngles) * vec3::forward); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/fields.h"
 
@@ -34,7 +35,7 @@ CH_REGISTER_COMPONENT(MeshRenderer) {
     r.detail = j.get<int>();
   });
   t.field("material", &MeshRenderer::material);
-  t.field("seeThroughOpacity", &MeshRenderer::seeThroughOpacity);
+  t.field("seeThroughOpacity", &MeshRenderer::seeThroughOpacity, between(0, 1));
   t.field("castShadows", &MeshRenderer::castShadows);
   t.field("receiveShadows", &MeshRenderer::receiveShadows);
 }

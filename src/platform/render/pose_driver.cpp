@@ -1,6 +1,7 @@
 #include "platform/render/pose_driver.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"

@@ -9,11 +9,6 @@
 
 namespace ch {
 
-Analytics& Analytics::instance() {
-  static Analytics a;
-  return a;
-}
-
 std::filesystem::path Analytics::file() const { return saveDir_ / "analytics.jsonl"; }
 
 void Analytics::initialise() {

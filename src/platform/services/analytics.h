@@ -6,11 +6,9 @@
 
 namespace ch {
 
+// One per run: components reach it as scene().runtime().service<Analytics>().
 class Analytics {
  public:
-  // The process's service, which the game's components use.
-  static Analytics& instance();
-
   // The runner names the save directory before the game starts.
   void setSaveDirectory(const std::filesystem::path& dir) { saveDir_ = dir; }
   // Starts the service in the save directory given before; logs and stays off without one.

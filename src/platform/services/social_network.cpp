@@ -4,11 +4,6 @@
 
 namespace ch {
 
-SocialNetwork& SocialNetwork::instance() {
-  static SocialNetwork s;
-  return s;
-}
-
 void SocialNetwork::initialise() {
   initialised_ = true;
   logLine("social network: initialised (offline, no account)");

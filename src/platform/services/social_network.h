@@ -3,9 +3,9 @@
 // the log so a run shows that start-up reached it.
 namespace ch {
 
+// One per run: components reach it as scene().runtime().service<SocialNetwork>().
 class SocialNetwork {
  public:
-  static SocialNetwork& instance();
   void initialise();
   bool initialised() const { return initialised_; }
 

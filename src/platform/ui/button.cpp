@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/component_registry.h"
 #include "platform/core/fields.h"

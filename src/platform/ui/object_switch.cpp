@@ -1,5 +1,7 @@
 #include "platform/ui/object_switch.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "platform/anim/animation_library.h"
 #include "platform/anim/animation_system.h"

@@ -6,6 +6,7 @@
 #include "platform/assets/loader_mark.h"
 #include "platform/core/component.h"
 #include "platform/core/fields.h"
+#include "support/scenario.h"
 
 class LoaderProbe : public ch::Component {
   CH_COMPONENT(LoaderProbe)
@@ -28,3 +29,11 @@ class LoaderProbe : public ch::Component {
   std::vector<ch::SceneObject*> targets;
   std::vector<LoaderMark*> marks;
 };
+
+// The engine layer's types and the two loader test components: what the loader's fixture
+// scenes name.
+inline std::shared_ptr<ch::Runtime> loaderRuntime() {
+  auto runtime = ch::test::makeRuntime({}, true);
+  runtime->types().add<LoaderProbe>().add<LoaderMark>();
+  return runtime;
+}

@@ -10,6 +10,7 @@
 
 #include "platform/assets/asset_root.h"
 #include "platform/assets/loader_mark.h"
+#include "platform/assets/loader_probe.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/scene.h"
 
@@ -151,7 +152,7 @@ TEST_P(SceneLoadErrors, StopTheLoadWithAMessageNamingFileObjectAndField) {
   for (const File& f : c.prefabs) write(f.path, f.text);
   const int alive = LoaderMark::alive;
   try {
-    auto scene = ch::SceneLoader::load("scenes/case.json");
+    auto scene = ch::SceneLoader::load("scenes/case.json", loaderRuntime());
     FAIL() << c.name << ": loaded without error";
   } catch (const ch::SceneLoadError& e) {
     std::string msg = e.what();

@@ -11,6 +11,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "support/scenario.h"
 
 class OrderProbe : public ch::Component {
   CH_COMPONENT(OrderProbe)
@@ -39,7 +40,9 @@ namespace {
 TEST(SceneLoadOrder, ActivationThenStartThenFrameStepInHierarchyOrder) {
   ch::AssetRoot::set(CROWNHOLD_TEST_FIXTURES);
   OrderProbe::events.clear();
-  auto scene = ch::SceneLoader::load("scenes/lifecycle.json");
+  auto runtime = ch::test::makeRuntime({}, true);
+  runtime->types().add<OrderProbe>();
+  auto scene = ch::SceneLoader::load("scenes/lifecycle.json", runtime);
   ch::AssetRoot::reset();
 
   // Hierarchy order, depth first; A2 is inactive (with its child), B's first probe disabled.

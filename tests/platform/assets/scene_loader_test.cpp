@@ -23,6 +23,7 @@ void expectNear(const Vec3& got, const Vec3& want) {
 
 class SceneLoaderTest : public ::testing::Test {
  protected:
+  std::shared_ptr<ch::Runtime> runtime = loaderRuntime();
   void SetUp() override { ch::AssetRoot::set(CROWNHOLD_TEST_FIXTURES); }
   void TearDown() override { ch::AssetRoot::reset(); }
 
@@ -34,7 +35,7 @@ class SceneLoaderTest : public ::testing::Test {
 };
 
 TEST_F(SceneLoaderTest, BuildsHierarchyPlacementTagsLayersAndActiveFlags) {
-  auto scene = ch::SceneLoader::load("scenes/hierarchy.json");
+  auto scene = ch::SceneLoader::load("scenes/hierarchy.json", runtime);
   EXPECT_EQ(scene->sourceFile, "scenes/hierarchy.json");
   ASSERT_EQ(scene->roots().size(), 3u);
   EXPECT_EQ(scene->roots()[0]->name(), "World");
@@ -71,7 +72,7 @@ TEST_F(SceneLoaderTest, BuildsHierarchyPlacementTagsLayersAndActiveFlags) {
 }
 
 TEST_F(SceneLoaderTest, SetsEveryFieldKindAndResolvesReferencesByPath) {
-  auto scene = ch::SceneLoader::load("scenes/hierarchy.json");
+  auto scene = ch::SceneLoader::load("scenes/hierarchy.json", runtime);
   ch::SceneObject& probeObj = at(*scene, "Probe");
   auto* p = probeObj.getComponent<LoaderProbe>();
   ASSERT_NE(p, nullptr);
@@ -108,7 +109,7 @@ TEST_F(SceneLoaderTest, SetsEveryFieldKindAndResolvesReferencesByPath) {
 }
 
 TEST_F(SceneLoaderTest, PrefabInstancesTakeOverridesAndKeepRelativeReferencesPerInstance) {
-  auto scene = ch::SceneLoader::load("scenes/prefabs.json");
+  auto scene = ch::SceneLoader::load("scenes/prefabs.json", runtime);
   ch::SceneObject& forest = at(*scene, "Forest");
 
   // A plain instance: the prefab's values, its own references.
@@ -165,7 +166,7 @@ TEST_F(SceneLoaderTest, PrefabInstancesTakeOverridesAndKeepRelativeReferencesPer
 }
 
 TEST_F(SceneLoaderTest, InstantiatesAPrefabIntoARunningScene) {
-  auto scene = ch::SceneLoader::load("scenes/hierarchy.json");
+  auto scene = ch::SceneLoader::load("scenes/hierarchy.json", runtime);
   scene->runFrames(2);
   ch::SceneObject& world = at(*scene, "World");
   ch::SceneObject& tree = ch::SceneLoader::instantiate(*scene, "tree", &world, Vec3(10.f, 0.f, 0.f), ch::euler(0.f, 90.f, 0.f));
@@ -188,7 +189,7 @@ TEST_F(SceneLoaderTest, InstantiatesAPrefabIntoARunningScene) {
 }
 
 TEST_F(SceneLoaderTest, AFailedInstantiationLeavesNothingBehind) {
-  auto scene = ch::SceneLoader::load("scenes/hierarchy.json");
+  auto scene = ch::SceneLoader::load("scenes/hierarchy.json", runtime);
   const size_t objects = scene->objectCount();
   const size_t roots = scene->roots().size();
   const int marks = LoaderMark::alive;
@@ -211,7 +212,7 @@ TEST_F(SceneLoaderTest, AFailedInstantiationLeavesNothingBehind) {
 }
 
 TEST_F(SceneLoaderTest, KeepsTheSceneSettingsForSystems) {
-  auto scene = ch::SceneLoader::load("scenes/hierarchy.json");
+  auto scene = ch::SceneLoader::load("scenes/hierarchy.json", runtime);
   auto& s = scene->system<ch::SceneSettings>();
   EXPECT_EQ(s.file(), "scenes/hierarchy.json");
   EXPECT_TRUE(s.has("navigation/agentRadius"));
@@ -229,7 +230,7 @@ TEST_F(SceneLoaderTest, KeepsTheSceneSettingsForSystems) {
         << e.what();
   }
   // A scene without settings answers with the fallbacks.
-  auto plain = ch::SceneLoader::load("scenes/prefabs.json");
+  auto plain = ch::SceneLoader::load("scenes/prefabs.json", runtime);
   EXPECT_FLOAT_EQ(plain->system<ch::SceneSettings>().number("navigation/agentRadius", 0.5f), 0.5f);
 }
 
@@ -249,10 +250,10 @@ TEST_F(SceneLoaderTest, BuildListNamesScenesByIndex) {
           << e.what();
     }
   }
-  auto scene = ch::SceneLoader::loadIndex(1);
+  auto scene = ch::SceneLoader::loadIndex(1, runtime);
   EXPECT_EQ(scene->buildIndex, 1);
   EXPECT_EQ(scene->sourceFile, "scenes/prefabs.json");
-  EXPECT_THROW(ch::SceneLoader::loadIndex(3), ch::SceneLoadError);
+  EXPECT_THROW(ch::SceneLoader::loadIndex(3, runtime), ch::SceneLoadError);
 }
 
 TEST_F(SceneLoaderTest, FileNamesStayInsideTheAssetRoot) {
@@ -266,9 +267,9 @@ TEST_F(SceneLoaderTest, FileNamesStayInsideTheAssetRoot) {
   }
   EXPECT_EQ(ch::AssetRoot::resolve("scenes/./prefabs.json", "test"),
             std::filesystem::path(CROWNHOLD_TEST_FIXTURES).lexically_normal() / "scenes/prefabs.json");
-  EXPECT_THROW(ch::SceneLoader::load("../fixtures/scenes/prefabs.json"), ch::SceneLoadError);
+  EXPECT_THROW(ch::SceneLoader::load("../fixtures/scenes/prefabs.json", runtime), ch::SceneLoadError);
   // The caller (the command line) may name a scene anywhere by an absolute path.
-  auto scene = ch::SceneLoader::load(std::string(CROWNHOLD_TEST_FIXTURES) + "/scenes/prefabs.json");
+  auto scene = ch::SceneLoader::load(std::string(CROWNHOLD_TEST_FIXTURES) + "/scenes/prefabs.json", runtime);
   EXPECT_EQ(scene->sourceFile, "scenes/prefabs.json");
 }
 
@@ -277,7 +278,7 @@ TEST_F(SceneLoaderTest, TheGamesDefaultSceneLoadsFromTheBuildList) {
   ch::BuildList list = ch::BuildList::load();
   ASSERT_GE(list.count(), 1);
   EXPECT_EQ(list.scene(0), "scenes/meadow.json");  // the game starts in the meadow
-  auto scene = ch::SceneLoader::loadIndex(0);
+  auto scene = ch::SceneLoader::loadIndex(0, ch::test::makeRuntime());
   ASSERT_NE(scene->mainCamera(), nullptr);
   EXPECT_EQ(scene->mainCamera()->object().name(), "Main Camera");
   EXPECT_NE(scene->findPath("Ground"), nullptr);

@@ -5,22 +5,23 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
+#include "support/scenario.h"
 
 namespace {
-
-std::vector<std::string> g_log;
 
 // Records every notification it gets, Godot-test style, so tests can assert the order.
 class Recorder : public ch::Component {
   CH_COMPONENT(Recorder)
  public:
+  // Into the scenario's reports, which the test reads in order.
+  void note(std::string line) { scene().runtime().service<ch::test::Reports>().add(std::move(line)); }
   std::string label = "r";
   ch::SceneObject* activateOnFirstStep = nullptr;
   bool startZeroWaitOnStep = false;
-  void onActivation() override { g_log.push_back(label + ".activation"); }
-  void start() override { g_log.push_back(label + ".start"); }
+  void onActivation() override { note(label + ".activation"); }
+  void start() override { note(label + ".start"); }
   void frameStep() override {
-    g_log.push_back(label + ".frame");
+    note(label + ".frame");
     if (startZeroWaitOnStep) {
       startZeroWaitOnStep = false;
       startSequence("waitsNoTime");
@@ -30,32 +31,36 @@ class Recorder : public ch::Component {
       activateOnFirstStep = nullptr;
     }
   }
-  void lateFrameStep() override { g_log.push_back(label + ".late"); }
-  void onDeactivation() override { g_log.push_back(label + ".deactivation"); }
-  void ping() { g_log.push_back(label + ".ping@" + std::to_string(scene().frameCount())); }
-  void pong() { g_log.push_back(label + ".pong"); }
+  void lateFrameStep() override { note(label + ".late"); }
+  void onDeactivation() override { note(label + ".deactivation"); }
+  void ping() { note(label + ".ping@" + std::to_string(scene().frameCount())); }
+  void pong() { note(label + ".pong"); }
   void stopPings() {
-    g_log.push_back(label + ".stop");
+    note(label + ".stop");
     cancelInvoke("ping");
     invoke("pong", 0.f);
   }
 
   ch::Sequence waitsFrames() {
-    g_log.push_back(label + ".seq0@" + std::to_string(scene().frameCount()));
+    note(label + ".seq0@" + std::to_string(scene().frameCount()));
     co_await ch::nextFrame();
-    g_log.push_back(label + ".seq1@" + std::to_string(scene().frameCount()));
+    note(label + ".seq1@" + std::to_string(scene().frameCount()));
     co_await ch::nextFrame();
-    g_log.push_back(label + ".seq2@" + std::to_string(scene().frameCount()));
+    note(label + ".seq2@" + std::to_string(scene().frameCount()));
   }
   ch::Sequence waitsNoTime() {
     co_await ch::waitSeconds(0.f);
-    g_log.push_back(label + ".zero@" + std::to_string(scene().frameCount()));
+    note(label + ".zero@" + std::to_string(scene().frameCount()));
+  }
+  ch::Sequence endsAtOnce() {
+    note(label + ".once");
+    co_return;
   }
   ch::Sequence waitsSeconds() {
     co_await ch::waitSeconds(0.5f);
-    g_log.push_back(label + ".half@" + std::to_string(scene().frameCount()));
+    note(label + ".half@" + std::to_string(scene().frameCount()));
     co_await ch::waitSeconds(1.0f);
-    g_log.push_back(label + ".more@" + std::to_string(scene().frameCount()));
+    note(label + ".more@" + std::to_string(scene().frameCount()));
   }
 };
 
@@ -67,6 +72,7 @@ CH_REGISTER_COMPONENT(Recorder) {
   t.sequence("waitsFrames", &Recorder::waitsFrames);
   t.sequence("waitsSeconds", &Recorder::waitsSeconds);
   t.sequence("waitsNoTime", &Recorder::waitsNoTime);
+  t.sequence("endsAtOnce", &Recorder::endsAtOnce);
 }
 
 class Counter : public ch::Component {
@@ -83,13 +89,10 @@ CH_REGISTER_COMPONENT(Counter) {}
 
 class Lifecycle : public ::testing::Test {
  protected:
-  void SetUp() override { g_log.clear(); }
-  ch::Scene scene{7};
-  std::vector<std::string> take() {
-    auto out = g_log;
-    g_log.clear();
-    return out;
-  }
+  ch::test::Scenario run{ch::test::Scenario::Options{7, {}, true}};
+  ch::Scene& scene = run.scene();
+  const std::vector<std::string>& reported = run.reports().lines();
+  std::vector<std::string> take() { return run.reports().take(); }
 };
 
 using Log = std::vector<std::string>;
@@ -100,7 +103,7 @@ TEST_F(Lifecycle, ActivationComesBeforeStartAndStartBeforeFirstStep) {
   a->addComponent<Recorder>()->label = "a";
   auto* b = scene.createObject("B", a);
   b->addComponent<Recorder>()->label = "b";
-  EXPECT_TRUE(g_log.empty()) << "nothing is told while the scene is being built";
+  EXPECT_TRUE(reported.empty()) << "nothing is told while the scene is being built";
   scene.endBuild();
   EXPECT_EQ(take(), (Log{"a.activation", "b.activation"}));
   scene.step(1.0 / 60);
@@ -209,9 +212,9 @@ TEST_F(Lifecycle, DelayedCallDueTimes) {
   take();
   r->invoke("ping", 0.5f);  // due at t = 1/60 + 0.5, i.e. frame 31
   scene.runFrames(29);
-  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.ping@30"), 0);
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), "a.ping@30"), 0);
   scene.runFrames(1);
-  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.ping@31"), 1);
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), "a.ping@31"), 1);
 }
 
 TEST_F(Lifecycle, SequencesWaitFramesAndRunFirstStepAtOnce) {
@@ -276,6 +279,22 @@ TEST_F(Lifecycle, SequencesEndWhenObjectDeactivatedAndStopByName) {
   auto got = take();
   EXPECT_NE(std::find(got.begin(), got.end(), "a.seq2@122"), got.end());
   EXPECT_THROW(r->startSequence("nosuch"), std::invalid_argument);
+}
+
+TEST_F(Lifecycle, StartingASequenceSaysHowItCameOut) {
+  auto* a = scene.createObject("A");
+  auto* r = a->addComponent<Recorder>();
+  r->label = "a";
+  EXPECT_EQ(r->startSequence("waitsFrames"), ch::SequenceStart::Running);
+  EXPECT_EQ(r->startSequence("endsAtOnce"), ch::SequenceStart::Finished);
+  EXPECT_EQ(r->runningSequences(), 1);
+  a->setActive(false);
+  take();
+  EXPECT_EQ(r->startSequence("waitsFrames"), ch::SequenceStart::NotStarted);
+  EXPECT_EQ(r->startSequence(r->waitsFrames(), "made"), ch::SequenceStart::NotStarted);
+  EXPECT_EQ(r->runningSequences(), 0);
+  EXPECT_EQ(take(), Log{}) << "an inactive object runs no step of it";
+  EXPECT_THROW(r->startSequence("nosuch"), std::invalid_argument) << "an unknown name is bad data, even when inactive";
 }
 
 TEST_F(Lifecycle, PhysicsStepsFollowElapsedTime) {

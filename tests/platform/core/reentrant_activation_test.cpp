@@ -10,7 +10,6 @@
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
-#include "platform/core/tags.h"
 
 namespace {
 
@@ -104,8 +103,6 @@ TEST_F(ReentrantActivation, AChildHandlerSwitchingTheParentOffStopsTheParentsWal
 }
 
 TEST_F(ReentrantActivation, TheMainCameraFollowsActivationTagsAndRemoval) {
-  static const bool declared = ch::declareTag("MainCamera");
-  (void)declared;
   ch::SceneObject* first = scene.createObject("First");
   auto* a = first->addComponent<ch::Camera>();
   ch::SceneObject* second = scene.createObject("Second");

@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/fx/effect_library.h"
 #include "platform/fx/particle_effect.h"
+#include "support/scenario.h"
 
 class EffectFixture : public ::testing::Test {
  protected:
@@ -19,5 +20,6 @@ class EffectFixture : public ::testing::Test {
     e->setEffect(file);
     return e;
   }
-  ch::Scene scene;
+  ch::test::Scenario run{ch::test::Scenario::Options{1, {}, true}};
+  ch::Scene& scene = run.scene();
 };

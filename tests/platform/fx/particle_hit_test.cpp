@@ -7,7 +7,6 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/fx/effect_fixture.h"
-#include "platform/core/tags.h"
 #include "platform/fx/effect_library.h"
 #include "platform/fx/particle_effect.h"
 #include "platform/fx/particle_system.h"
@@ -17,8 +16,6 @@
 using namespace ch;
 
 namespace {
-
-const bool kCrossbowTag = declareTag("crossbow");
 
 // Writes down every particle hit it receives.
 class HitProbe : public Component {
@@ -52,6 +49,7 @@ class ParticleHitTest : public EffectFixture {
 };
 
 TEST_F(ParticleHitTest, BoltHitsABoxAndItsComponentsReceiveTheEffectWithItsTag) {
+  scene.declareTag("crossbow");
   SceneObject* box = boxAhead(10.f);
   SceneObject* shooter = scene.createObject("Shooter");
   ParticleEffect* bolt = effectAt("bolt", Vec3(0.f), shooter);

@@ -162,11 +162,11 @@ TEST(Navigation, SamplePositionFindsTheNearestMeshPointWithinRange) {
       {Vec3(15, 0, 0), 6.f, true},
       {Vec3(0, 0, 0), 1.f, false},     // inside the block's hole, 1.5 from its widened edge
       {Vec3(0, 0, 0), 2.f, true},
-      {Vec3(9, 0, 9), -1.f, false},    // a negative range finds nothing
   };
   for (const auto& c : cases) {
     auto p = w.nav().samplePosition(c.point, c.range);
     ASSERT_EQ(p.has_value(), c.found) << c.point.x << "," << c.point.y << "," << c.point.z << " range " << c.range;
+    EXPECT_EQ(p.status(), c.found ? QueryStatus::Found : QueryStatus::None);
     if (!p) continue;
     EXPECT_LE(distance(*p, c.point), c.range);
     EXPECT_NEAR(p->y, 0.f, 0.05f);
@@ -177,6 +177,31 @@ TEST(Navigation, SamplePositionFindsTheNearestMeshPointWithinRange) {
   }
   auto edge = w.nav().samplePosition(Vec3(15, 0, 0), 6.f);
   EXPECT_NEAR(edge->x, 9.5f, 0.31f);
+  // A range or point no caller may pass is bad data, not an empty answer.
+  EXPECT_THROW((void)w.nav().samplePosition(Vec3(9, 0, 9), -1.f), std::invalid_argument);
+  EXPECT_THROW((void)w.nav().samplePosition(Vec3(9, 0, 9), std::nanf("")), std::invalid_argument);
+  EXPECT_THROW((void)w.nav().samplePosition(Vec3(std::nanf(""), 0, 0), 1.f), std::invalid_argument);
+  EXPECT_THROW(w.nav().samplePosition(Vec3(30, 0, 0), 1.f).value(), std::logic_error) << "nothing to read";
+}
+
+TEST(Navigation, DestinationsAndWarpsSayWhereTheAgentGoes) {
+  NavWorld w(20.f);
+  w.bake();
+  NavAgent* a = w.agent("Walker", Vec3(0));
+  auto sent = a->setDestination(Vec3(5, 0.4f, 5));
+  ASSERT_EQ(sent.status(), QueryStatus::Found);
+  EXPECT_NEAR(sent->y, 0.f, 0.05f) << "the mesh point under the target";
+  EXPECT_TRUE(vecEqual(*sent, a->destination()));
+  auto far = a->setDestination(Vec3(100, 0, 0));
+  EXPECT_EQ(far.status(), QueryStatus::None);
+  EXPECT_TRUE(vecEqual(a->destination(), *sent)) << "the previous destination stays";
+  EXPECT_THROW(a->setDestination(Vec3(std::nanf(""), 0, 0)), std::invalid_argument);
+  w.scene.runFrames(1);
+  auto jumped = a->warp(Vec3(-4, 0, 2));
+  ASSERT_EQ(jumped.status(), QueryStatus::Found);
+  EXPECT_LT(flatDistance(a->object().position(), Vec3(-4, 0, 2)), 0.05f);
+  EXPECT_EQ(a->warp(Vec3(0, 0, 80)).status(), QueryStatus::None);
+  EXPECT_LT(flatDistance(a->object().position(), Vec3(-4, 0, 2)), 0.05f) << "a failed warp leaves the agent";
 }
 
 TEST(Navigation, FindPathAndRaycastRespectObstacles) {
@@ -383,7 +408,7 @@ TEST(Navigation, BadSettingsAndSurfaceDataNameWhatIsWrong) {
 TEST(Navigation, SceneWithoutGroundHasNoMeshAndAnswersNone) {
   Scene scene;
   Navigation& nav = scene.system<Navigation>();
-  nav.bake();
+  EXPECT_EQ(nav.bake(), Navigation::BakeStatus::Empty);
   EXPECT_FALSE(nav.hasMesh());
   EXPECT_FALSE(nav.samplePosition(Vec3(0), 100.f).has_value());
   EXPECT_EQ(nav.findPath(Vec3(0), Vec3(1, 0, 0)).status, Navigation::Path::Status::None);

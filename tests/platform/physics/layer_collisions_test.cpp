@@ -11,7 +11,8 @@
 namespace {
 
 TEST(LayerCollisions, IgnoredPairsReportNothingUntilTheRuleGoes) {
-  auto scene = ch::SceneLoader::load(std::string(CROWNHOLD_TEST_FIXTURES) + "/scenes/layer_collisions.json");
+  ch::test::Scenario run{ch::test::Scenario::Options{1, {}, true}};
+  ch::Scene* scene = &run.load(std::string(CROWNHOLD_TEST_FIXTURES) + "/scenes/layer_collisions.json");
   std::vector<Heard> heard;
   for (const char* name : {"Sight A", "Sight B", "Ground", "Hero"})
     scene->findPath(name)->addComponent<ContactRecorder>()->log = &heard;

@@ -1,6 +1,7 @@
 #pragma once
-// A small world built in code and stepped at the fixed step, with a recorder that logs every
-// contact and trigger report with the physics step it came in, so tests read as a story in time.
+// A small world built in code on a scenario of the engine layer alone, stepped at the fixed
+// step, with a recorder that logs every contact and trigger report with the physics step it
+// came in, so tests read as a story in time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/sphere_collider.h"
+#include "support/scenario.h"
 
 // One report as a component received it.
 struct Heard {
@@ -59,7 +61,8 @@ class Carrier : public ch::Component {
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  ch::Scene scene{7};
+  ch::test::Scenario run{ch::test::Scenario::Options{7, {}, true}};
+  ch::Scene& scene = run.scene();
   std::vector<Heard> heard;
 
   ch::PhysicsWorld& world() { return scene.system<ch::PhysicsWorld>(); }
@@ -78,11 +81,8 @@ class PhysicsTest : public ::testing::Test {
     g->addComponent<ch::GroundCollider>()->size = ch::Vec2(100.f, 100.f);
     return g;
   }
-  // Runs frames until the world has made `steps` more physics steps.
-  void steps(uint64_t n) {
-    const uint64_t until = world().stepCount() + n;
-    while (world().stepCount() < until) scene.step(0.02);
-  }
+  // Runs frames until the world has made `n` more physics steps.
+  void steps(uint64_t n) { run.physicsSteps(n); }
   std::vector<Heard> heardBy(const std::string& self) const {
     std::vector<Heard> out;
     for (const Heard& h : heard)

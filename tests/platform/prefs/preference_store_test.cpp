@@ -373,19 +373,6 @@ TEST_F(PreferenceStoreTest, StartNewRecordSetsTheOldOneAsideWithItsLatestValues)
   EXPECT_TRUE(fresh.problems().empty());
 }
 
-TEST_F(PreferenceStoreTest, CurrentStoreIsInMemoryUntilOneIsSet) {
-  PreferenceStore& fallback = PreferenceStore::current();
-  EXPECT_FALSE(fallback.persistent());
-  EXPECT_TRUE(fallback.filePath().empty());
-  {
-    PreferenceStore s(dir_.string());
-    PreferenceStore::setCurrent(&s);
-    EXPECT_EQ(&PreferenceStore::current(), &s);
-    EXPECT_EQ(s.filePath(), record().string());
-  }
-  EXPECT_EQ(&PreferenceStore::current(), &fallback) << "a destroyed store unsets itself";
-}
-
 TEST(PreferenceStoreDirectory, FollowsXdgDataHomeElseHome) {
   auto saved = [](const char* name) -> std::optional<std::string> {
     const char* v = std::getenv(name);
@@ -407,13 +394,6 @@ TEST(PreferenceStoreDirectory, FollowsXdgDataHomeElseHome) {
   EXPECT_EQ(PreferenceStore::defaultDirectory(), "/home/player/.local/share/crownhold");
   restore("XDG_DATA_HOME", xdg);
   restore("HOME", home);
-}
-
-TEST(PreferenceStoreExit, SignalOnlyRequestsTheExit) {
-  PreferenceStore::installExitFlush();
-  EXPECT_FALSE(PreferenceStore::exitRequested());
-  std::raise(SIGTERM);
-  EXPECT_TRUE(PreferenceStore::exitRequested());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // where it stands.
 #include <gtest/gtest.h>
 
+#include "support/scenario.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/pose_driver.h"
@@ -12,7 +13,7 @@ using namespace ch::test;
 
 TEST(Gallery, EveryModelPrefabLoadsWithMeshes) {
   for (const char* name : {"hero", "hero_mounted", "soldier", "enemy", "siege_machine", "tree", "rock", "house", "tower", "pad"}) {
-    Scene scene;
+    Scene scene{1, ch::test::makeRuntime()};
     SceneObject& o = SceneLoader::instantiate(scene, name);
     std::vector<MeshRenderer*> meshes;
     o.getComponentsInChildren<MeshRenderer>(meshes);
@@ -22,7 +23,7 @@ TEST(Gallery, EveryModelPrefabLoadsWithMeshes) {
 
 TEST(Gallery, EveryModelInTheGalleryIsDrawnWhereItStands) {
   CH_REQUIRE_DISPLAY();
-  auto scene = SceneLoader::load("scenes/gallery.json");
+  auto scene = SceneLoader::load("scenes/gallery.json", ch::test::makeRuntime());
   constexpr int kW = 640, kH = 360;
   GlRenderer r;
   r.create(kW, kH, "test", false);

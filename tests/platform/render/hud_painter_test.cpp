@@ -1,3 +1,4 @@
+#include "support/scenario.h"
 #include "platform/render/hud_painter.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ struct FixtureScene {
   std::unique_ptr<Scene> scene;
   FixtureScene() {
     AssetRoot::set(CROWNHOLD_TEST_FIXTURES);
-    scene = SceneLoader::load("scenes/render_box.json");
+    scene = SceneLoader::load("scenes/render_box.json", ch::test::makeRuntime({}, true));
     AssetRoot::reset();
     scene->screenWidth = kW;
     scene->screenHeight = kH;

@@ -1,12 +1,14 @@
 #include "platform/render/pose_driver.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/anim/animator.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/scene.h"
 #include "platform/render/render_fixture.h"
+#include "support/scenario.h"
 
 using namespace ch;
 using namespace ch::test;
@@ -15,7 +17,7 @@ namespace {
 
 // The real tree and hero prefabs with their animators, in an otherwise empty scene.
 struct Models {
-  Scene scene;
+  Scene scene{1, makeRuntime()};
   SceneObject& tree = SceneLoader::instantiate(scene, "tree", nullptr, Vec3(0.f), identityRotation());
   SceneObject& hero = SceneLoader::instantiate(scene, "hero", nullptr, Vec3(5.f, 0.f, 0.f), identityRotation());
   Models() { scene.step(1.0 / 60); }
@@ -23,12 +25,7 @@ struct Models {
   Animator& animator(SceneObject& o) { return *o.getComponent<Animator>(); }
 };
 
-void setPoses(Scene& scene, PoseDriver& d, const nlohmann::json& rules) {
-  std::vector<FieldContext::Fixup> fixups;
-  FieldContext ctx(scene, d.object(), fixups, d.object().path());
-  d.type().field("poses")->set(d, rules, ctx);
-  for (auto& f : fixups) f.run();
-}
+void setPoses(Scene& scene, PoseDriver& d, const nlohmann::json& rules) { setFields(scene, d, {{"poses", rules}}); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "support/scenario.h"
 
 namespace ch::test {
 
@@ -37,11 +38,9 @@ inline MeshRenderer* addMesh(SceneObject& o, MeshShape shape, const Vec3& size, 
 }
 
 inline Camera* addCamera(Scene& scene, const Vec3& position, const Vec3& lookAt) {
-  SceneObject* o = scene.createObject("Main Camera");
-  o->setTag("MainCamera");
-  o->setPosition(position);
-  o->lookAt(lookAt);
-  return o->addComponent<Camera>();
+  Camera* cam = addMainCamera(scene, position);
+  cam->object().lookAt(lookAt);
+  return cam;
 }
 
 inline Rgb pixelAt(const std::vector<unsigned char>& px, int width, int x, int y) {

@@ -100,8 +100,9 @@ TEST(Analytics, FailuresAreLoggedNotThrown) {
 TEST(SocialNetwork, InitialiseLeavesALogLine) {
   setLogEcho(false);
   clearLogHistory();
-  SocialNetwork::instance().initialise();
-  EXPECT_TRUE(SocialNetwork::instance().initialised());
+  SocialNetwork network;
+  network.initialise();
+  EXPECT_TRUE(network.initialised());
   ASSERT_FALSE(logHistory().empty());
   EXPECT_NE(logHistory().back().find("social network"), std::string::npos);
   setLogEcho(true);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/core/camera.h"
-#include "platform/core/tags.h"
 #include "platform/ui/image.h"
 #include "platform/ui/overlay_label.h"
 #include "platform/ui/text_label.h"

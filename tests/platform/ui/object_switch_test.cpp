@@ -7,13 +7,14 @@
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
 #include "platform/ui/object_switch.h"
+#include "support/scenario.h"
 
 namespace {
 
 std::string fixture(const char* name) { return std::string(CROWNHOLD_TEST_FIXTURES) + "/scenes/" + name; }
 
 TEST(ObjectSwitch, ShowsHidesAndTogglesComponents) {
-  auto scene = ch::SceneLoader::load(fixture("object_switch.json"));
+  auto scene = ch::SceneLoader::load(fixture("object_switch.json"), ch::test::makeRuntime());
   scene->step(1.0 / 60);
   ch::SceneObject* sw = scene->findPath("Switch");
   auto* cam = scene->findPath("Cam Holder")->getComponent<ch::Camera>();
@@ -36,7 +37,7 @@ TEST(ObjectSwitch, AnUnknownComponentStopsTheLoad) {
   std::ofstream(file) << R"({"objects": [{"name": "S", "components": [{"type": "ObjectSwitch", "fields":
       {"enable": [{"object": ".", "component": "joystickmovment"}]}}]}]})";
   try {
-    ch::SceneLoader::load(file.string());
+    ch::SceneLoader::load(file.string(), ch::test::makeRuntime());
     ADD_FAILURE() << "loaded";
   } catch (const std::exception& e) {
     std::string m = e.what();
