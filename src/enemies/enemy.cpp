@@ -83,7 +83,9 @@ void Enemy::contactBegin(const ContactInfo& c) {
 }
 
 void Enemy::triggerInside(const ContactInfo& c) {
-  if (!c.other) return;
+  // Locked or fallen, no report changes anything (lock() refuses, a captor must be free):
+  // in a melee this is nearly every report.
+  if (!c.other || closecombat || dead) return;
   if (c.otherHasTag(tags::Player) || c.otherHasTag(tags::Guard) || c.otherHasTag(tags::machine)) {
     lock(c.other);
   } else if (c.otherHasTag(tags::mage) && !closecombat && !dead && !mageon) {

@@ -48,13 +48,25 @@ class Component {
   virtual void onDeactivation() {}
 
   // ---- contacts between solid colliders ----
-  virtual void contactBegin(const ContactInfo&) {}
-  virtual void duringContact(const ContactInfo&) {}
-  virtual void contactEnd(const ContactInfo&) {}
+  // The defaults do nothing and mark the component as deaf to that report, so the physics
+  // world stops calling it: in a melee most components of a fighter get thousands a step.
+  virtual void contactBegin(const ContactInfo&) { deaf_ |= kDeafContactBegin; }
+  virtual void duringContact(const ContactInfo&) { deaf_ |= kDeafDuringContact; }
+  virtual void contactEnd(const ContactInfo&) { deaf_ |= kDeafContactEnd; }
   // ---- trigger volumes ----
-  virtual void triggerEnter(const ContactInfo&) {}
-  virtual void triggerInside(const ContactInfo&) {}
-  virtual void triggerLeave(const ContactInfo&) {}
+  virtual void triggerEnter(const ContactInfo&) { deaf_ |= kDeafTriggerEnter; }
+  virtual void triggerInside(const ContactInfo&) { deaf_ |= kDeafTriggerInside; }
+  virtual void triggerLeave(const ContactInfo&) { deaf_ |= kDeafTriggerLeave; }
+  // The reports (kDeaf... bits) this component is known to ignore.
+  enum : uint8_t {
+    kDeafContactBegin = 1,
+    kDeafDuringContact = 2,
+    kDeafContactEnd = 4,
+    kDeafTriggerEnter = 8,
+    kDeafTriggerInside = 16,
+    kDeafTriggerLeave = 32,
+  };
+  bool ignores(uint8_t report) const { return (deaf_ & report) != 0; }
   // ---- a particle of `effect`'s particle effect struck this object ----
   virtual void particleHit(SceneObject& effect) { (void)effect; }
 
@@ -90,6 +102,7 @@ class Component {
   bool started_ = false;
   bool pendingStart_ = false;
   int liveIndex_ = -1;
+  uint8_t deaf_ = 0;
 };
 
 // Held by the scene while it constructs a component, so that what the component's members

@@ -228,6 +228,69 @@ void triggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Bullet's dispatcher, knowing whose world it serves (for the near callback).
+struct PairDispatcher : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  void* owner = nullptr;
+};
+
+// Shapes whose overlap the world tests itself: a point or a segment with a radius.
+bool roundShape(const btCollisionShape* s) {
+  const int t = s->getShapeType();
+  return t == SPHERE_SHAPE_PROXYTYPE || t == CAPSULE_SHAPE_PROXYTYPE;
+}
+
+// The core of a sphere (a point) or a capsule (its axis) in world space, and its radius.
+struct RoundCore {
+  btVector3 a, b;
+  btScalar radius;
+};
+RoundCore roundCore(const btCollisionObject* o) {
+  const btCollisionShape* s = o->getCollisionShape();
+  const btTransform& t = o->getWorldTransform();
+  if (s->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const auto* sphere = static_cast<const btSphereShape*>(s);
+    return {t.getOrigin(), t.getOrigin(), sphere->getRadius()};
+  }
+  const auto* capsule = static_cast<const btCapsuleShape*>(s);
+  btVector3 half(0, 0, 0);
+  half[capsule->getUpAxis()] = capsule->getHalfHeight();
+  const btVector3 h = t.getBasis() * half;
+  return {t.getOrigin() - h, t.getOrigin() + h, capsule->getRadius()};
+}
+
+// Closest points of segments p1-q1 and p2-q2 (either may be a point).
+void closestOnSegments(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2, btVector3& c1,
+                       btVector3& c2) {
+  const btScalar eps = btScalar(1e-12);
+  const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  const btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+  btScalar s = 0, t = 0;
+  if (a <= eps && e <= eps) {
+    // two points
+  } else if (a <= eps) {
+    t = btClamped(f / e, btScalar(0), btScalar(1));
+  } else {
+    const btScalar c = d1.dot(r);
+    if (e <= eps) {
+      s = btClamped(-c / a, btScalar(0), btScalar(1));
+    } else {
+      const btScalar b = d1.dot(d2), denom = a * e - b * b;
+      s = denom > eps ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : btScalar(0);
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = btClamped(-c / a, btScalar(0), btScalar(1));
+      } else if (t > 1) {
+        t = 1;
+        s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+      }
+    }
+  }
+  c1 = p1 + d1 * s;
+  c2 = p2 + d2 * t;
+}
+
 struct PairKey {
   uint64_t low, high;
   bool operator==(const PairKey&) const = default;
@@ -272,7 +335,8 @@ struct PhysicsWorld::Impl {
     // Only moving things need their bounds refreshed each step; static ones are refreshed when moved.
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&filter);
-    dispatcher.setNearCallback(&triggerAwareNearCallback);
+    dispatcher.owner = this;
+    dispatcher.setNearCallback(&nearCallback);
     for (auto& m : layerMasks) m = kAllLayers;
   }
   ~Impl() {
@@ -285,7 +349,7 @@ struct PhysicsWorld::Impl {
   Scene& scene;
   PairFilter filter;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  PairDispatcher dispatcher{&config};
   IndexedPairCache pairCache;
   btDbvtBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
@@ -674,8 +738,36 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // A trigger pair of spheres and capsules needs no contact points, only whether they
+  // overlap: it is tested here, as Bullet decides it (the cores closer than the sum of the
+  // radii), and never gets a Bullet algorithm or manifold.  Every other pair goes to
+  // Bullet's narrowphase.
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!pair.m_algorithm && ((a->getUserIndex2() | b->getUserIndex2()) & kTrigger) && roundShape(a->getCollisionShape()) &&
+        roundShape(b->getCollisionShape())) {
+      static_cast<Impl*>(static_cast<PairDispatcher&>(dispatcher).owner)->testRound(a, b);
+      return;
+    }
+    triggerAwareNearCallback(pair, dispatcher, info);
+  }
+  void testRound(const btCollisionObject* o0, const btCollisionObject* o1) {
+    const RoundCore c0 = roundCore(o0), c1 = roundCore(o1);
+    btVector3 p0, p1;
+    closestOnSegments(c0.a, c0.b, c1.a, c1.b, p0, p1);
+    const btVector3 diff = p0 - p1;
+    const btScalar len = diff.length();
+    const btScalar depth = len - (c0.radius + c1.radius);
+    if (!(depth < kTriggerDepth)) return;
+    const btVector3 normalOnB = len > SIMD_EPSILON ? diff / len : btVector3(1, 0, 0);
+    btManifoldPoint p(p0 - normalOnB * c0.radius, p1 + normalOnB * c1.radius, normalOnB, depth);
+    p.m_positionWorldOnB = p1 + normalOnB * c1.radius;
+    p.m_index0 = p.m_index1 = -1;
+    addTouch(o0, o1, p);
+  }
+
   void collectTouches() {
-    touches.clear();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -698,13 +790,55 @@ struct PhysicsWorld::Impl {
       }
       if (deepest >= 0) addTouch(o0, o1, m->getContactPoint(deepest));
     }
-    // One touch per pair, the deepest point; in pair order.
-    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
-      return x.key == y.key ? x.depth < y.depth : x.key < y.key;
-    });
-    touches.erase(std::unique(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
-                  touches.end());
+    // One touch per pair, the deepest point; in pair order.  Sorted through a small record:
+    // the touches themselves are large and a melee has thousands.
+    order.clear();
+    uint64_t highest = 0;
+    for (size_t i = 0; i < touches.size(); ++i) {
+      order.push_back({touches[i].key, touches[i].depth, static_cast<uint32_t>(i)});
+      highest = std::max(highest, touches[i].key.high);  // the larger id of each pair
+    }
+    if (highest >> 32) {
+      std::sort(order.begin(), order.end(), [](const TouchOrder& x, const TouchOrder& y) {
+        return x.key == y.key ? (x.depth != y.depth ? x.depth < y.depth : x.index < y.index) : x.key < y.key;
+      });
+    } else {
+      radixSortByKey(highest);  // stable: equal keys keep their order of arrival
+    }
+    // Of the touches of one pair, the deepest (the first of equal depth).
+    sorted.clear();
+    for (size_t i = 0; i < order.size();) {
+      size_t best = i, j = i + 1;
+      for (; j < order.size() && order[j].key == order[i].key; ++j)
+        if (order[j].depth < order[best].depth) best = j;
+      sorted.push_back(touches[order[best].index]);
+      i = j;
+    }
+    touches.swap(sorted);
   }
+  struct TouchOrder {
+    PairKey key;
+    btScalar depth;
+    uint32_t index;
+  };
+  // Least-significant-digit radix sort of `order` by key, both ids below 2^32 (and at most
+  // `highest`), a byte a pass over as many bytes as the ids use.
+  void radixSortByKey(uint64_t highest) {
+    int bytes = 1;
+    while (bytes < 4 && (highest >> (8 * bytes))) ++bytes;
+    spare.resize(order.size());
+    for (int pass = 0; pass < 2 * bytes; ++pass) {
+      const bool lowPart = pass >= bytes;  // the high id is the less significant half
+      const int shift = 8 * (lowPart ? pass - bytes : pass);
+      size_t count[257] = {};
+      for (const TouchOrder& t : order) ++count[((lowPart ? t.key.low : t.key.high) >> shift & 0xff) + 1];
+      for (int d = 0; d < 256; ++d) count[d + 1] += count[d];
+      for (const TouchOrder& t : order) spare[count[(lowPart ? t.key.low : t.key.high) >> shift & 0xff]++] = t;
+      order.swap(spare);
+    }
+  }
+  std::vector<TouchOrder> order, spare;
+  std::vector<Touch> sorted;
   static bool usesCompound(const btCollisionObject* o) {
     return o->getUserIndex() == kOwnerBody && static_cast<const BodyEntry*>(o->getUserPointer())->usesCompound;
   }
@@ -768,10 +902,17 @@ struct PhysicsWorld::Impl {
     info.otherIsTrigger = other->trigger;
     info.point = r.point;
     info.normal = normal;
+    const uint8_t report = r.trigger ? (r.phase == Phase::Begin  ? Component::kDeafTriggerEnter
+                                        : r.phase == Phase::Stay ? Component::kDeafTriggerInside
+                                                                 : Component::kDeafTriggerLeave)
+                                     : (r.phase == Phase::Begin  ? Component::kDeafContactBegin
+                                        : r.phase == Phase::Stay ? Component::kDeafDuringContact
+                                                                 : Component::kDeafContactEnd);
     // By index: a handler may add components.
     for (size_t i = 0; i < obj.components().size(); ++i) {
-      if (!alive(r)) return;
       Component* c = obj.components()[i].get();
+      if (c->ignores(report)) continue;  // its handler is the empty default
+      if (!alive(r)) return;
       if (!obj.activeInHierarchy() || !c->isActiveAndEnabled()) continue;
       if (r.trigger) {
         if (r.phase == Phase::Begin) c->triggerEnter(info);
@@ -847,6 +988,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::physicsStep(float dt) {
   impl_->synchronize();
+  impl_->touches.clear();  // the near callback adds the trigger overlaps it tests itself
   impl_->world.stepSimulation(dt, 0, dt);
   ++steps_;
   impl_->pushOutCharacters();

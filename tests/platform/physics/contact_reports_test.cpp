@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/fields.h"
 #include "platform/physics/physics_fixture.h"
 
 using namespace ch;
@@ -245,6 +246,86 @@ TEST_F(PhysicsTest, ATriggerShownAroundABodyAtRestReportsIt) {
   EXPECT_EQ(onHero[1].kind, "inside");
   EXPECT_EQ(onHero[2].kind, "inside");
   EXPECT_EQ(heardBy("Pad").size(), 3u);
+}
+
+// Trigger overlaps of spheres and capsules are decided from their cores: a carried collider
+// of reach 0.5 meets a trigger sphere of radius 1 while the centres are closer than 1.5, the
+// same steps as the box above.
+enum class Round { Sphere, Capsule, LyingCapsule, TriggerSphere };
+
+class RoundTrigger : public PhysicsTest, public ::testing::WithParamInterface<Round> {};
+
+TEST_P(RoundTrigger, EntersAndLeavesWhenTheCoresAreWithinTheRadii) {
+  SceneObject* volume = make("Volume", Vec3(0.f));
+  auto* s = volume->addComponent<SphereCollider>();
+  s->radius = 1.f;
+  s->isTrigger = true;
+  record(volume);
+  SceneObject* mover = make("Mover", Vec3(-3.05f, 0.f, 0.f));
+  switch (GetParam()) {
+    case Round::Sphere:
+    case Round::TriggerSphere: {
+      auto* m = mover->addComponent<SphereCollider>();
+      m->radius = 0.5f;
+      m->isTrigger = GetParam() == Round::TriggerSphere;
+      break;
+    }
+    case Round::Capsule:
+    case Round::LyingCapsule: {
+      // Upright, its axis passes the volume's centre; lying along z, its middle does.
+      auto* m = mover->addComponent<CapsuleCollider>();
+      m->radius = 0.5f;
+      m->height = 3.f;
+      m->direction = GetParam() == Round::Capsule ? 1 : 2;
+      break;
+    }
+  }
+  mover->addComponent<Carrier>()->perStep = Vec3(0.1f, 0.f, 0.f);
+  record(mover);
+  steps(60);
+  for (const char* self : {"Volume", "Mover"}) {
+    SCOPED_TRACE(self);
+    std::vector<Heard> got = heardBy(self);
+    ASSERT_EQ(got.size(), 31u);
+    EXPECT_EQ(got.front().kind, "enter");
+    EXPECT_EQ(got.front().step, 16u);
+    EXPECT_EQ(got[1].kind, "inside");
+    EXPECT_EQ(got.back().kind, "leave");
+    EXPECT_EQ(got.back().step, 46u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RoundTrigger,
+                         ::testing::Values(Round::Sphere, Round::Capsule, Round::LyingCapsule, Round::TriggerSphere));
+
+// Counts only the leaving report; the others are the defaults.
+class LeaveCounter : public Component {
+  CH_COMPONENT(LeaveCounter)
+ public:
+  int leaves = 0;
+  void triggerLeave(const ContactInfo&) override { ++leaves; }
+};
+CH_REGISTER_COMPONENT(LeaveCounter) {}
+
+TEST_F(PhysicsTest, AComponentIgnoringSomeReportsStillGetsTheOnesItHandles) {
+  SceneObject* volume = make("Volume", Vec3(0.f));
+  auto* s = volume->addComponent<SphereCollider>();
+  s->radius = 1.f;
+  s->isTrigger = true;
+  auto* counter = volume->addComponent<LeaveCounter>();
+  record(volume);
+  SceneObject* mover = make("Mover", Vec3(-3.05f, 0.f, 0.f));
+  mover->addComponent<SphereCollider>()->radius = 0.5f;
+  auto* carrier = mover->addComponent<Carrier>();
+  carrier->perStep = Vec3(0.1f, 0.f, 0.f);
+  steps(60);
+  EXPECT_EQ(counter->leaves, 1);
+  EXPECT_EQ(heardBy("Volume").size(), 31u) << "the recorder beside it hears every report";
+  carrier->perStep = Vec3(-0.1f, 0.f, 0.f);  // back through the volume
+  steps(60);
+  EXPECT_EQ(counter->leaves, 2);
+  EXPECT_GT(heardBy("Volume").size(), 50u);
+  EXPECT_EQ(heardBy("Volume").back().kind, "leave");
 }
 
 }  // namespace
