@@ -19,6 +19,8 @@ trap 'rm -rf "$work"' EXIT
 pictures=(
   "gallery||--headless --scene scenes/gallery.json --frames 3"
   "meadow_chop||--headless --scene scenes/meadow.json --frames 275 --input tests/fixtures/input/meadow_chop.json"
+  "tutorial_arrow||--headless --frames 70 --input tests/fixtures/input/tutorial_arrow.json"
+  "tutorial_story||--headless --frames 160 --input tests/fixtures/input/tutorial_start.json"
   "kingdom_pad|coin 100|--headless --frames 125 --input tests/fixtures/input/kingdom_pad.json"
   "kingdom_built|coin 10000 wood 1000 rock 1000|--headless --frames 1080 --input tests/fixtures/input/kingdom_built.json"
   "kingdom_short|coin 30|--headless --frames 150 --input tests/fixtures/input/kingdom_short.json"
@@ -27,8 +29,11 @@ pictures=(
   "kingdom_edge||--headless --frames 400 --input tests/fixtures/input/kingdom_edge.json"
   "kingdom_overview|zone 1 house 1 barrack 1 coin 60 wood 20|--headless --frames 330 --input tests/fixtures/input/kingdom_overview.json"
   "kingdom_fight|zone 3|--headless --frames 1320 --input tests/fixtures/input/kingdom_fight.json"
+  "siege_outpost||--headless --scene scenes/siege.json --frames 650"
   "smithy|plup 1 coin 150|--headless --frames 40 --input tests/fixtures/input/smithy_sword.json"
+  "hud_portrait|plup 1 horse 1 mage 1 infantrynum 2 axeupg 1 bowupg 1 coin 500|--headless --frames 120 --width 720 --height 1280"
   "armoury||--headless --scene scenes/armoury.json --frames 3"
+  "kingdom_workers|woodworker 1|--headless --frames 260 --input tests/fixtures/input/kingdom_workers.json"
   "army_wave|zone 2 guardnum 3 infantrynum 3 archernum 2 cavalrynum 2|--headless --frames 1790 --input tests/fixtures/input/army_wave.json"
 )
 
