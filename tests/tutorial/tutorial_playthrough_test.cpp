@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -23,6 +24,11 @@
 #include <vector>
 
 #include "game/binary_run.h"
+#include "hero/cameramovement.h"
+#include "hero/joystickmovement.h"
+#include "support/scenario.h"
+#include "tutorial/tutplayer.h"
+#include "workers/woodcutter.h"
 
 namespace {
 
@@ -196,4 +202,51 @@ TEST_F(TutorialPlaythrough, AfterTheEndTheWoodcuttersBringLogsWhileTheHeroRests)
   EXPECT_TRUE(delivered) << "a woodcutter brought its logs home";
 }
 
+}  // namespace
+
+namespace {
+// The same script played in-process (the same scene, seed and frames, so the same play): what
+// the saved progress cannot show is read from the scene.  The welcome card stops the joystick
+// and Continue gives it back; paying the woodcutters' pad brings, 2 s later, a 3-second camera
+// show of the first raider; at the end the arrow goes 1 s later, the info button shows, and
+// the woodcutters are sent out 3 s later.
+TEST(TutorialReplay, WhatTheSceneShowsAtTheMilestones) {
+  ch::test::Scenario run(ch::test::Scenario::Options{1, "tutorial-replay", false});
+  run.load("scenes/meadow.json");
+  std::ifstream in(kScript);
+  run.pointer(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  auto tut = [&] { return run.store().getInt("tut"); };
+  auto frameOf = [&](const std::function<bool()>& done) {
+    EXPECT_TRUE(run.runUntil(done, 20000));
+    return run.scene().frameCount();
+  };
+  auto& joystick = run.component<joystickmovement>("Joystick Canvas/Base");
+  auto& welcome = run.at("Main Camera/HUD/Stories/Story Welcome");
+
+  frameOf([&] { return tut() == 1; });
+  EXPECT_TRUE(welcome.activeSelf());
+  EXPECT_FALSE(joystick.enabled());
+  frameOf([&] { return !welcome.activeSelf(); });
+  EXPECT_TRUE(joystick.enabled()) << "Continue gives the joystick back";
+
+  auto& rig = run.component<cameramovement>("Main Camera");
+  const uint64_t paid = frameOf([&] { return !run.at("Kingdom/Workers/Woodcutter Pad").activeSelf(); });
+  const uint64_t shown = frameOf([&] { return rig.show; });
+  EXPECT_EQ(tut(), 10);
+  EXPECT_NEAR(static_cast<double>(shown - paid), 120.0, 2.0) << "2 s after the pad is paid";
+  EXPECT_EQ(rig.showobj, &run.at("Kingdom/Tutorial/Raider 1"));
+  const uint64_t back = frameOf([&] { return !rig.show; });
+  EXPECT_NEAR(static_cast<double>(back - shown), 180.0, 2.0) << "a 3-second show";
+
+  const uint64_t end = frameOf([&] { return tut() == 20; });
+  EXPECT_EQ(run.store().getInt("woodworker"), 1);
+  EXPECT_TRUE(run.at("Main Camera/HUD/Info").activeSelf());
+  auto& arrow = *run.component<tutplayer>("Kingdom/Tutorial").tutarrow;
+  auto& cutter = run.component<woodcutter>("Kingdom/Workers/Woodcutter 1");
+  EXPECT_FALSE(cutter.gochop);
+  const uint64_t gone = frameOf([&] { return !arrow.activeSelf(); });
+  EXPECT_NEAR(static_cast<double>(gone - end), 60.0, 2.0) << "the arrow goes 1 s after the end";
+  const uint64_t working = frameOf([&] { return cutter.gochop; });
+  EXPECT_NEAR(static_cast<double>(working - end), 180.0, 2.0) << "the woodcutters set out 3 s after the end";
+}
 }  // namespace
