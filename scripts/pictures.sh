@@ -22,7 +22,7 @@ pictures=(
   "tutorial_arrow||--headless --frames 70 --input tests/fixtures/input/tutorial_arrow.json"
   "tutorial_story||--headless --frames 160 --input tests/fixtures/input/tutorial_start.json"
   "kingdom_pad|coin 100|--headless --frames 125 --input tests/fixtures/input/kingdom_pad.json"
-  "kingdom_built|coin 10000 wood 1000 rock 1000|--headless --frames 1080 --input tests/fixtures/input/kingdom_built.json"
+  "kingdom_built|coin 10000 wood 1000 rock 1000|--headless --frames 1330 --input tests/fixtures/input/kingdom_built.json"
   "kingdom_short|coin 30|--headless --frames 150 --input tests/fixtures/input/kingdom_short.json"
   "kingdom_portrait|coin 30|--headless --width 720 --height 1280 --frames 150 --input tests/fixtures/input/kingdom_short_portrait.json"
   "kingdom_levelup|coin 20 wood 10 currentXP 80|--headless --frames 230 --input tests/fixtures/input/kingdom_levelup.json"
