@@ -60,6 +60,8 @@ class machinePL : public combatant {
   void bothBool(const char* name, bool on);
   void showButtons(float heroDistance);
   void hideButtons();
+  // Whether the agent turns the machine along its way (off while locked: the aim turns it).
+  void steerFacing(bool on);
   ch::SceneObject* hint() const;
   bool hintDone_ = false;  // stop-following was pressed: the hint has done its work
 };

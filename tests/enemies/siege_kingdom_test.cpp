@@ -142,9 +142,7 @@ machinePL& followingCatapult(KingdomRun& k) {
   return m;
 }
 
-// Since the tiled navigation landed the led catapult's stones fall short of the outpost on this
-// route; the stage rules are covered by the test after it.
-TEST(SiegeKingdom, DISABLED_TheCatapultBattersTheFirstOutpostDownInSixStonesAndItStaysDown) {
+TEST(SiegeKingdom, TheCatapultBattersTheFirstOutpostDownInSixStonesAndItStaysDown) {
   KingdomRun k("siege-outpost");
   builtCatapult(k, 7);
   // A hero of the seventh zone has its sword and armour upgraded.
