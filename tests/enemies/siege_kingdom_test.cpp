@@ -116,84 +116,6 @@ TEST(SiegeKingdom, InZoneFiveTheFollowButtonShowsItsHintAndStopFollowingHidesIt)
   EXPECT_FALSE(walkBool(m.animator));
 }
 
-// Leads the catapult (following) to the hero's spot at (x, z): walks there in legs, waiting
-// for the machine to catch up after each.
-void leadCatapultTo(KingdomRun& k, machinePL& m, float x, float z) {
-  const ch::Vec3 from = k.hero().position();
-  for (int leg = 1; leg <= 4; ++leg) {
-    const float t = static_cast<float>(leg) / 4.f;
-    k.walkTo(from.x + (x - from.x) * t, from.z + (z - from.z) * t, 0.4f);
-    k.runUntil([&] { return m.closecombat || ch::distance(m.object().position(), k.hero().position()) < 3.2f; }, 60 * 8);
-    if (m.closecombat) return;
-  }
-}
-
-// A catapult following the hero, taken from its place by the follow button.  The hero goes
-// round the factory's west side at once, before the boat's raiders land, and taps the
-// button once the camera is back from the zone's show.
-machinePL& followingCatapult(KingdomRun& k) {
-  auto& m = k.component<machinePL>(kCatapult);
-  const ch::Vec3 at = m.object().position();
-  k.walkTo(at.x - 4.5f, k.hero().position().z, 0.4f);
-  k.walkTo(at.x - 4.f, at.z + 1.5f, 0.4f);  // clear of the rock beside it
-  settleCamera(k);
-  tapWhenShown(k, *m.followbtn, kCatapult + "/Buttons/Follow", m.follow);
-  EXPECT_TRUE(m.follow);
-  return m;
-}
-
-TEST(SiegeKingdom, TheCatapultBattersTheFirstOutpostDownInSixStonesAndItStaysDown) {
-  KingdomRun k("siege-outpost");
-  builtCatapult(k, 7);
-  // A hero of the seventh zone has its sword and armour upgraded.
-  k.store().setFloat("playerdmg", 2.f);
-  k.store().setInt("playerhp", 200);
-  k.store().setInt("mage", 1);  // the mage is rescued: its captors are gone
-  k.start();
-  // Only the outposts and their guards: the boat's raiders and the zone's waves would wreck
-  // the catapult before the hero has led it there, which is a fight of its own.
-  k.at("Kingdom/Boat").setActive(false);
-  k.at("Kingdom/Spawners").setActive(false);
-  auto& post = k.component<outpost>(camp(0) + "/Outpost");
-  ASSERT_TRUE(post.object().activeInHierarchy()) << "the seventh zone brings out the outposts";
-  EXPECT_TRUE(post.object().compareTag(combattags::outpost)) << "the first is open to the catapult";
-  auto& second = k.component<outpost>(camp(1) + "/Outpost");
-  EXPECT_FALSE(second.object().compareTag(combattags::outpost)) << "the second waits for the first to fall";
-
-  machinePL& m = followingCatapult(k);
-  const ch::Vec3 target = post.object().position();
-  // To the kingdom's southern edge, the outpost 8 units off.
-  leadCatapultTo(k, m, target.x - 2.5f, -14.3f);
-  // Its guards may come first; then it locks onto the outpost's volume.
-  ASSERT_TRUE(k.runUntil([&] { return m.closecombat && m.tempEnemy == &post.object(); }, 60 * 40))
-      << "it locks onto the outpost's volume";
-  // It keeps firing: five stones leave the outpost standing in its fifth stage.
-  ASSERT_TRUE(k.runUntil([&] { return post.outposthit >= 5; }, 60 * 30));
-  EXPECT_EQ(post.outposthit, 5);
-  EXPECT_EQ(post.animator->currentState(0), "outposthit5");
-  EXPECT_TRUE(post.object().activeSelf());
-  // The sixth brings it down a second later, counted.
-  ASSERT_TRUE(k.runUntil([&] { return post.outposthit >= 6; }, 60 * 10));
-  EXPECT_EQ(post.animator->currentState(0), "outposthit6");
-  EXPECT_TRUE(post.object().activeSelf());
-  EXPECT_EQ(k.store().getInt("outpost", 0), 0);
-  k.idle(62);
-  EXPECT_FALSE(post.object().activeSelf());
-  EXPECT_EQ(k.store().getInt("outpost", 0), 1);
-  k.idle(3);
-  EXPECT_NE(m.tempEnemy, &post.object()) << "a removed outpost frees the catapult";
-  EXPECT_TRUE(second.object().compareTag(combattags::outpost)) << "now the second is open";
-
-  k.restart();
-  EXPECT_FALSE(k.at(camp(0) + "/Outpost").activeSelf()) << "outpost 0 stays down";
-  EXPECT_FALSE(k.at(camp(0) + "/Guard 1").activeSelf()) << "with its guards";
-  EXPECT_FALSE(k.at(camp(0) + "/Guard 2").activeSelf());
-  for (int i : {1, 2}) {
-    EXPECT_TRUE(k.at(camp(i) + "/Outpost").activeInHierarchy()) << i;
-    EXPECT_TRUE(k.at(camp(i) + "/Guard 1").activeInHierarchy()) << i;
-  }
-}
-
 }  // namespace
 
 namespace {
@@ -321,7 +243,10 @@ TEST(SiegeKingdom, AnEnemyStruckByTheBallistaLosesItsDamageFromEveryLaterHit) {
 
 namespace {
 
-TEST(SiegeKingdom, SixStonesRemoveTheOpenOutpostFiveLeaveItInItsFifthStageAndItStaysDown) {
+// The stones' stage rules at their edges (six stones from a real catapult are watched in
+// siege_outpost_script_test.cpp): a stone at an outpost whose turn has not come leaves no mark,
+// and one landing in the last second before the removal changes nothing.
+TEST(SiegeKingdom, AStoneOutOfTurnOrInTheLastSecondLeavesNoMark) {
   KingdomRun k("siege-outpost-stages");
   k.store().setInt("zone", 7);
   k.start();
@@ -331,29 +256,17 @@ TEST(SiegeKingdom, SixStonesRemoveTheOpenOutpostFiveLeaveItInItsFifthStageAndItS
   ASSERT_FALSE(second.open());
   second.hit();
   EXPECT_EQ(second.outposthit, 0) << "out of turn a stone leaves no mark";
-  for (int i = 0; i < 5; ++i) post.hit();
-  k.idle(2);
-  EXPECT_EQ(post.animator->currentState(0), "outposthit5");
-  EXPECT_TRUE(post.object().activeSelf());
-  post.hit();
+  for (int i = 0; i < 6; ++i) post.hit();
   k.idle(2);
   EXPECT_EQ(post.animator->currentState(0), "outposthit6");
-  post.hit();  // a stone in its last second changes nothing
+  post.hit();  // a stone in its last second
+  EXPECT_EQ(post.animator->currentState(0), "outposthit6");
   k.idle(60);
   EXPECT_FALSE(post.object().activeSelf());
+  EXPECT_EQ(k.store().getInt("outpost", 0), 1) << "removed and counted once";
+  k.idle(120);
   EXPECT_EQ(k.store().getInt("outpost", 0), 1);
-  k.idle(2);
   EXPECT_TRUE(second.open()) << "now the second is open";
-
-  k.restart();
-  EXPECT_FALSE(k.at(camp(0) + "/Outpost").activeSelf()) << "outpost 0 stays down";
-  EXPECT_FALSE(k.at(camp(0) + "/Guard 1").activeSelf()) << "with its guards";
-  EXPECT_FALSE(k.at(camp(0) + "/Guard 2").activeSelf());
-  for (int i : {1, 2}) {
-    EXPECT_TRUE(k.at(camp(i) + "/Outpost").activeInHierarchy()) << i;
-    EXPECT_TRUE(k.at(camp(i) + "/Guard 1").activeInHierarchy()) << i;
-  }
-  EXPECT_EQ(k.store().getInt("outpost", 0), 1);
 }
 
 }  // namespace
