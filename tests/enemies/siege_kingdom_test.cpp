@@ -3,14 +3,12 @@
 // joystick and on the machines' buttons.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "building/kingdom_run.h"
 #include "combat/combattags.h"
 #include "enemies/enemy.h"
-#include "enemies/machine.h"
 #include "enemies/machinepl.h"
 #include "enemies/outpost.h"
 #include "enemies/tower.h"
@@ -156,58 +154,20 @@ TEST(SiegeKingdom, ATowerLocksOntoTheFirstEnemyAimsItsCrossbowAndShootsAtMostEve
   EXPECT_GT(t.shoot->hitsReported(), 0u) << "its bolts strike";
 }
 
-TEST(SiegeKingdom, ATowerWhoseHealthRunsOutCollapsesReopensItsPadAndIsRebuiltInPlace) {
-  KingdomRun k("siege-tower-fall");
-  k.store().setInt("horse", 1);
-  k.store().setInt("zone", 1);  // the first zone pad brings out the defence pads
-  k.store().setInt("tower1", 1);
-  k.store().setInt("coin", 400);
-  k.store().setInt("wood", 100);
-  k.store().setInt("rock", 100);
-  k.start();
-  auto& t = k.component<tower>(kTower0);
-  ch::SceneObject& pad = k.at("Kingdom/Siege and Defence/Defence Pads/Tower Pad 0");
-  const ch::Vec3 at = t.object().position();
-  // An enemy siege machine's shots: the tower remembers the machine and loses its dmg.
-  auto& siege = k.component<machine>("Kingdom/Spawners/Spawner 2/Group 2/Siege Machine 1");
-  t.machine = &siege;
-  int hits = 0;
-  while (!t.dead && hits < 100) {
-    t.damage();
-    ++hits;
-  }
-  EXPECT_EQ(hits, static_cast<int>(std::ceil(t.fhp / siege.dmg)));
-  EXPECT_TRUE(t.object().compareTag(combattags::Untagged));
-  EXPECT_TRUE(t.object().activeSelf()) << "the wreck stays";
-  EXPECT_EQ(k.store().getInt("tower1", 1), 0);
-  EXPECT_TRUE(pad.activeSelf()) << "its pad comes back";
-  EXPECT_TRUE(t.animator->enabled());
-  EXPECT_EQ(t.animator->currentState(0), "die");
-  t.damage();
-  EXPECT_EQ(k.store().getInt("tower1", 1), 0) << "a wreck takes no more hits";
-
-  // Paid again, the pad revives the tower where it stood.
-  const ch::Vec3 p = pad.position();
-  k.walkTo(p.x - 2.f, p.z + 3.f, 0.4f);
-  k.walkTo(p.x, p.z, 0.3f);
-  ASSERT_TRUE(k.runUntil([&] { return !t.dead; }, 60 * 20)) << "paying the pad revives the tower";
-  EXPECT_EQ(k.store().getInt("tower1", 0), 1);
-  EXPECT_EQ(t.hp, t.fhp);
-  EXPECT_TRUE(t.object().compareTag(combattags::Guard));
-  EXPECT_TRUE(ch::vecEqual(t.object().position(), at));
-}
-
+// Collapse and rebuilding from real blows are played in siege_script_test.cpp; here a tower
+// shown by a key other than exactly one payment is hacked down by the boat's raiders.
 TEST(SiegeKingdom, ATowerWhoseKeyIsNotOneBringsNoPadBackAtItsCollapse) {
   KingdomRun k("siege-tower-key");
-  k.store().setInt("zone", 1);
+  k.store().setInt("horse", 1);
+  k.store().setInt("zone", 3);
   k.store().setInt("tower1", 2);  // shown (key above needed), but not by exactly one payment
   k.start();
   auto& t = k.component<tower>(kTower0);
-  auto& siege = k.component<machine>("Kingdom/Spawners/Spawner 2/Group 2/Siege Machine 1");
-  t.machine = &siege;
-  for (int i = 0; i < 100 && !t.dead; ++i) t.damage();
-  ASSERT_TRUE(t.dead);
+  ASSERT_TRUE(t.object().activeInHierarchy());
+  ASSERT_TRUE(k.runUntil([&] { return t.dead; }, 60 * 60)) << "the raiders bring it down";
+  EXPECT_TRUE(t.object().compareTag(combattags::Untagged));
   EXPECT_EQ(k.store().getInt("tower1", 0), 2);
+  k.idle(5);
   EXPECT_FALSE(k.at("Kingdom/Siege and Defence/Defence Pads/Tower Pad 0").activeSelf());
 }
 
