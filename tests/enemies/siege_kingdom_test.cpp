@@ -18,6 +18,7 @@
 #include "platform/anim/animator.h"
 #include "platform/fx/particle_effect.h"
 #include "platform/nav/nav_agent.h"
+#include "progress/levelloader.h"
 
 namespace {
 
@@ -175,28 +176,52 @@ TEST(SiegeKingdom, ATowerWhoseKeyIsNotOneBringsNoPadBackAtItsCollapse) {
 
 namespace {
 
+// The hero, its crossbow upgraded, stands a little ahead of the built ballista with the bow in
+// hand (the smithy's bow button) while the first wave walks up: an enemy that a ballista bolt
+// has struck loses the ballista's dmg from every later hit through damage, the hero's own
+// bolts included, which would otherwise cost the hero's strength.
 TEST(SiegeKingdom, AnEnemyStruckByTheBallistaLosesItsDamageFromEveryLaterHit) {
   KingdomRun k("siege-ballista");
   k.store().setInt("horse", 1);
   k.store().setInt("ballista", 1);
+  k.store().setInt("bowupg", 1);
   k.store().setInt("zone", 2);
   k.start();
   auto& b = k.component<machinePL>("Kingdom/Siege and Defence/Ballista");
   ASSERT_TRUE(b.object().activeInHierarchy());
   ASSERT_FALSE(b.catapult);
+  const ch::Vec3 at = b.object().position();
+  k.walkTo(0.f, -9.f, 0.4f);  // round the mine
+  k.walkTo(at.x + 3.5f, at.z + 1.f, 0.4f);
+  ASSERT_TRUE(k.walkTo(at.x + 7.f, at.z + 0.5f, 0.4f));
+  tapElement(k.scene(), "Main Camera/HUD/Upgrade/Weapons/Bow Set");
+  auto& hero = k.component<Player>("Hero");
+  ASSERT_TRUE(hero.crossbow) << "the bow in hand";
+  LevelLoader saved(k.store());
+  saved.LoadplDMG();
+  ASSERT_NE(saved.playerdmg, b.dmg) << "the hero's bolts would cost something else";
+
   std::vector<Enemy*> wave;
   k.at("Kingdom/Spawners/Spawner 0").getComponentsInChildren<Enemy>(wave, true);
-  Enemy* struck = nullptr;
+  std::vector<float> hp;
+  for (Enemy* e : wave) hp.push_back(e->hp);
+  uint64_t bolts = hero.crossbowshoot->hitsReported(), ballista = b.shootp->hitsReported();
+  int struck = 0, laterByHero = 0;
   ASSERT_TRUE(k.runUntil([&] {
-    for (Enemy* e : wave)
-      if (e->machine == &b && !e->dead) struck = e;
-    return struck != nullptr;
-  }, 60 * 90)) << "a ballista bolt strikes an enemy of the first wave";
-  EXPECT_EQ(struck->hp, struck->fhp - b.dmg);
-  // Any later hit through damage costs the ballista's dmg, whoever deals it.
-  const float before = struck->hp;
-  struck->damage();
-  EXPECT_EQ(struck->hp, before - b.dmg);
+    const bool heroBolt = hero.crossbowshoot->hitsReported() != bolts, ballistaBolt = b.shootp->hitsReported() != ballista;
+    bolts = hero.crossbowshoot->hitsReported();
+    ballista = b.shootp->hitsReported();
+    for (size_t i = 0; i < wave.size(); ++i) {
+      Enemy* e = wave[i];
+      const float lost = hp[i] - e->hp;
+      hp[i] = e->hp;
+      if (lost <= 0.f || e->machine != &b) continue;  // untouched, revived, or never struck by it
+      EXPECT_FLOAT_EQ(lost, b.dmg) << e->object().path() << (heroBolt ? " by the hero's bolt" : "");
+      if (ballistaBolt) ++struck;
+      if (heroBolt && !ballistaBolt) ++laterByHero;
+    }
+    return struck > 0 && laterByHero > 0;
+  }, 60 * 90)) << "struck by the ballista " << struck << ", then by the hero's bolts " << laterByHero;
 }
 
 }  // namespace
