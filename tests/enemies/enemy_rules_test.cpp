@@ -177,3 +177,34 @@ TEST(EnemyRules, AHorseKeeperIsGoneOnceTheHorseIsWon) {
 }
 
 }  // namespace
+
+namespace {
+
+// Any enemy leaving a tower's volume frees the tower, even one it was not aiming at; the next
+// physics step locks onto the first enemy still reported inside.
+TEST(EnemyRules, AnyEnemyLeavingATowersVolumeFreesItAndItLocksAgainOnWhatIsLeft) {
+  Arena a;
+  ch::SceneObject* post = a.scene.createObject("Tower");
+  post->setTag(combattags::Guard);
+  post->setPosition(ch::Vec3(10.f, 0.f, 10.f));
+  auto* volume = post->addComponent<ch::SphereCollider>();
+  volume->isTrigger = true;
+  volume->radius = 5.f;
+  auto* t = post->addComponent<tower>();
+  Enemy* first = a.soldier("First", {.at = {10.f, 0.f, 13.f}, .guard = true, .sight = 0.5f});
+  Enemy* second = a.soldier("Second", {.at = {13.f, 0.f, 10.f}, .guard = true, .sight = 0.5f});
+  ASSERT_TRUE(a.runUntil([&] { return t->attack; }, 1.f));
+  Enemy* aimed = t->tempEnemy == &first->object() ? first : second;
+  Enemy* other = aimed == first ? second : first;
+  ASSERT_EQ(t->tempEnemy, &aimed->object());
+
+  other->object().setPosition(ch::Vec3(30.f, 0.f, 30.f));  // out of the volume
+  bool freed = false;
+  ASSERT_TRUE(a.runUntil([&] {
+    freed = freed || !t->attack;
+    return freed && t->attack;
+  }, 1.f)) << "freed " << freed;
+  EXPECT_EQ(t->tempEnemy, &aimed->object()) << "locked again on the one still inside";
+}
+
+}  // namespace

@@ -18,6 +18,8 @@
 #include "platform/anim/animator.h"
 #include "platform/fx/particle_effect.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/physics/sphere_collider.h"
+#include "combat/fighter.h"
 #include "progress/levelloader.h"
 
 namespace {
@@ -132,10 +134,19 @@ TEST(SiegeKingdom, ATowerLocksOntoTheFirstEnemyAimsItsCrossbowAndShootsAtMostEve
   EXPECT_FALSE(k.at("Kingdom/Siege and Defence/Defence Pads/Tower Pad 0").activeSelf());
   const ch::Quat rest = t.crossbow->rotation();
 
-  // The first wave walks from its camp to the hero past the tower.
+  // The first wave walks from its camp to the hero past the tower.  The tower's volume meets
+  // an enemy's colliders, its own wide volume included: the first enemy reported is within
+  // this much of the tower.
+  const float reach = t.object().getComponent<ch::SphereCollider>()->radius;
+  auto apart = [&](const ch::SceneObject& e) {
+    float r = 0.f;
+    for (auto* c : e.getComponents<ch::SphereCollider>()) r = std::max(r, c->radius);
+    return ch::distance(e.position(), t.object().position()) - reach - r;
+  };
   ASSERT_TRUE(k.runUntil([&] { return t.attack; }, 60 * 60)) << "an enemy comes within the tower's volume";
   ASSERT_NE(t.tempEnemy, nullptr);
   EXPECT_TRUE(t.tempEnemy->compareTag(combattags::Enemy));
+  EXPECT_LT(apart(*t.tempEnemy), 0.5f) << "the first enemy reported, at its volume";
   std::vector<float> shots;
   float last = t.shoottime;
   bool turned = false;
@@ -144,8 +155,11 @@ TEST(SiegeKingdom, ATowerLocksOntoTheFirstEnemyAimsItsCrossbowAndShootsAtMostEve
     if (t.shoottime != last) {
       last = t.shoottime;
       shots.push_back(last);
-      // A shot leaves only at a target beyond 2.5 units.
+      // A shot leaves only at a target beyond 2.5 units, once the crossbow is aimed within 10 degrees.
       EXPECT_TRUE(t.tempEnemy == nullptr || t.targetDistance() > tower::minRange) << t.targetDistance();
+      if (t.tempEnemy) {
+        EXPECT_LT(fighter::aimAngle(t.crossbow->forward(), t.tempEnemy->position() - t.crossbow->position()), fighter::aimDegrees);
+      }
     }
     return shots.size() >= 3;
   }, 60 * 40);
