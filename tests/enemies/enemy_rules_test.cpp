@@ -1,11 +1,13 @@
 // Enemy soldiers, spawners and siege machines in a small arena with real contacts, agents,
 // controllers and particle hits: the reach of strikes and bolts, the spawner's waiting and
-// revival in place, and the machine's aim and pay-out.
+// revival in place, the machine's aim and pay-out, a tower's release, and the player's machine
+// coming round to a target it locked onto on the move.
 #include <gtest/gtest.h>
 
 #include "combat/arena.h"
 #include "combat/fighter.h"
 #include "enemies/enemygen.h"
+#include "enemies/machinepl.h"
 #include "enemies/tower.h"
 
 namespace {
@@ -205,6 +207,53 @@ TEST(EnemyRules, AnyEnemyLeavingATowersVolumeFreesItAndItLocksAgainOnWhatIsLeft)
     return freed && t->attack;
   }, 1.f)) << "freed " << freed;
   EXPECT_EQ(t->tempEnemy, &aimed->object()) << "locked again on the one still inside";
+}
+
+}  // namespace
+
+namespace {
+
+// A player's machine locked while it still rolls after the hero comes round to its target:
+// its agent rolls it on until the aim holds but no longer turns it back along its way, so it
+// aims, halts and fires.  It stands after the release, turned by its agent again.
+TEST(EnemyRules, APlayersMachineLockedOnTheMoveComesRoundAimsAndHalts) {
+  Arena a;
+  ch::SceneObject* o = a.scene.createObject("Catapult");
+  o->setTag(combattags::machine);
+  o->setLayer(combatlayers::playerSide);
+  o->setPosition(ch::Vec3(0.f, 0.f, -10.f));
+  o->addComponent<ch::Animator>()->setController("siege_machine");
+  auto* agent = o->addComponent<ch::NavAgent>();
+  agent->speed = 2.6f;
+  agent->angularSpeed = 120.f;
+  o->addComponent<ch::BoxCollider>()->size = ch::Vec3(1.6f, 1.4f, 2.2f);
+  auto* sight = o->addComponent<ch::SphereCollider>();
+  sight->isTrigger = true;
+  sight->radius = 6.f;
+  auto* m = o->addComponent<machinePL>();
+  m->catapult = true;
+  m->hp = 30.f;
+  m->dmg = 4.f;
+  m->hpslider = a.bar(*o, "Bar");
+  m->animopt = a.scene.createObject("Crew", o)->addComponent<ch::Animator>();
+  m->animopt->setController("siege_crew");
+  a.scene.runFrames(1);
+  m->followon();
+  a.runSeconds(1.f);
+  ASSERT_FALSE(agent->isStopped()) << "rolling after the hero";
+
+  // An enemy standing off to its side, inside its volume.
+  Enemy* e = a.soldier("Raider", {.at = {6.f, 0.f, o->position().z + 1.f}, .hp = 100.f, .guard = true, .sight = 0.5f});
+  ASSERT_TRUE(a.runUntil([&] { return m->closecombat; }, 1.f));
+  ASSERT_TRUE(a.runUntil([&] { return m->animator->getBool("attack"); }, 1.f)) << "it comes round within a second";
+  EXPECT_LT(fighter::aimAngle(o->forward(), e->object().position() - o->position()), fighter::aimDegrees);
+  EXPECT_TRUE(agent->isStopped()) << "aimed, it halts";
+  EXPECT_FALSE(agent->updateRotation);
+
+  e->object().setActive(false);  // gone: released, it follows the hero again, turned by its agent
+  a.runSeconds(0.2f);
+  EXPECT_FALSE(m->closecombat);
+  EXPECT_TRUE(agent->updateRotation);
 }
 
 }  // namespace
