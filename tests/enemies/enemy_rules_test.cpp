@@ -7,7 +7,6 @@
 #include "combat/arena.h"
 #include "combat/fighter.h"
 #include "enemies/enemygen.h"
-#include "enemies/machinepl.h"
 #include "enemies/tower.h"
 
 namespace {
@@ -218,25 +217,9 @@ namespace {
 // aims, halts and fires.  It stands after the release, turned by its agent again.
 TEST(EnemyRules, APlayersMachineLockedOnTheMoveComesRoundAimsAndHalts) {
   Arena a;
-  ch::SceneObject* o = a.scene.createObject("Catapult");
-  o->setTag(combattags::machine);
-  o->setLayer(combatlayers::playerSide);
-  o->setPosition(ch::Vec3(0.f, 0.f, -10.f));
-  o->addComponent<ch::Animator>()->setController("siege_machine");
-  auto* agent = o->addComponent<ch::NavAgent>();
-  agent->speed = 2.6f;
-  agent->angularSpeed = 120.f;
-  o->addComponent<ch::BoxCollider>()->size = ch::Vec3(1.6f, 1.4f, 2.2f);
-  auto* sight = o->addComponent<ch::SphereCollider>();
-  sight->isTrigger = true;
-  sight->radius = 6.f;
-  auto* m = o->addComponent<machinePL>();
-  m->catapult = true;
-  m->hp = 30.f;
-  m->dmg = 4.f;
-  m->hpslider = a.bar(*o, "Bar");
-  m->animopt = a.scene.createObject("Crew", o)->addComponent<ch::Animator>();
-  m->animopt->setController("siege_crew");
+  machinePL* m = a.playerSiege("Catapult", ch::Vec3(0.f, 0.f, -10.f));
+  ch::SceneObject* o = &m->object();
+  ch::NavAgent* agent = o->getComponent<ch::NavAgent>();
   a.scene.runFrames(1);
   m->followon();
   a.runSeconds(1.f);
