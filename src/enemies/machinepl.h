@@ -6,7 +6,9 @@
 // An enemy soldier or an enemy outpost within its volume locks it: it turns to face the target
 // and fires through its attack clip once aimed within 10 degrees, the catapult a stone lobbed
 // in an arc ("catapult", the only weapon that brings outposts down), the ballista a bolt shot
-// flat ("ballista").  Each shot is pitched so that it comes down on the target.
+// flat ("ballista").  Each shot is pitched so that it comes down on the target.  While locked
+// only its aim turns it: its agent may roll it on until the aim holds, but does not steer its
+// facing.
 //
 // Enemy soldiers lock onto it ("machine"): their blows and bolts are its hits, each costing
 // the dmg of the enemy soldier it holds as target.  When its health runs out it stays as a
