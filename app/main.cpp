@@ -1,12 +1,28 @@
 // crownhold: the game's executable.  The runner does the work; the game tells it its saved keys.
 #include <string>
 
+#include <cstdio>
+
 #include "game_components.h"
+#include "hero/cameramovement.h"
 #include "platform/app/runner.h"
+#include "platform/core/camera.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/prefs/preference_store.h"
 #include "progress/levelloader.h"
+
+namespace {
+// Where the hero body stands, for whoever writes a pointer script against the kingdom.
+std::string heroAt(ch::Scene& scene) {
+  ch::Camera* cam = scene.mainCamera();
+  auto* rig = cam ? cam->object().getComponent<cameramovement>() : nullptr;
+  if (!rig || !rig->target) return "";
+  char text[64];
+  std::snprintf(text, sizeof text, " hero at %.2f, %.2f", rig->target->position().x, rig->target->position().z);
+  return text;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   ch::GameHooks hooks;
@@ -25,7 +41,7 @@ int main(int argc, char** argv) {
     rec.Loadfish();
     rec.Loadxplevel();
     return "coin " + std::to_string(rec.coin) + " wood " + std::to_string(rec.wood) + " stone " + std::to_string(rec.rock) +
-           " fish " + std::to_string(rec.fish) + " level " + std::to_string(rec.xplevel) +
+           " fish " + std::to_string(rec.fish) + " level " + std::to_string(rec.xplevel) + heroAt(scene) +
            (store.persistent() ? "" : " (progress kept in memory only)");
   };
   return ch::runMain(argc, argv, hooks);
