@@ -29,7 +29,7 @@ pictures=(
   "kingdom_edge||--headless --frames 400 --input tests/fixtures/input/kingdom_edge.json"
   "kingdom_overview|zone 1 house 1 barrack 1 coin 60 wood 20|--headless --frames 330 --input tests/fixtures/input/kingdom_overview.json"
   "kingdom_fight|zone 3|--headless --frames 1320 --input tests/fixtures/input/kingdom_fight.json"
-  "siege_outpost||--headless --scene scenes/siege.json --frames 650"
+  "siege_outpost|horse 1 factory 1 catapult 1 zone 7 mage 1 playerdmg 2.0 playerhp 200 outpost 1|--headless --frames 2405 --input tests/fixtures/input/siege_picture.json"
   "smithy|plup 1 coin 150|--headless --frames 40 --input tests/fixtures/input/smithy_sword.json"
   "hud_portrait|plup 1 horse 1 mage 1 infantrynum 2 axeupg 1 bowupg 1 coin 500|--headless --frames 120 --width 720 --height 1280"
   "armoury||--headless --scene scenes/armoury.json --frames 3"

@@ -108,6 +108,10 @@ void machinePL::unfollow() {
 void machinePL::triggerInside(const ContactInfo& c) {
   if (!c.other || !(c.otherHasTag(tags::Enemy) || c.otherHasTag(tags::outpost))) return;
   if (!lock(c.other)) return;
+  // Locked, the machine faces its target: the agent may still roll it on until the aim holds,
+  // but must not turn it back along its way, or a machine locked while following the hero
+  // would never come round to the target.
+  steerFacing(false);
   bothBool("walk", false);
   hideButtons();
 }
@@ -117,7 +121,14 @@ void machinePL::triggerLeave(const ContactInfo& c) {
   if (c.otherHasTag(tags::Enemy) || c.otherHasTag(tags::outpost)) offenemy();
 }
 
-void machinePL::offenemy() { combatant::offenemy(); }
+void machinePL::offenemy() {
+  combatant::offenemy();
+  steerFacing(true);
+}
+
+void machinePL::steerFacing(bool on) {
+  if (agent) agent->updateRotation = on;
+}
 
 void machinePL::shoot() {
   if (!shootp) return;
@@ -171,5 +182,6 @@ void machinePL::backfromdeath() {
   bothBool("die", false);
   setAttack(false);
   revive(tags::machine, "idle");
+  steerFacing(true);
   if (animopt) animopt->play("idle");
 }

@@ -6,7 +6,9 @@
 // An enemy soldier or an enemy outpost within its volume locks it: it turns to face the target
 // and fires through its attack clip once aimed within 10 degrees, the catapult a stone lobbed
 // in an arc ("catapult", the only weapon that brings outposts down), the ballista a bolt shot
-// flat ("ballista").  Each shot is pitched so that it comes down on the target.
+// flat ("ballista").  Each shot is pitched so that it comes down on the target.  While locked
+// only its aim turns it: its agent may roll it on until the aim holds, but does not steer its
+// facing.
 //
 // Enemy soldiers lock onto it ("machine"): their blows and bolts are its hits, each costing
 // the dmg of the enemy soldier it holds as target.  When its health runs out it stays as a
@@ -60,6 +62,8 @@ class machinePL : public combatant {
   void bothBool(const char* name, bool on);
   void showButtons(float heroDistance);
   void hideButtons();
+  // Whether the agent turns the machine along its way (off while locked: the aim turns it).
+  void steerFacing(bool on);
   ch::SceneObject* hint() const;
   bool hintDone_ = false;  // stop-following was pressed: the hint has done its work
 };

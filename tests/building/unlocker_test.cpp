@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "building/kingdom_run.h"
 #include "building/unlocker.h"
 #include "building/unlockmove.h"
 #include "economy/boatdrop.h"
 #include "platform/core/camera.h"
+#include "platform/physics/box_collider.h"
 
 namespace {
 
@@ -241,3 +243,32 @@ TEST(PaymentFlight, TokensComeBackToWhereTheHeroIsWhenTheyReachThePad) {
 }
 
 }  // namespace
+
+// Two pads whose trigger volumes overlap take payment together from a hero standing in both,
+// so neither finishes while both drain the purse: every pad in the kingdom, shown yet or not,
+// has ground of its own.
+TEST(KingdomPads, NoTwoPadsReachTheSameGround) {
+  KingdomRun k("pads-apart");
+  k.start();
+  struct Area {
+    std::string path;
+    float x0, x1, z0, z1;
+  };
+  std::vector<Area> areas;
+  k.scene().forEachObject([&](ch::SceneObject& o) {
+    if (!o.getComponent<unlocker>()) return;
+    auto* box = o.getComponent<ch::BoxCollider>();
+    ASSERT_NE(box, nullptr) << o.path();
+    const ch::Vec3 c = o.position() + box->center;
+    const float hx = box->size.x / 2, hz = box->size.z / 2;
+    areas.push_back({o.path(), c.x - hx, c.x + hx, c.z - hz, c.z + hz});
+  });
+  ASSERT_GE(areas.size(), 10u);
+  for (size_t i = 0; i < areas.size(); ++i)
+    for (size_t j = i + 1; j < areas.size(); ++j) {
+      const Area& a = areas[i];
+      const Area& b = areas[j];
+      const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.z1 <= b.z0 || b.z1 <= a.z0;
+      EXPECT_TRUE(apart) << a.path << " and " << b.path;
+    }
+}

@@ -13,6 +13,7 @@
 #include "economy/coindrop.h"
 #include "enemies/enemy.h"
 #include "enemies/machine.h"
+#include "enemies/machinepl.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
 #include "platform/anim/animator.h"
@@ -127,16 +128,7 @@ class Arena {
 
   machine* siege(const std::string& name, const ch::Vec3& at, float hp = 4.f, float dmg = 3.f, int coinCount = 3,
                  ch::SceneObject* parent = nullptr) {
-    ch::SceneObject* o = scene.createObject(name, parent);
-    o->setTag(combattags::machineE);
-    o->setLayer(combatlayers::enemies);
-    o->setLocalPosition(at);
-    o->addComponent<ch::Animator>()->setController("siege_machine");
-    o->addComponent<ch::NavAgent>()->speed = 1.f;
-    o->addComponent<ch::BoxCollider>()->size = ch::Vec3(1.6f, 1.2f, 2.f);
-    auto* sight = o->addComponent<ch::SphereCollider>();
-    sight->isTrigger = true;
-    sight->radius = 7.f;
+    ch::SceneObject* o = machineBody(name, combattags::machineE, combatlayers::enemies, at, 1.f, 7.f, parent);
     machine* m = o->addComponent<machine>();
     m->hp = hp;
     m->dmg = dmg;
@@ -148,6 +140,39 @@ class Arena {
     m->shootp->object().setTag(combattags::ballista);
     m->coins = coins(*o, coinCount);
     return m;
+  }
+
+  // A player's catapult (or ballista) with its crew's controller and bar; the agent rolls at
+  // `speed` and turns at the prefab's 120 degrees a second.
+  machinePL* playerSiege(const std::string& name, const ch::Vec3& at, bool catapult = true, float speed = 2.6f,
+                         float sight = 6.f) {
+    ch::SceneObject* o = machineBody(name, combattags::machine, combatlayers::playerSide, at, speed, sight, nullptr);
+    auto* m = o->addComponent<machinePL>();
+    m->catapult = catapult;
+    m->hp = 30.f;
+    m->dmg = 4.f;
+    m->hpslider = bar(*o, "Bar");
+    m->animopt = scene.createObject("Crew", o)->addComponent<ch::Animator>();
+    m->animopt->setController("siege_crew");
+    return m;
+  }
+
+  // A siege machine's body: its controller, agent, box and trigger volume.
+  ch::SceneObject* machineBody(const std::string& name, const char* tag, int layer, const ch::Vec3& at, float speed, float sight,
+                               ch::SceneObject* parent) {
+    ch::SceneObject* o = scene.createObject(name, parent);
+    o->setTag(tag);
+    o->setLayer(layer);
+    o->setLocalPosition(at);
+    o->addComponent<ch::Animator>()->setController("siege_machine");
+    auto* agent = o->addComponent<ch::NavAgent>();
+    agent->speed = speed;
+    agent->angularSpeed = 120.f;
+    o->addComponent<ch::BoxCollider>()->size = ch::Vec3(1.6f, 1.2f, 2.f);
+    auto* volume = o->addComponent<ch::SphereCollider>();
+    volume->isTrigger = true;
+    volume->radius = sight;
+    return o;
   }
 
   ch::ParticleEffect* effect(ch::SceneObject& owner, const std::string& name, const std::string& file,

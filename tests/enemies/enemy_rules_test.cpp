@@ -1,6 +1,7 @@
 // Enemy soldiers, spawners and siege machines in a small arena with real contacts, agents,
 // controllers and particle hits: the reach of strikes and bolts, the spawner's waiting and
-// revival in place, and the machine's aim and pay-out.
+// revival in place, the machine's aim and pay-out, a tower's release, and the player's machine
+// coming round to a target it locked onto on the move.
 #include <gtest/gtest.h>
 
 #include "combat/arena.h"
@@ -174,6 +175,68 @@ TEST(EnemyRules, AHorseKeeperIsGoneOnceTheHorseIsWon) {
     e->object().setActive(true);
     EXPECT_EQ(e->object().activeSelf(), c.stays) << c.where;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Any enemy leaving a tower's volume frees the tower, even one it was not aiming at; the next
+// physics step locks onto the first enemy still reported inside.
+TEST(EnemyRules, AnyEnemyLeavingATowersVolumeFreesItAndItLocksAgainOnWhatIsLeft) {
+  Arena a;
+  ch::SceneObject* post = a.scene.createObject("Tower");
+  post->setTag(combattags::Guard);
+  post->setPosition(ch::Vec3(10.f, 0.f, 10.f));
+  auto* volume = post->addComponent<ch::SphereCollider>();
+  volume->isTrigger = true;
+  volume->radius = 5.f;
+  auto* t = post->addComponent<tower>();
+  Enemy* first = a.soldier("First", {.at = {10.f, 0.f, 13.f}, .guard = true, .sight = 0.5f});
+  Enemy* second = a.soldier("Second", {.at = {13.f, 0.f, 10.f}, .guard = true, .sight = 0.5f});
+  ASSERT_TRUE(a.runUntil([&] { return t->attack; }, 1.f));
+  Enemy* aimed = t->tempEnemy == &first->object() ? first : second;
+  Enemy* other = aimed == first ? second : first;
+  ASSERT_EQ(t->tempEnemy, &aimed->object());
+
+  other->object().setPosition(ch::Vec3(30.f, 0.f, 30.f));  // out of the volume
+  bool freed = false;
+  ASSERT_TRUE(a.runUntil([&] {
+    freed = freed || !t->attack;
+    return freed && t->attack;
+  }, 1.f)) << "freed " << freed;
+  EXPECT_EQ(t->tempEnemy, &aimed->object()) << "locked again on the one still inside";
+}
+
+}  // namespace
+
+namespace {
+
+// A player's machine locked while it still rolls after the hero comes round to its target:
+// its agent rolls it on until the aim holds but no longer turns it back along its way, so it
+// aims, halts and fires.  It stands after the release, turned by its agent again.
+TEST(EnemyRules, APlayersMachineLockedOnTheMoveComesRoundAimsAndHalts) {
+  Arena a;
+  machinePL* m = a.playerSiege("Catapult", ch::Vec3(0.f, 0.f, -10.f));
+  ch::SceneObject* o = &m->object();
+  ch::NavAgent* agent = o->getComponent<ch::NavAgent>();
+  a.scene.runFrames(1);
+  m->followon();
+  a.runSeconds(1.f);
+  ASSERT_FALSE(agent->isStopped()) << "rolling after the hero";
+
+  // An enemy standing off to its side, inside its volume.
+  Enemy* e = a.soldier("Raider", {.at = {6.f, 0.f, o->position().z + 1.f}, .hp = 100.f, .guard = true, .sight = 0.5f});
+  ASSERT_TRUE(a.runUntil([&] { return m->closecombat; }, 1.f));
+  ASSERT_TRUE(a.runUntil([&] { return m->animator->getBool("attack"); }, 1.f)) << "it comes round within a second";
+  EXPECT_LT(fighter::aimAngle(o->forward(), e->object().position() - o->position()), fighter::aimDegrees);
+  EXPECT_TRUE(agent->isStopped()) << "aimed, it halts";
+  EXPECT_FALSE(agent->updateRotation);
+
+  e->object().setActive(false);  // gone: released, it follows the hero again, turned by its agent
+  a.runSeconds(0.2f);
+  EXPECT_FALSE(m->closecombat);
+  EXPECT_TRUE(agent->updateRotation);
 }
 
 }  // namespace

@@ -3,14 +3,12 @@
 // joystick and on the machines' buttons.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "building/kingdom_run.h"
 #include "combat/combattags.h"
 #include "enemies/enemy.h"
-#include "enemies/machine.h"
 #include "enemies/machinepl.h"
 #include "enemies/outpost.h"
 #include "enemies/tower.h"
@@ -20,6 +18,9 @@
 #include "platform/anim/animator.h"
 #include "platform/fx/particle_effect.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/physics/sphere_collider.h"
+#include "combat/fighter.h"
+#include "progress/levelloader.h"
 
 namespace {
 
@@ -97,9 +98,19 @@ TEST(SiegeKingdom, InZoneFiveTheFollowButtonShowsItsHintAndStopFollowingHidesIt)
   auto& m = k.component<machinePL>(kCatapult);
   const ch::Vec3 at = m.object().position();
   ASSERT_TRUE(k.walkTo(at.x - 3.5f, at.z + 1.f, 0.4f));
-  // Raiders from the boat come first; the catapult deals with them, then offers to follow.
-  ASSERT_TRUE(k.runUntil([&] { return m.followbtn->activeSelf(); }, 60 * 60)) << m.closecombat << " " << (m.tempEnemy ? m.tempEnemy->path() : "") << " "
-                                         << ch::distance(m.object().position(), k.hero().position());
+  // Raiders from the boat come first; the catapult deals with them, buttons hidden while it
+  // is locked, then offers to follow.
+  int lockedFrames = 0;
+  ASSERT_TRUE(k.runUntil([&] {
+    if (m.closecombat) {
+      ++lockedFrames;
+      EXPECT_FALSE(m.followbtn->activeSelf()) << "no follow button while locked";
+      EXPECT_FALSE(m.unfollowbtn->activeSelf());
+    }
+    return m.followbtn->activeSelf();
+  }, 60 * 60)) << m.closecombat << " " << (m.tempEnemy ? m.tempEnemy->path() : "") << " "
+               << ch::distance(m.object().position(), k.hero().position());
+  EXPECT_GT(lockedFrames, 0) << "the raiders kept it busy first";
   ch::SceneObject* hint = m.followbtn->child(0);
 
   EXPECT_TRUE(hint->activeSelf()) << "zone 5 shows the hint";
@@ -114,86 +125,6 @@ TEST(SiegeKingdom, InZoneFiveTheFollowButtonShowsItsHintAndStopFollowingHidesIt)
   EXPECT_FALSE(m.follow);
   EXPECT_FALSE(hint->activeSelf()) << "stop-following hides the hint";
   EXPECT_FALSE(walkBool(m.animator));
-}
-
-// Leads the catapult (following) to the hero's spot at (x, z): walks there in legs, waiting
-// for the machine to catch up after each.
-void leadCatapultTo(KingdomRun& k, machinePL& m, float x, float z) {
-  const ch::Vec3 from = k.hero().position();
-  for (int leg = 1; leg <= 4; ++leg) {
-    const float t = static_cast<float>(leg) / 4.f;
-    k.walkTo(from.x + (x - from.x) * t, from.z + (z - from.z) * t, 0.4f);
-    k.runUntil([&] { return m.closecombat || ch::distance(m.object().position(), k.hero().position()) < 3.2f; }, 60 * 8);
-    if (m.closecombat) return;
-  }
-}
-
-// A catapult following the hero, taken from its place by the follow button.  The hero goes
-// round the factory's west side at once, before the boat's raiders land, and taps the
-// button once the camera is back from the zone's show.
-machinePL& followingCatapult(KingdomRun& k) {
-  auto& m = k.component<machinePL>(kCatapult);
-  const ch::Vec3 at = m.object().position();
-  k.walkTo(at.x - 4.5f, k.hero().position().z, 0.4f);
-  k.walkTo(at.x - 4.f, at.z + 1.5f, 0.4f);  // clear of the rock beside it
-  settleCamera(k);
-  tapWhenShown(k, *m.followbtn, kCatapult + "/Buttons/Follow", m.follow);
-  EXPECT_TRUE(m.follow);
-  return m;
-}
-
-// Since the tiled navigation landed the led catapult's stones fall short of the outpost on this
-// route; the stage rules are covered by the test after it.
-TEST(SiegeKingdom, DISABLED_TheCatapultBattersTheFirstOutpostDownInSixStonesAndItStaysDown) {
-  KingdomRun k("siege-outpost");
-  builtCatapult(k, 7);
-  // A hero of the seventh zone has its sword and armour upgraded.
-  k.store().setFloat("playerdmg", 2.f);
-  k.store().setInt("playerhp", 200);
-  k.store().setInt("mage", 1);  // the mage is rescued: its captors are gone
-  k.start();
-  // Only the outposts and their guards: the boat's raiders and the zone's waves would wreck
-  // the catapult before the hero has led it there, which is a fight of its own.
-  k.at("Kingdom/Boat").setActive(false);
-  k.at("Kingdom/Spawners").setActive(false);
-  auto& post = k.component<outpost>(camp(0) + "/Outpost");
-  ASSERT_TRUE(post.object().activeInHierarchy()) << "the seventh zone brings out the outposts";
-  EXPECT_TRUE(post.object().compareTag(combattags::outpost)) << "the first is open to the catapult";
-  auto& second = k.component<outpost>(camp(1) + "/Outpost");
-  EXPECT_FALSE(second.object().compareTag(combattags::outpost)) << "the second waits for the first to fall";
-
-  machinePL& m = followingCatapult(k);
-  const ch::Vec3 target = post.object().position();
-  // To the kingdom's southern edge, the outpost 8 units off.
-  leadCatapultTo(k, m, target.x - 2.5f, -14.3f);
-  // Its guards may come first; then it locks onto the outpost's volume.
-  ASSERT_TRUE(k.runUntil([&] { return m.closecombat && m.tempEnemy == &post.object(); }, 60 * 40))
-      << "it locks onto the outpost's volume";
-  // It keeps firing: five stones leave the outpost standing in its fifth stage.
-  ASSERT_TRUE(k.runUntil([&] { return post.outposthit >= 5; }, 60 * 30));
-  EXPECT_EQ(post.outposthit, 5);
-  EXPECT_EQ(post.animator->currentState(0), "outposthit5");
-  EXPECT_TRUE(post.object().activeSelf());
-  // The sixth brings it down a second later, counted.
-  ASSERT_TRUE(k.runUntil([&] { return post.outposthit >= 6; }, 60 * 10));
-  EXPECT_EQ(post.animator->currentState(0), "outposthit6");
-  EXPECT_TRUE(post.object().activeSelf());
-  EXPECT_EQ(k.store().getInt("outpost", 0), 0);
-  k.idle(62);
-  EXPECT_FALSE(post.object().activeSelf());
-  EXPECT_EQ(k.store().getInt("outpost", 0), 1);
-  k.idle(3);
-  EXPECT_NE(m.tempEnemy, &post.object()) << "a removed outpost frees the catapult";
-  EXPECT_TRUE(second.object().compareTag(combattags::outpost)) << "now the second is open";
-
-  k.restart();
-  EXPECT_FALSE(k.at(camp(0) + "/Outpost").activeSelf()) << "outpost 0 stays down";
-  EXPECT_FALSE(k.at(camp(0) + "/Guard 1").activeSelf()) << "with its guards";
-  EXPECT_FALSE(k.at(camp(0) + "/Guard 2").activeSelf());
-  for (int i : {1, 2}) {
-    EXPECT_TRUE(k.at(camp(i) + "/Outpost").activeInHierarchy()) << i;
-    EXPECT_TRUE(k.at(camp(i) + "/Guard 1").activeInHierarchy()) << i;
-  }
 }
 
 }  // namespace
@@ -213,10 +144,19 @@ TEST(SiegeKingdom, ATowerLocksOntoTheFirstEnemyAimsItsCrossbowAndShootsAtMostEve
   EXPECT_FALSE(k.at("Kingdom/Siege and Defence/Defence Pads/Tower Pad 0").activeSelf());
   const ch::Quat rest = t.crossbow->rotation();
 
-  // The first wave walks from its camp to the hero past the tower.
+  // The first wave walks from its camp to the hero past the tower.  The tower's volume meets
+  // an enemy's colliders, its own wide volume included: the first enemy reported is within
+  // this much of the tower.
+  const float reach = t.object().getComponent<ch::SphereCollider>()->radius;
+  auto apart = [&](const ch::SceneObject& e) {
+    float r = 0.f;
+    for (auto* c : e.getComponents<ch::SphereCollider>()) r = std::max(r, c->radius);
+    return ch::distance(e.position(), t.object().position()) - reach - r;
+  };
   ASSERT_TRUE(k.runUntil([&] { return t.attack; }, 60 * 60)) << "an enemy comes within the tower's volume";
   ASSERT_NE(t.tempEnemy, nullptr);
   EXPECT_TRUE(t.tempEnemy->compareTag(combattags::Enemy));
+  EXPECT_LT(apart(*t.tempEnemy), 0.5f) << "the first enemy reported, at its volume";
   std::vector<float> shots;
   float last = t.shoottime;
   bool turned = false;
@@ -225,8 +165,11 @@ TEST(SiegeKingdom, ATowerLocksOntoTheFirstEnemyAimsItsCrossbowAndShootsAtMostEve
     if (t.shoottime != last) {
       last = t.shoottime;
       shots.push_back(last);
-      // A shot leaves only at a target beyond 2.5 units.
+      // A shot leaves only at a target beyond 2.5 units, once the crossbow is aimed within 10 degrees.
       EXPECT_TRUE(t.tempEnemy == nullptr || t.targetDistance() > tower::minRange) << t.targetDistance();
+      if (t.tempEnemy) {
+        EXPECT_LT(fighter::aimAngle(t.crossbow->forward(), t.tempEnemy->position() - t.crossbow->position()), fighter::aimDegrees);
+      }
     }
     return shots.size() >= 3;
   }, 60 * 40);
@@ -236,58 +179,20 @@ TEST(SiegeKingdom, ATowerLocksOntoTheFirstEnemyAimsItsCrossbowAndShootsAtMostEve
   EXPECT_GT(t.shoot->hitsReported(), 0u) << "its bolts strike";
 }
 
-TEST(SiegeKingdom, ATowerWhoseHealthRunsOutCollapsesReopensItsPadAndIsRebuiltInPlace) {
-  KingdomRun k("siege-tower-fall");
-  k.store().setInt("horse", 1);
-  k.store().setInt("zone", 1);  // the first zone pad brings out the defence pads
-  k.store().setInt("tower1", 1);
-  k.store().setInt("coin", 400);
-  k.store().setInt("wood", 100);
-  k.store().setInt("rock", 100);
-  k.start();
-  auto& t = k.component<tower>(kTower0);
-  ch::SceneObject& pad = k.at("Kingdom/Siege and Defence/Defence Pads/Tower Pad 0");
-  const ch::Vec3 at = t.object().position();
-  // An enemy siege machine's shots: the tower remembers the machine and loses its dmg.
-  auto& siege = k.component<machine>("Kingdom/Spawners/Spawner 2/Group 2/Siege Machine 1");
-  t.machine = &siege;
-  int hits = 0;
-  while (!t.dead && hits < 100) {
-    t.damage();
-    ++hits;
-  }
-  EXPECT_EQ(hits, static_cast<int>(std::ceil(t.fhp / siege.dmg)));
-  EXPECT_TRUE(t.object().compareTag(combattags::Untagged));
-  EXPECT_TRUE(t.object().activeSelf()) << "the wreck stays";
-  EXPECT_EQ(k.store().getInt("tower1", 1), 0);
-  EXPECT_TRUE(pad.activeSelf()) << "its pad comes back";
-  EXPECT_TRUE(t.animator->enabled());
-  EXPECT_EQ(t.animator->currentState(0), "die");
-  t.damage();
-  EXPECT_EQ(k.store().getInt("tower1", 1), 0) << "a wreck takes no more hits";
-
-  // Paid again, the pad revives the tower where it stood.
-  const ch::Vec3 p = pad.position();
-  k.walkTo(p.x - 2.f, p.z + 3.f, 0.4f);
-  k.walkTo(p.x, p.z, 0.3f);
-  ASSERT_TRUE(k.runUntil([&] { return !t.dead; }, 60 * 20)) << "paying the pad revives the tower";
-  EXPECT_EQ(k.store().getInt("tower1", 0), 1);
-  EXPECT_EQ(t.hp, t.fhp);
-  EXPECT_TRUE(t.object().compareTag(combattags::Guard));
-  EXPECT_TRUE(ch::vecEqual(t.object().position(), at));
-}
-
+// Collapse and rebuilding from real blows are played in siege_script_test.cpp; here a tower
+// shown by a key other than exactly one payment is hacked down by the boat's raiders.
 TEST(SiegeKingdom, ATowerWhoseKeyIsNotOneBringsNoPadBackAtItsCollapse) {
   KingdomRun k("siege-tower-key");
-  k.store().setInt("zone", 1);
+  k.store().setInt("horse", 1);
+  k.store().setInt("zone", 3);
   k.store().setInt("tower1", 2);  // shown (key above needed), but not by exactly one payment
   k.start();
   auto& t = k.component<tower>(kTower0);
-  auto& siege = k.component<machine>("Kingdom/Spawners/Spawner 2/Group 2/Siege Machine 1");
-  t.machine = &siege;
-  for (int i = 0; i < 100 && !t.dead; ++i) t.damage();
-  ASSERT_TRUE(t.dead);
+  ASSERT_TRUE(t.object().activeInHierarchy());
+  ASSERT_TRUE(k.runUntil([&] { return t.dead; }, 60 * 60)) << "the raiders bring it down";
+  EXPECT_TRUE(t.object().compareTag(combattags::Untagged));
   EXPECT_EQ(k.store().getInt("tower1", 0), 2);
+  k.idle(5);
   EXPECT_FALSE(k.at("Kingdom/Siege and Defence/Defence Pads/Tower Pad 0").activeSelf());
 }
 
@@ -295,35 +200,62 @@ TEST(SiegeKingdom, ATowerWhoseKeyIsNotOneBringsNoPadBackAtItsCollapse) {
 
 namespace {
 
+// The hero, its crossbow upgraded, stands a little ahead of the built ballista with the bow in
+// hand (the smithy's bow button) while the first wave walks up: an enemy that a ballista bolt
+// has struck loses the ballista's dmg from every later hit through damage, the hero's own
+// bolts included, which would otherwise cost the hero's strength.
 TEST(SiegeKingdom, AnEnemyStruckByTheBallistaLosesItsDamageFromEveryLaterHit) {
   KingdomRun k("siege-ballista");
   k.store().setInt("horse", 1);
   k.store().setInt("ballista", 1);
+  k.store().setInt("bowupg", 1);
   k.store().setInt("zone", 2);
   k.start();
   auto& b = k.component<machinePL>("Kingdom/Siege and Defence/Ballista");
   ASSERT_TRUE(b.object().activeInHierarchy());
   ASSERT_FALSE(b.catapult);
+  const ch::Vec3 at = b.object().position();
+  k.walkTo(0.f, -9.f, 0.4f);  // round the mine
+  k.walkTo(at.x + 3.5f, at.z + 1.f, 0.4f);
+  ASSERT_TRUE(k.walkTo(at.x + 7.f, at.z + 0.5f, 0.4f));
+  tapElement(k.scene(), "Main Camera/HUD/Upgrade/Weapons/Bow Set");
+  auto& hero = k.component<Player>("Hero");
+  ASSERT_TRUE(hero.crossbow) << "the bow in hand";
+  LevelLoader saved(k.store());
+  saved.LoadplDMG();
+  ASSERT_NE(saved.playerdmg, b.dmg) << "the hero's bolts would cost something else";
+
   std::vector<Enemy*> wave;
   k.at("Kingdom/Spawners/Spawner 0").getComponentsInChildren<Enemy>(wave, true);
-  Enemy* struck = nullptr;
+  std::vector<float> hp;
+  for (Enemy* e : wave) hp.push_back(e->hp);
+  uint64_t bolts = hero.crossbowshoot->hitsReported(), ballista = b.shootp->hitsReported();
+  int struck = 0, laterByHero = 0;
   ASSERT_TRUE(k.runUntil([&] {
-    for (Enemy* e : wave)
-      if (e->machine == &b && !e->dead) struck = e;
-    return struck != nullptr;
-  }, 60 * 90)) << "a ballista bolt strikes an enemy of the first wave";
-  EXPECT_EQ(struck->hp, struck->fhp - b.dmg);
-  // Any later hit through damage costs the ballista's dmg, whoever deals it.
-  const float before = struck->hp;
-  struck->damage();
-  EXPECT_EQ(struck->hp, before - b.dmg);
+    const bool heroBolt = hero.crossbowshoot->hitsReported() != bolts, ballistaBolt = b.shootp->hitsReported() != ballista;
+    bolts = hero.crossbowshoot->hitsReported();
+    ballista = b.shootp->hitsReported();
+    for (size_t i = 0; i < wave.size(); ++i) {
+      Enemy* e = wave[i];
+      const float lost = hp[i] - e->hp;
+      hp[i] = e->hp;
+      if (lost <= 0.f || e->machine != &b) continue;  // untouched, revived, or never struck by it
+      EXPECT_FLOAT_EQ(lost, b.dmg) << e->object().path() << (heroBolt ? " by the hero's bolt" : "");
+      if (ballistaBolt) ++struck;
+      if (heroBolt && !ballistaBolt) ++laterByHero;
+    }
+    return struck > 0 && laterByHero > 0;
+  }, 60 * 90)) << "struck by the ballista " << struck << ", then by the hero's bolts " << laterByHero;
 }
 
 }  // namespace
 
 namespace {
 
-TEST(SiegeKingdom, SixStonesRemoveTheOpenOutpostFiveLeaveItInItsFifthStageAndItStaysDown) {
+// The stones' stage rules at their edges (six stones from a real catapult are watched in
+// siege_outpost_script_test.cpp): a stone at an outpost whose turn has not come leaves no mark,
+// and one landing in the last second before the removal changes nothing.
+TEST(SiegeKingdom, AStoneOutOfTurnOrInTheLastSecondLeavesNoMark) {
   KingdomRun k("siege-outpost-stages");
   k.store().setInt("zone", 7);
   k.start();
@@ -333,29 +265,17 @@ TEST(SiegeKingdom, SixStonesRemoveTheOpenOutpostFiveLeaveItInItsFifthStageAndItS
   ASSERT_FALSE(second.open());
   second.hit();
   EXPECT_EQ(second.outposthit, 0) << "out of turn a stone leaves no mark";
-  for (int i = 0; i < 5; ++i) post.hit();
-  k.idle(2);
-  EXPECT_EQ(post.animator->currentState(0), "outposthit5");
-  EXPECT_TRUE(post.object().activeSelf());
-  post.hit();
+  for (int i = 0; i < 6; ++i) post.hit();
   k.idle(2);
   EXPECT_EQ(post.animator->currentState(0), "outposthit6");
-  post.hit();  // a stone in its last second changes nothing
+  post.hit();  // a stone in its last second
+  EXPECT_EQ(post.animator->currentState(0), "outposthit6");
   k.idle(60);
   EXPECT_FALSE(post.object().activeSelf());
+  EXPECT_EQ(k.store().getInt("outpost", 0), 1) << "removed and counted once";
+  k.idle(120);
   EXPECT_EQ(k.store().getInt("outpost", 0), 1);
-  k.idle(2);
   EXPECT_TRUE(second.open()) << "now the second is open";
-
-  k.restart();
-  EXPECT_FALSE(k.at(camp(0) + "/Outpost").activeSelf()) << "outpost 0 stays down";
-  EXPECT_FALSE(k.at(camp(0) + "/Guard 1").activeSelf()) << "with its guards";
-  EXPECT_FALSE(k.at(camp(0) + "/Guard 2").activeSelf());
-  for (int i : {1, 2}) {
-    EXPECT_TRUE(k.at(camp(i) + "/Outpost").activeInHierarchy()) << i;
-    EXPECT_TRUE(k.at(camp(i) + "/Guard 1").activeInHierarchy()) << i;
-  }
-  EXPECT_EQ(k.store().getInt("outpost", 0), 1);
 }
 
 }  // namespace
