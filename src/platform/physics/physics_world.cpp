@@ -750,16 +750,15 @@ struct PhysicsWorld::Impl {
       }
       SceneObject& obj = body.object();
       if (body.character && !body.useGravity) {
-        // Its own component sets its height (it walks on the ground, without gravity): contacts
-        // move it sideways only, so it is never lifted onto what it walks into.
+        // Its own component places it (it walks on the ground, without gravity): contacts move
+        // it sideways only, so it is never lifted onto what it walks into, and leave it no
+        // speed, which with nothing to slow it would carry it off for good.
         btTransform level = rb.getWorldTransform();
         btVector3 at = level.getOrigin();
         at.setY(obj.position().y);
         level.setOrigin(at);
         rb.setWorldTransform(level);
-        btVector3 v = rb.getLinearVelocity();
-        v.setY(0);
-        rb.setLinearVelocity(v);
+        rb.setLinearVelocity(btVector3(0, 0, 0));
       }
       const btTransform& t = rb.getWorldTransform();
       obj.setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));

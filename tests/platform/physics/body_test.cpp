@@ -220,6 +220,9 @@ TEST_P(HeroAgainstWall, IsPushedAsideByARoundObstacleNotLiftedOntoIt) {
   steps(5);
   EXPECT_GT(ch::distance(Vec3(hero->position().x, 0.f, hero->position().z), Vec3(3.f, 0.f, 0.f)), 1.2f) << "out of it";
   EXPECT_NEAR(hero->position().y, 1.f, 0.01f) << "beside it, not on top";
+  const Vec3 rest = hero->position();
+  steps(60);
+  EXPECT_LT(ch::distance(hero->position(), rest), 1e-3f) << "no speed left from the contacts: it stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, HeroAgainstWall, ::testing::Bool(),
