@@ -94,6 +94,8 @@ TEST(Workers, WithEveryTreeDepletedAWoodcutterIdlesAndRetriesOnceTenSecondsLater
   KingdomRun k("woodcutter-idle");
   k.store().setInt("woodworker", 1);
   k.load();
+  // Its partner, whose list shares these trees, would fell the one that grows back first.
+  k.at("Kingdom/Workers/Woodcutter 2").setActive(false);
   auto& w = k.component<woodcutter>(kCutter);
   for (auto* t : w.trees) t->cutnum = 0;  // felled, growing back later than this test runs
   k.frame();
