@@ -94,8 +94,7 @@ TEST(Workers, WithEveryTreeDepletedAWoodcutterIdlesAndRetriesOnceTenSecondsLater
   KingdomRun k("woodcutter-idle");
   k.store().setInt("woodworker", 1);
   k.load();
-  // Only this one: by the northern trees its partner would fell the tree that grows back
-  // before this one's retry comes round.
+  // Its partner, whose list shares these trees, would fell the one that grows back first.
   k.at("Kingdom/Workers/Woodcutter 2").setActive(false);
   auto& w = k.component<woodcutter>(kCutter);
   for (auto* t : w.trees) t->cutnum = 0;  // felled, growing back later than this test runs
