@@ -32,6 +32,7 @@
 #include "hero/player.h"
 #include "hero/plcustome.h"
 #include "hero/reach.h"
+#include "hero/worktarget.h"
 #include "platform/core/component_registry.h"
 #include "progression/playerui.h"
 #include "progression/playerupg.h"
@@ -55,6 +56,7 @@ void registerGameComponents(ch::ComponentRegistry& r) {
   r.add<joystickmovement>();
   r.add<plcustome>();
   r.add<reach>();
+  r.add<worktarget>();
   // economy
   r.add<Rock>();
   r.add<boatdrop>();

@@ -5,7 +5,11 @@
 #include "building/unlocker.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/camera.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics_world.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/world_anchor.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 
@@ -20,10 +24,66 @@ CH_REGISTER_COMPONENT(pricecard) {
   t.field("padding", &pricecard::padding);
   t.field("spacing", &pricecard::spacing);
   t.field("digitWidth", &pricecard::digitWidth);
+  t.field("title", &pricecard::title);
+  t.field("lackColor", &pricecard::lackColor);
+  t.field("fadedAlpha", &pricecard::fadedAlpha);
+  t.field("fadeRate", &pricecard::fadeRate);
 }
 
-void pricecard::start() { layout(); }
-void pricecard::lateFrameStep() { layout(); }
+void pricecard::start() {
+  std::vector<ch::Graphic*> all;
+  object().getComponentsInChildren<ch::Graphic>(all, true);
+  for (ch::Graphic* g : all) shades_.push_back({g, g->color.a});
+  SceneObject* entries[] = {coin, wood, stone};
+  for (int i = 0; i < 3; ++i) {
+    labels_[i] = entries[i] ? entries[i]->getComponentInChildren<ch::TextLabel>(true) : nullptr;
+    if (labels_[i]) labelColors_[i] = labels_[i]->color;
+  }
+  layout();
+}
+
+void pricecard::lateFrameStep() {
+  layout();
+  showLacks();
+  fade();
+}
+
+void pricecard::showLacks() {
+  for (int i = 0; i < 3; ++i) {
+    if (!labels_[i]) continue;
+    const ch::Color want = pad && pad->lacking(i) ? lackColor : labelColors_[i];
+    labels_[i]->color = ch::Color{want.r, want.g, want.b, labels_[i]->color.a};
+  }
+}
+
+bool pricecard::covered() {
+  ch::Camera* cam = scene().mainCamera();
+  auto* rt = object().getComponent<ch::RectTransform>();
+  auto* anchor = object().getComponent<ch::WorldAnchor>();
+  if (!cam || !rt || !anchor || !anchor->target || !anchor->onScreen()) return false;
+  auto& physics = scene().system<ch::PhysicsWorld>();
+  const ch::Vec3 eye = cam->object().position();
+  // The card stands at its anchor: whatever a ray through the card meets nearer than that is
+  // in front of it.
+  const float cardDistance = ch::distance(eye, anchor->target->transformPoint(anchor->offset));
+  const ch::ScreenRect r = rt->screenRect();
+  const ch::Vec2 probes[] = {r.center(), {r.x + r.width * 0.15f, r.y + r.height * 0.5f},
+                             {r.x + r.width * 0.85f, r.y + r.height * 0.5f}, {r.x + r.width * 0.5f, r.y + r.height * 0.9f}};
+  for (const ch::Vec2& p : probes) {
+    const ch::Vec3 dir = cam->screenPointToRayDirection(p, scene().screenWidth, scene().screenHeight);
+    // The ground under the card is no cover: only what stands up from it.
+    if (auto hit = physics.raycast(eye, dir, cardDistance - coverMargin); hit && hit->point.y > standingHeight) return true;
+  }
+  return false;
+}
+
+void pricecard::fade() {
+  if (shades_.empty()) return;
+  const float target = covered() ? fadedAlpha : 1.f;
+  opacity_ = ch::moveTowards(opacity_, target, fadeRate * scene().deltaTime());
+  for (const Shade& s : shades_)
+    if (s.graphic) s.graphic->color.a = s.alpha * opacity_;
+}
 
 void pricecard::layout() {
   if (!pad) return;
@@ -52,4 +112,8 @@ void pricecard::layout() {
   if (auto* rt = object().getComponent<ch::RectTransform>()) rt->sizeDelta.x = x + padding;
   for (ch::Graphic* g : object().getComponents<ch::Graphic>())
     if (g->enabled() != (shown > 0)) g->setEnabled(shown > 0);
+  // A pad whose scene names nothing shows no empty title bar.
+  const auto* named = title ? title->getComponent<ch::TextLabel>() : nullptr;
+  const bool titled = shown > 0 && named && !named->text.empty();
+  if (title && title->activeSelf() != titled) title->setActive(titled);
 }

@@ -1,5 +1,7 @@
 #include "building/unlocker.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "building/unlockmove.h"
@@ -13,6 +15,8 @@
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/ui/text_label.h"
 #include "progression/playerui.h"
 #include "progress/saturating.h"
@@ -50,6 +54,7 @@ CH_REGISTER_COMPONENT(unlocker) {
   t.field("woodcounter", &unlocker::woodcounter);
   t.field("rockcounter", &unlocker::rockcounter);
   t.field("building", &unlocker::building);
+  t.field("lit", &unlocker::lit);
   t.method("checkmultiple", &unlocker::checkmultiple);
   t.method("buildingappear", &unlocker::buildingappear);
   t.method("buildingoff", &unlocker::buildingoff);
@@ -138,9 +143,41 @@ void unlocker::raiseKindKey(Kind k) {
 
 unlocker::Payment unlocker::payment(int index) {
   switch (index) {
-    case 0: return {&neededcoin, cointxt, coincounter, &LevelLoader::LoadCoin, &LevelLoader::SaveCoin, &LevelLoader::coin, &::resources::updatecoin};
-    case 1: return {&neededwood, woodtxt, woodcounter, &LevelLoader::LoadWood, &LevelLoader::SaveWood, &LevelLoader::wood, &::resources::updatewood};
-    default: return {&neededrock, rocktxt, rockcounter, &LevelLoader::LoadRock, &LevelLoader::SaveRock, &LevelLoader::rock, &::resources::updaterock};
+    case 0: return {&neededcoin, fneededcoin, cointxt, coincounter, &LevelLoader::LoadCoin, &LevelLoader::SaveCoin, &LevelLoader::coin, &::resources::updatecoin};
+    case 1: return {&neededwood, fneededwood, woodtxt, woodcounter, &LevelLoader::LoadWood, &LevelLoader::SaveWood, &LevelLoader::wood, &::resources::updatewood};
+    default: return {&neededrock, fneededrock, rocktxt, rockcounter, &LevelLoader::LoadRock, &LevelLoader::SaveRock, &LevelLoader::rock, &::resources::updaterock};
+  }
+}
+
+std::string unlocker::priceKey(int resource) const {
+  const Kind k = kind();
+  if (k == Kind::none) return {};
+  static const char* const names[] = {"coin", "wood", "rock"};
+  return std::string("pad.") + kindName(k) + "." + std::to_string(needed) + "." + names[resource];
+}
+
+void unlocker::savePrice(int resource) {
+  const std::string key = priceKey(resource);
+  if (!key.empty()) levelLoader.SaveInt(key, *payment(resource).remaining);
+}
+
+void unlocker::restorePaid() {
+  if (kind() == Kind::none) return;
+  bool anyLeft = false, anyPrice = false;
+  for (int i = 0; i < 3; ++i) {
+    Payment p = payment(i);
+    // Never more than the full price nor below nothing: the scene's prices may have changed
+    // since the save, and a hand-edited save is not trusted.
+    *p.remaining = std::clamp(levelLoader.LoadInt(priceKey(i), p.full), 0, std::max(p.full, 0));
+    anyLeft = anyLeft || *p.remaining > 0;
+    anyPrice = anyPrice || p.full > 0;
+  }
+  // A pad saved as fully paid but not finished could never complete (payment starts only
+  // while something is left): it asks its price again rather than stay stuck.
+  if (anyPrice && !anyLeft) {
+    neededcoin = fneededcoin;
+    neededwood = fneededwood;
+    neededrock = fneededrock;
   }
 }
 
@@ -163,8 +200,12 @@ void unlocker::start() {
   fneededcoin = neededcoin;
   fneededwood = neededwood;
   fneededrock = neededrock;
+  if (kind() == Kind::none) {
+    showPrices();
+    return;
+  }
+  if (loadKindCount() <= needed) restorePaid();
   showPrices();
-  if (kind() == Kind::none) return;
   if (loadKindCount() > needed) {
     // Finished in an earlier game: the finished state at once, without raising or experience.
     setAll(activate, true);
@@ -191,12 +232,26 @@ void unlocker::triggerInside(const ch::ContactInfo& c) {
   if (levelLoader.wood > 0 && neededwood > 0) startFlight(woodcounter, c.other);
   // Stone starts a payment only when the hero holds all that is left of the stone price.
   if (levelLoader.rock >= neededrock && neededrock > 0 && levelLoader.rock > 0) startFlight(rockcounter, c.other);
+  heroOn_ = true;
+  lacking_[0] = neededcoin > 0 && levelLoader.coin <= 0;
+  lacking_[1] = neededwood > 0 && levelLoader.wood <= 0;
+  const bool stoneRuns = rockcounter && rockcounter->activeSelf();
+  lacking_[2] = neededrock > 0 && (levelLoader.rock <= 0 || (levelLoader.rock < neededrock && !stoneRuns));
+  showLit();
+}
+
+void unlocker::showLit() {
+  bool paying = false;
+  for (SceneObject* f : {coincounter, woodcounter, rockcounter}) paying = paying || (counton && f && f->activeSelf());
+  if (lit && lit->activeSelf() != paying) lit->setActive(paying);
 }
 
 void unlocker::triggerLeave(const ch::ContactInfo& c) {
   if (!isHeroBody(c)) return;
   counton = false;
+  heroOn_ = false;
   stopFlights();
+  showLit();
 }
 
 void unlocker::stopFlights() {
@@ -205,6 +260,7 @@ void unlocker::stopFlights() {
 }
 
 void unlocker::frameStep() {
+  showLit();
   if (!counton) return;
   for (int i = 0; i < 3; ++i) {
     Payment p = payment(i);
@@ -212,11 +268,13 @@ void unlocker::frameStep() {
     int& held = levelLoader.*p.count;
     if (held <= 0) {
       if (p.flight) p.flight->setActive(false);
+      lacking_[i] = *p.remaining > 0;
       continue;
     }
     if (*p.remaining > 0) {
       *p.remaining -= 1;
       setLabel(p.label, *p.remaining);
+      savePrice(i);
       held = saturatingSubtract(held, 1);
       (levelLoader.*p.save)();
       if (resources) (resources->*p.refresh)();
@@ -326,7 +384,34 @@ void unlocker::awardExperience() {
   }
 }
 
+void unlocker::keepHeroClear() {
+  auto* rig = onMainCamera<cameramovement>(scene());
+  SceneObject* hero = rig ? rig->target : nullptr;
+  if (!hero) return;
+  float radius = 0.f;
+  if (auto* body = hero->getComponent<ch::CapsuleCollider>()) radius = body->radius;
+  for (SceneObject* o : activate) {
+    if (!o) continue;
+    for (auto* walls : o->getComponents<ch::BoxCollider>()) {
+      if (walls->isTrigger) continue;
+      const ch::Vec3 half = walls->size * 0.5f;
+      ch::Vec3 local = o->inverseTransformPoint(hero->position()) - walls->center;
+      const ch::Vec3 scale = o->lossyScale();
+      const float rx = radius / std::max(scale.x, 1e-6f), rz = radius / std::max(scale.z, 1e-6f);
+      if (std::abs(local.x) >= half.x + rx || std::abs(local.z) >= half.z + rz) continue;
+      // Out by the front, the side that faces the camera, so the player sees the new building
+      // and the hero in front of it.
+      local.z = -(half.z + rz + clearance);
+      const ch::Vec3 out = o->transformPoint(local + walls->center);
+      hero->setPosition(ch::Vec3(out.x, hero->position().y, out.z));
+    }
+  }
+}
+
 void unlocker::buildingappear() {
+  // The building rises where the hero may still stand: the hero steps out in front of it
+  // rather than end up inside its walls.
+  keepHeroClear();
   setAll(activate, true);
   awardExperience();
 }
@@ -349,11 +434,14 @@ void unlocker::onActivation() {
 
 void unlocker::onDeactivation() {
   // A pad that comes back asks the full price again.  Before start the full prices are not
-  // copied yet, and the editor values are the full prices already.
-  if (!started_) return;
+  // copied yet, and the editor values are the full prices already.  The end of the run is no
+  // deactivation in play: what is still to pay stays saved for the next start.
+  heroOn_ = false;
+  if (!started_ || scene().tearingDown()) return;
   neededcoin = fneededcoin;
   neededwood = fneededwood;
   neededrock = fneededrock;
+  for (int i = 0; i < 3; ++i) savePrice(i);
   showPrices();
   once = false;
 }

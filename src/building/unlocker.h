@@ -7,8 +7,12 @@
 // completion under its kind's key.  A later start finds the key above `needed` and shows the
 // finished state at once.
 //
+// What is still to pay is saved under the pad's own keys ("pad.<kind>.<needed>.coin", ".wood",
+// ".rock"), so coins paid into an unfinished pad survive a restart; a save without them asks
+// the full price.  A pad without a kind finishes nothing and keeps nothing.
+//
 //   waiting --hero inside, something payable--> paying --all paid--> finished (inactive)
-//   paying --hero leaves--> waiting (what is left to pay is kept while the pad stays active)
+//   paying --hero leaves--> waiting (what is left to pay is kept, and saved)
 //   finished --reactivated by a fallen tower or machine--> waiting, at the full price
 #include <string>
 #include <vector>
@@ -27,6 +31,7 @@ class unlocker : public ch::Component {
  public:
   static constexpr float appearDelay = 1.f;
   static constexpr float effectDelay = 1.85f;
+  static constexpr float clearance = 0.1f;  // between a raised building's walls and the hero
 
   // The sixteen kinds, in the order that decides when a pad carries several flags.
   enum class Kind {
@@ -71,6 +76,11 @@ class unlocker : public ch::Component {
   ch::SceneObject* building = nullptr;
   ::resources* resources = nullptr;
   bool once = false;
+  ch::SceneObject* lit = nullptr;  // shown while payment runs: the pad lights up
+
+  // True while the hero's body stands on the pad and cannot pay this resource (0 coin, 1 wood,
+  // 2 stone) though some of it is still due: none held, or for stone too little to start.
+  bool lacking(int resource) const { return heroOn_ && lacking_[resource]; }
 
   // Completes the pad when every remaining price is paid (once until it is deactivated).
   void checkmultiple();
@@ -83,6 +93,9 @@ class unlocker : public ch::Component {
   // The kind's saved completion count, reloaded; 0 for a pad without a kind.
   int loadKindCount();
   static const char* kindName(Kind k);
+  // The saved key of what is still to pay of one resource (0 coin, 1 wood, 2 stone); empty for
+  // a pad without a kind.
+  std::string priceKey(int resource) const;
 
   void start() override;
   void frameStep() override;
@@ -94,6 +107,7 @@ class unlocker : public ch::Component {
  private:
   struct Payment {
     int* remaining;
+    int full;
     ch::TextLabel* label;
     ch::SceneObject* flight;
     void (LevelLoader::*load)();
@@ -105,15 +119,21 @@ class unlocker : public ch::Component {
   static bool isHeroBody(const ch::ContactInfo& c);
   void startFlight(ch::SceneObject* flight, ch::SceneObject* hero);
   void showPrices();
+  void restorePaid();
+  void savePrice(int resource);
   void stopFlights();
   void setAll(const std::vector<ch::SceneObject*>& list, bool active);
   void raise(Kind k);
   void switchOver(Kind k);
   void raiseKindKey(Kind k);
   void awardExperience();
+  void keepHeroClear();
   void returnCheck(Kind k);
+  void showLit();
   // A tower or player siege machine among `activate` lies fallen: the pad is open to rebuild it.
   bool rebuildsFallen() const;
   bool started_ = false;
   int completions_ = 0;
+  bool heroOn_ = false;
+  bool lacking_[3] = {false, false, false};
 };

@@ -11,6 +11,7 @@
 #include "progress/saturating.h"
 #include "progression/playerui.h"
 #include "progression/playerupg.h"
+#include "progress/saturating.h"
 
 using ch::SceneObject;
 using ch::TextLabel;

@@ -21,13 +21,22 @@ void chest::start() {
 }
 
 void chest::contactBegin(const ch::ContactInfo& c) {
-  if (opened_ || !c.otherHasTag("Player")) return;
+  if (c.otherHasTag("Player")) open(c.other);
+}
+
+void chest::triggerEnter(const ch::ContactInfo& c) {
+  // Only the hero's body: not the trigger volumes it carries.
+  if (c.otherHasTag("Player") && !c.otherIsTrigger) open(c.other);
+}
+
+void chest::open(ch::SceneObject* hero) {
+  if (opened_) return;
   opened_ = true;
   if (glow) glow->play();
   if (animator) animator->play("chestopen");
   for (coindrop* coin : coins) {
     if (!coin) continue;
-    coin->player = c.other;
+    coin->player = hero;
     coin->object().setActive(true);
   }
   invoke("off", vanishDelay);

@@ -1,5 +1,6 @@
 #pragma once
-// A treasure chest.  The hero's first touch opens it: the glow plays, the lid opens, its whole
+// A treasure chest.  The hero's first touch opens it (a bump against its box, or its body
+// stepping into the small volume round it, whichever comes first, from any side): the glow plays, the lid opens, its whole
 // pool of coin pickups bursts out towards the hero, and the chest vanishes 2 s later.  The
 // saved count of opened chests hides every chest numbered below it on later starts.
 #include <vector>
@@ -30,7 +31,9 @@ class chest : public ch::Component {
 
   void start() override;
   void contactBegin(const ch::ContactInfo& c) override;
+  void triggerEnter(const ch::ContactInfo& c) override;
 
  private:
+  void open(ch::SceneObject* hero);
   bool opened_ = false;
 };

@@ -96,7 +96,9 @@ void joystickmovement::frameStep() {
   Input& in = scene().system<Input>();
   if (in.pointerPressed()) {
     if (in.touchCount() > 0) touch = in.touch(0);
-    Vec2 at = in.pointerPosition();
+    // The stick centres where the finger went down, not where a quick flick took it within the
+    // same frame: that flick is the first push.
+    Vec2 at = in.pointerPressPosition();
     if (!scene().system<UiSystem>().isPointerOverElement(at)) {
       if (auto* r = object().getComponent<RectTransform>()) r->setScreenPosition(at);
       placeStick(at);

@@ -313,6 +313,8 @@ void Player::backfromdeath() {
   if (levelLoader.horse == 1) mountButtons(true);
   dead = false;
   object().setTag(tags::Player);
+  if (drainedOut_ && playerUI) playerUI->carriedhome();
+  drainedOut_ = false;
 }
 
 void Player::offenemy() {
@@ -400,6 +402,7 @@ void Player::triggerEnter(const ContactInfo& c) {
   }
   if (c.otherHasTag(tags::zone)) {
     stopSequence("zono");
+    if (playerUI) playerUI->draining(false);
     levelLoader.LoadHorse();
     hideBar();
     if (levelLoader.horse == 1) mountButtons(true);
@@ -432,6 +435,7 @@ void Player::triggerLeave(const ContactInfo& c) {
   }
   if (c.otherHasTag(tags::zone)) {
     startSequence("zono");
+    if (playerUI) playerUI->draining(true);
     levelLoader.LoadHorse();
     if (levelLoader.horse == 1 && playerUI) {
       if (playerUI->footbtn) playerUI->footbtn->setActive(false);
@@ -470,6 +474,7 @@ Sequence Player::zono() {
     }
     if (v <= 0.f) {
       hideBar();
+      if (!dead) drainedOut_ = true;  // the return will be shown as such
       dead = true;
       object().setTag(tags::Untagged);
       if (tempEnemy) {

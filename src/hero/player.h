@@ -134,4 +134,5 @@ class Player : public ch::Component {
   void tellStory();
   void stopJoystick();
   void releaseEnemyTarget();
+  bool drainedOut_ = false;  // fell to the drain outside the kingdom: the HUD shows the way home
 };

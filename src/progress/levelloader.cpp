@@ -41,6 +41,13 @@ ch::PreferenceStore& LevelLoader::boundStore(std::string_view key) const {
 LEVELLOADER_FIELDS(LEVELLOADER_DEFINE)
 #undef LEVELLOADER_DEFINE
 
+int LevelLoader::LoadInt(std::string_view key, int fallback) {
+  loadField(boundStore(key), key, fallback);
+  return fallback;
+}
+
+void LevelLoader::SaveInt(std::string_view key, int value) { saveField(boundStore(key), key, value); }
+
 const std::vector<LevelLoader::FieldRow>& LevelLoader::table() {
 #define LEVELLOADER_ROW(type, field, def, key, load, save)                                     \
   FieldRow{#field, key, std::is_same_v<type, float>, &LevelLoader::load, &LevelLoader::save, \

@@ -99,6 +99,11 @@ class LevelLoader {
   };
   static const std::vector<FieldRow>& table();
 
+  // Keys beyond the rows above, named by their owner (what is still to pay at each unlock
+  // pad): the saved integer, or `fallback` when the store has none.
+  int LoadInt(std::string_view key, int fallback);
+  void SaveInt(std::string_view key, int value);
+
  private:
   ch::PreferenceStore& boundStore(std::string_view key) const;
   ch::PreferenceStore* store_ = nullptr;

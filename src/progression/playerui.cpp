@@ -1,5 +1,6 @@
 #include "progression/playerui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "combat/guard.h"
@@ -63,6 +64,10 @@ CH_REGISTER_COMPONENT(playerUI) {
   t.field("hpnow", &playerUI::hpnow);
   t.field("cast1", &playerUI::cast1);
   t.field("cast2", &playerUI::cast2);
+  t.field("levelbanner", &playerUI::levelbanner);
+  t.field("drainwarn", &playerUI::drainwarn);
+  t.field("homebanner", &playerUI::homebanner);
+  t.method("hidehome", &playerUI::hidehome);
   t.method("addxp", &playerUI::addxp);
   t.method("dmghp", &playerUI::dmghp);
   t.method("cast1play", &playerUI::cast1play);
@@ -97,6 +102,10 @@ void playerUI::start() {
   if (levelLoader.horse == 1 && horsebtn) horsebtn->setActive(true);
   levelLoader.Loadxplevel();
   showLevel(levelLoader.xplevel);
+  if (levelbanner) {
+    bannerSize_ = levelbanner->fontSize;
+    levelbanner->object().setActive(false);
+  }
   // The first spell is the rescued mage's gift; it stays with the hero in later games, when
   // the mage is no longer there to give it.
   levelLoader.Loadmage();
@@ -151,6 +160,12 @@ ch::Sequence playerUI::Xpup() {
       levelLoader.xplevel = saturatingAdd(levelLoader.xplevel, 1);
       levelLoader.Savexplevel();
       showLevel(levelLoader.xplevel);
+      // The bar shows the new level from the moment it is reached, not a full bar over the
+      // old requirement.
+      if (xpslider) xpslider->setValue(0.f);
+      showXp(0, levelLoader.Xprequired);
+      stopSequence("Levelflourish");  // a second level-up takes the banner over
+      startSequence(Levelflourish(levelLoader.xplevel), "Levelflourish");
     }
     co_await ch::nextFrame();
   }
@@ -180,6 +195,42 @@ ch::Sequence playerUI::MoveCoin(SceneObject* coin, Vec3 target) {
 
 void playerUI::dmghp() {
   if (plhp) plhp->setFillAmount(hpnow);
+}
+
+ch::Sequence playerUI::Levelflourish(int level) {
+  if (!levelbanner) co_return;
+  ch::TextLabel& banner = *levelbanner;
+  banner.text = "Level " + std::to_string(level) + "!";
+  banner.object().setActive(true);
+  const float full = static_cast<float>(bannerSize_ > 0 ? bannerSize_ : banner.fontSize);
+  for (float t = 0.f; t < bannerTime; t += scene().deltaTime()) {
+    // Grows in quickly with a small overshoot, then fades over its last half second.
+    const float grow = std::min(t / bannerGrow, 1.f);
+    const float pop = grow < 1.f ? grow * 1.15f : 1.f;
+    banner.fontSize = std::max(1, static_cast<int>(full * pop));
+    banner.color.a = std::clamp((bannerTime - t) / 0.5f, 0.f, 1.f);
+    co_await ch::nextFrame();
+  }
+  banner.object().setActive(false);
+  banner.fontSize = static_cast<int>(full);
+  banner.color.a = 1.f;
+}
+
+void playerUI::draining(bool on) {
+  if (drainwarn && drainwarn->activeSelf() != on) drainwarn->setActive(on);
+  if (on && homebanner) homebanner->setActive(false);
+}
+
+void playerUI::carriedhome() {
+  draining(false);
+  if (!homebanner) return;
+  homebanner->setActive(true);
+  cancelInvoke("hidehome");
+  invoke("hidehome", homeTime);
+}
+
+void playerUI::hidehome() {
+  if (homebanner) homebanner->setActive(false);
 }
 
 // ---- spells ----

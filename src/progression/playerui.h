@@ -52,11 +52,24 @@ class playerUI : public ch::Component {
   ch::SceneObject* cast2 = nullptr;
   int armycount = 0;
   int armyindex = 1;
+  // The flourish of a level-up: a banner that names the new level, grows in and fades.
+  ch::TextLabel* levelbanner = nullptr;
+  // Shown while the hero loses health outside the kingdom, and when it was carried home.
+  ch::SceneObject* drainwarn = nullptr;
+  ch::SceneObject* homebanner = nullptr;
+  static constexpr float bannerTime = 2.5f;   // seconds a level-up banner stays
+  static constexpr float bannerGrow = 0.3f;   // seconds it takes to grow to full size
+  static constexpr float homeTime = 3.f;      // seconds the "carried home" banner stays
 
   // Grants xpadder points, counted up one per frame.
   void addxp();
   // Shows hpnow on the health gauge.
   void dmghp();
+  // The hero tells the HUD that the drain outside the kingdom starts or stops, and that it
+  // was carried back home after falling out there.
+  void draining(bool on);
+  void carriedhome();
+  void hidehome();
 
   // ---- spells: a spell casts only at a full charge, then recharges over 10 s ----
   void cast1play();
@@ -75,6 +88,7 @@ class playerUI : public ch::Component {
   ch::Sequence Xpup();
   ch::Sequence MoveCoinsSequentially(ch::Vec3 target);
   ch::Sequence MoveCoin(ch::SceneObject* coin, ch::Vec3 target);
+  ch::Sequence Levelflourish(int level);
 
   // True while a count-up runs.
   bool counting() const { return counting_; }
@@ -94,4 +108,5 @@ class playerUI : public ch::Component {
   void showArmyIndex();
   ch::Sequence recharge(ch::SceneObject* button);
   bool counting_ = false;
+  int bannerSize_ = 0;  // the banner's font size as the scene gives it
 };

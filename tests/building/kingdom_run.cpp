@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "building/unlocker.h"
+
 namespace {
 // The game's own first scene, with the kingdom laid out on the meadow.
 const char* kSceneFile = "scenes/meadow.json";
@@ -16,7 +18,11 @@ void KingdomRun::load() { Scenario::load(kSceneFile); }
 
 void KingdomRun::start() { Scenario::start(kSceneFile); }
 
-bool KingdomRun::walkTo(float x, float z, float tolerance, int maxFrames) {
+void KingdomRun::housePrice(int coins) {
+  onLoad([coins](KingdomRun& k) { k.component<unlocker>("Kingdom/House Pad").neededcoin = coins; });
+}
+
+bool KingdomRun::walkTo(float x, float z, float tolerance, int maxFrames, float push) {
   // The camera looks along +z without turning, so screen right is +x and screen up is +z.
   auto offset = [&] {
     ch::Vec3 p = hero().position();
@@ -29,8 +35,7 @@ bool KingdomRun::walkTo(float x, float z, float tolerance, int maxFrames) {
   ch::Vec3 d = offset();
   float len = std::sqrt(d.x * d.x + d.z * d.z);
   if (len <= tolerance) return true;
-  // A full push: 90 pixels along the way.
-  float px = cx + 90.f * d.x / len, py = cy - 90.f * d.z / len;
+  float px = cx + push * d.x / len, py = cy - push * d.z / len;
   pointer("[{\"frame\": " + std::to_string(f) + ", \"down\": [" + std::to_string(cx) + ", " + std::to_string(cy) + "]}," +
          "{\"frame\": " + std::to_string(f + 1) + ", \"move\": [" + std::to_string(px) + ", " + std::to_string(py) + "]}]");
   for (int i = 0; i < maxFrames; ++i) {

@@ -22,6 +22,7 @@ int saved(KingdomRun& k, const char* key) { return k.store().getInt(key, -999); 
 
 TEST(Kingdom, PartPaymentKeepsTheRestAndAReturnCompletes) {
   KingdomRun k("part-payment");
+  k.housePrice(100);  // the test's own price
   k.store().setInt("coin", 40);
   k.start();
   auto& pad = k.component<unlocker>("Kingdom/House Pad");
@@ -44,8 +45,50 @@ TEST(Kingdom, PartPaymentKeepsTheRestAndAReturnCompletes) {
   EXPECT_FALSE(k.at("Kingdom/House Pad").activeSelf());
 }
 
+// Coins paid into an unfinished pad are progress: they survive a restart under the pad's own
+// keys, and the rest completes it.
+TEST(Kingdom, APartPaymentSurvivesARestart) {
+  KingdomRun k("part-payment-restart");
+  k.housePrice(100);  // the test's own price
+  k.store().setInt("coin", 40);
+  k.start();
+  ASSERT_TRUE(k.walkTo(5.f, 0.f));
+  k.idle(60);
+  ASSERT_EQ(k.component<unlocker>("Kingdom/House Pad").cointxt->text, "60");
+  EXPECT_EQ(saved(k, "pad.houseupg.0.coin"), 60);
+
+  k.restart();
+  auto& pad = k.component<unlocker>("Kingdom/House Pad");
+  EXPECT_EQ(pad.neededcoin, 60);
+  EXPECT_EQ(pad.cointxt->text, "60") << "the label shows what is still to pay";
+  EXPECT_EQ(pad.fneededcoin, 100) << "the full price stays the scene's";
+  k.store().setInt("coin", 60);
+  ASSERT_TRUE(k.walkTo(5.f, 0.f));
+  k.idle(70);
+  EXPECT_EQ(saved(k, "coin"), 0);
+  EXPECT_EQ(saved(k, "house"), 1);
+  EXPECT_EQ(saved(k, "pad.houseupg.0.coin"), 100) << "a finished pad keeps no part payment";
+}
+
+// Saves made before part payments were kept, and saved values the scene can no longer mean.
+TEST(Kingdom, SavedPartPaymentsAreReadWithinThePrice) {
+  struct Case {
+    const char* name;
+    int saved;     // -1: no key
+    int expected;
+  } cases[] = {{"none", -1, 100}, {"part", 35, 35}, {"above", 250, 100}, {"below", -5, 100}, {"paid", 0, 100}};
+  for (const auto& c : cases) {
+    KingdomRun k(std::string("part-saved-") + c.name);
+    k.housePrice(100);  // the test's own price
+    if (c.saved != -1) k.store().setInt("pad.houseupg.0.coin", c.saved);
+    k.start();
+    EXPECT_EQ(k.component<unlocker>("Kingdom/House Pad").neededcoin, c.expected) << c.name;
+  }
+}
+
 TEST(Kingdom, HouseRisesOnTimeAndStaysAfterARestart) {
   KingdomRun k("house");
+  k.housePrice(100);  // the test's own price
   k.store().setInt("coin", 100);
   k.start();
   auto& ui = k.component<playerUI>("Main Camera/HUD");
@@ -96,14 +139,16 @@ TEST(Kingdom, ZonePadGrowsTheRingThenWakesSpawnerAndShowsTarget) {
   k.store().setInt("zone", 1);
   k.store().setInt("coin", 80);
   k.store().setInt("wood", 20);
-  k.start();
+  k.load();
+  k.at("Kingdom/House Pad").setActive(false);  // it would take the coins on the way
+  k.frame();
   ch::SceneObject& ring = k.at("Kingdom/Zone Ring");
   auto& rig = k.component<cameramovement>("Main Camera");
   EXPECT_EQ(ring.localScale(), ch::Vec3(12.f, 1.f, 12.f));
   ASSERT_TRUE(k.at("Kingdom/Zone Pad 2").activeSelf()) << "zone 1 opens the second zone pad";
-  // Round the house pad, which would take the coins first.
   ASSERT_TRUE(k.walkTo(2.f, -3.5f));
   ASSERT_TRUE(k.walkTo(8.5f, -1.5f));
+  k.walkTo(9.f, 3.5f);  // the pad is paid on the way, and the zone's show stops the walk
   ASSERT_TRUE(k.runUntil([&] { return k.store().getInt("zone", 0) == 2; }, 200));
   EXPECT_TRUE(rig.showzone);
   EXPECT_FALSE(k.at("Kingdom/Spawners/Spawner 0").activeSelf());
@@ -152,8 +197,8 @@ TEST(Kingdom, FirstFishComesAThirdOfAMinuteAfterTheFishHouse) {
 TEST(Kingdom, OpenedChestStaysGoneAfterARestart) {
   KingdomRun k("chest");
   k.start();
-  // Into the chest: the hero is stopped by it, so the walk does not reach its goal.
-  k.walkTo(-1.6f, -3.3f, 0.1f, 120);
+  // Up to the chest's back, within touching distance.
+  k.walkTo(-1.6f, -2.1f, 0.1f, 120);
   k.idle(10);
   EXPECT_TRUE(k.component<chest>("Kingdom/Chest 0").opened());
   EXPECT_EQ(saved(k, "chest"), 1);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "building/kingdom_run.h"
 #include "building/unlocker.h"
 #include "enemies/machinepl.h"
+#include "platform/physics/box_collider.h"
 #include "enemies/tower.h"
 #include "hero/cameramovement.h"
 #include "hero/joystickmovement.h"
@@ -64,6 +66,39 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PadCompletion,
                                            Completion{"zone", "Zone Pad 1", "", 8.5f, -1.5f, 2.f, -3.5f, "zone", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The hero pays standing in the middle of the pad, where the building rises: it is pushed
+// out of the building's walls, not left inside them.
+TEST(PadRaising, TheHeroEndsOutsideTheBuildingThatRisesOverIt) {
+  struct Case {
+    const char* pad;
+    const char* building;
+  } cases[] = {{"House Pad", "House"}, {"Fish Pad", "Fish House"}, {"Mine Pad", "Mine"}, {"Throne Pad", "Throne"}};
+  for (const auto& c : cases) {
+    KingdomRun k(std::string("raise-clear-") + c.building);
+    k.store().setInt("coin", 500);
+    k.store().setInt("wood", 50);
+    k.store().setInt("rock", 50);
+    k.load();
+    // Only the pad under test may take the resources on the way.
+    for (const char* other : {"House Pad", "Fish Pad", "Mine Pad", "Throne Pad", "Guard Pad", "Factory Pad", "Zone Pad 1"})
+      if (std::string(other) != c.pad) k.at(std::string("Kingdom/") + other).setActive(false);
+    k.frame();
+    ch::SceneObject& pad = k.at(std::string("Kingdom/") + c.pad);
+    k.hero().setPosition(pad.position());  // in the middle of the pad, where the building rises
+    k.frame();
+    ch::SceneObject& building = k.at(std::string("Kingdom/") + c.building);
+    ASSERT_TRUE(k.runUntil([&] { return building.activeSelf(); }, 400)) << c.building;
+    k.idle(5);
+    auto* walls = building.getComponent<ch::BoxCollider>();
+    ASSERT_NE(walls, nullptr) << c.building << " has solid walls";
+    const ch::Vec3 local = k.hero().position() - (building.position() + walls->center);
+    const float reach = 0.45f - 0.02f;  // the hero's radius, less the contact slop
+    const bool outside = std::abs(local.x) >= walls->size.x / 2 + reach || std::abs(local.z) >= walls->size.z / 2 + reach;
+    EXPECT_TRUE(outside) << c.building << ": the hero is at " << local.x << ", " << local.z << " from its middle";
+    EXPECT_LT(k.hero().position().y, 0.1f) << c.building << ": on the ground, not on the roof";
+  }
+}
+
 // 120 coins and 30 wood: one of each per frame side by side, so two seconds at 60 frames.
 TEST(PadPayment, CoinsAndWoodAreDrawnSideBySideOneEachPerFrame) {
   KingdomRun k("side-by-side");
@@ -74,7 +109,8 @@ TEST(PadPayment, CoinsAndWoodAreDrawnSideBySideOneEachPerFrame) {
   pad.neededcoin = 120;
   pad.neededwood = 30;
   k.frame();
-  ASSERT_TRUE(k.walkTo(0.f, 7.f));
+  // Just onto the pad's near edge: payment has only begun.
+  ASSERT_TRUE(k.walkTo(0.f, 4.6f));
   ASSERT_TRUE(pad.counton);
   const int coin0 = k.store().getInt("coin", 0), wood0 = k.store().getInt("wood", 0);
   const int paidCoin = 120 - pad.neededcoin, paidWood = 30 - pad.neededwood;
@@ -141,7 +177,8 @@ TEST_P(PadRebuild, AFallenOneReturnsWholeEachTimeItsPadIsPaid) {
     k.store().setInt(r.key, 0);
     pad.object().setActive(true);
     EXPECT_EQ(pad.neededcoin, pad.fneededcoin) << "the full price again";
-    ASSERT_TRUE(k.walkTo(0.f, 7.f)) << "fall " << fall;
+    // Onto the pad's near side: the tower comes back at completion, where the pad's middle is.
+    ASSERT_TRUE(k.walkTo(0.f, 5.f)) << "fall " << fall;
     ASSERT_TRUE(k.runUntil([&] { return !pad.object().activeSelf(); }, 200)) << "fall " << fall;
     EXPECT_EQ(k.store().getInt(r.key, -1), 1) << "fall " << fall;
     // Back at completion, not a second later.
@@ -173,8 +210,9 @@ TEST(PadRebuild, TheFactoryPadStaysOpenForItsFallenCatapultAndRebuildsIt) {
   ASSERT_TRUE(k.runUntil([&] { return catapult.object().activeSelf(); }, 400));
   EXPECT_EQ(k.store().getInt("factory", -1), 1);
   const float whole = catapult.fhp;
-  ASSERT_TRUE(k.walkTo(0.f, -2.f));
-  k.idle(30);
+  // The factory put the hero in front of its walls, by the rock; away from the pad.
+  k.hero().setPosition(ch::Vec3(0.f, 0.f, -2.f));
+  k.idle(90);  // the raising is over
 
   // What the catapult's fall does: a wreck, its count one lower, its pad switched on.
   catapult.hp = 0.f;
@@ -185,7 +223,8 @@ TEST(PadRebuild, TheFactoryPadStaysOpenForItsFallenCatapultAndRebuildsIt) {
   ASSERT_TRUE(pad.object().activeSelf()) << "the pad stays open for the rebuild";
   EXPECT_EQ(pad.neededcoin, pad.fneededcoin);
 
-  ASSERT_TRUE(k.walkTo(3.6f, -6.6f));
+  // Back onto the pad's front: its middle is inside the factory's walls now.
+  k.hero().setPosition(ch::Vec3(4.4f, 0.f, -9.f));
   ASSERT_TRUE(k.runUntil([&] { return !pad.object().activeSelf(); }, 400));
   EXPECT_FALSE(catapult.dead);
   EXPECT_EQ(catapult.hp, whole);

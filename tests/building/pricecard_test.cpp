@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "building/kingdom_run.h"
+#include "building/pricecard.h"
+#include "building/unlocker.h"
+#include "platform/ui/text_label.h"
 #include "platform/core/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
@@ -81,6 +84,57 @@ TEST(PriceCard, PaidPricesLeaveTheCardAndTheHeroStaysInSight) {
     ch::Vec3 p = cam->worldToScreenPoint(k.hero().position() + ch::Vec3(0, h, 0), s.screenWidth, s.screenHeight);
     EXPECT_FALSE(box.contains({p.x, p.y})) << "the card covers the hero at height " << h;
   }
+}
+
+// The card names what rises there; a hero on the pad with nothing to pay sees the price in red
+// and the pad dark; with something to pay, the pad lights up.
+TEST(PriceCard, NamesWhatRisesAndShowsWhyNothingIsPaid) {
+  KingdomRun k("price-card-cues");
+  k.housePrice(100);  // the test's own price
+  k.store().setInt("coin", 0);
+  k.start();
+  const std::string pad = "Kingdom/House Pad";
+  auto& house = k.component<unlocker>(pad);
+  auto* title = k.at(pad + "/Prices/Card/Title").getComponent<ch::TextLabel>();
+  auto* price = k.at(pad + "/Prices/Card/Coin/Price").getComponent<ch::TextLabel>();
+  EXPECT_EQ(title->text, "House");
+  const ch::Color usual = price->color;
+  ASSERT_TRUE(k.walkTo(5.f, 0.f));
+  k.idle(5);
+  EXPECT_TRUE(house.lacking(0)) << "no coins to pay with";
+  EXPECT_NE(price->color, usual) << "the coin price shows it";
+  EXPECT_FALSE(house.lit->activeSelf()) << "nothing is paid, so the pad stays dark";
+  k.store().setInt("coin", 40);
+  k.idle(5);
+  EXPECT_TRUE(house.lit->activeSelf()) << "paying lights the pad";
+  EXPECT_FALSE(house.lacking(0));
+  k.idle(60);
+  EXPECT_EQ(house.neededcoin, 60);
+  EXPECT_FALSE(house.lit->activeSelf()) << "out of coins again";
+  EXPECT_TRUE(house.lacking(0));
+  ASSERT_TRUE(k.walkTo(2.f, -2.f));
+  EXPECT_FALSE(house.lacking(0)) << "off the pad, nothing to tell";
+  EXPECT_EQ(price->color, usual);
+}
+
+// A card fades while something solid stands in front of it on screen, and comes back after.
+TEST(PriceCard, FadesWhileTheHeroStandsInFrontOfIt) {
+  KingdomRun k("price-card-fade");
+  k.store().setInt("coin", 0);
+  k.store().setInt("wood", 0);
+  k.start();
+  auto& card = k.component<pricecard>("Kingdom/Throne Pad/Prices/Card");
+  k.idle(30);
+  EXPECT_EQ(card.opacity(), 1.f);
+  // Just in front of the throne's card, where the hero's body hides it from the camera.
+  ASSERT_TRUE(k.walkTo(0.f, 4.1f, 0.1f));
+  k.idle(60);
+  EXPECT_TRUE(card.covered());
+  EXPECT_NEAR(card.opacity(), card.fadedAlpha, 1e-4f);
+  ASSERT_TRUE(k.walkTo(3.f, 1.f));
+  k.idle(60);
+  EXPECT_FALSE(card.covered());
+  EXPECT_EQ(card.opacity(), 1.f);
 }
 
 }  // namespace

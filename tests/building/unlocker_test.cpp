@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "building/kingdom_run.h"
 #include "building/unlocker.h"
 #include "building/unlockmove.h"
 #include "economy/boatdrop.h"
+#include "platform/core/camera.h"
+#include "platform/physics/box_collider.h"
 
 namespace {
 
@@ -55,6 +58,33 @@ TEST(UnlockerStone, StoneAloneStartsOnlyWithTheWholeStonePrice) {
     EXPECT_EQ(k.store().getInt("coin", -1), c.coinsAfter) << c.coins << "/" << c.stones;
     EXPECT_EQ(k.store().getInt("rock", -1), c.stonesAfter) << c.coins << "/" << c.stones;
   }
+}
+
+// From the camera a hero whose feet are just in front of the disc has its body drawn over it,
+// and the player reads that as standing on the pad: it pays there.
+TEST(UnlockerReach, AHeroWhoseBodyCoversTheDiscPays) {
+  KingdomRun k("reach");
+  k.housePrice(100);  // the test's own price
+  k.store().setInt("coin", 40);
+  k.start();
+  auto& pad = k.component<unlocker>("Kingdom/House Pad");
+  const ch::Vec3 centre = pad.object().position();
+  const float rim = 1.55f;  // the drawn disc's radius
+  const float heroRadius = 0.45f;
+  // Feet a little in front of the rim, on the camera's side.
+  const ch::Vec3 stand = centre + ch::Vec3(0.f, 0.f, -(rim + heroRadius + 0.35f));
+  // The hero's chest, seen from the camera, lies over the disc.
+  ch::Camera& cam = *k.scene().mainCamera();
+  k.hero().setPosition(stand);
+  k.idle(90);  // the camera settles behind the hero
+  const ch::Vec3 chest = k.hero().position() + ch::Vec3(0.f, 1.0f, 0.f);
+  const ch::Vec3 eye = cam.object().position();
+  const ch::Vec3 ray = chest - eye;
+  const ch::Vec3 ground = eye + ray * (-eye.y / ray.y);  // where the chest is drawn on the ground
+  ASSERT_LT(ch::distance(ground, ch::Vec3(centre.x, 0.f, centre.z)), rim) << "the body is drawn over the disc";
+  EXPECT_LT(ch::distance(k.hero().position(), stand), 0.05f) << "the hero stayed where it stopped";
+  EXPECT_EQ(k.store().getInt("coin", -1), 0) << "payment ran";
+  EXPECT_EQ(pad.neededcoin, 60);
 }
 
 TEST(UnlockerFree, APadWithNothingToPayNeverStartsNorCompletes) {
@@ -213,3 +243,32 @@ TEST(PaymentFlight, TokensComeBackToWhereTheHeroIsWhenTheyReachThePad) {
 }
 
 }  // namespace
+
+// Two pads whose trigger volumes overlap take payment together from a hero standing in both,
+// so neither finishes while both drain the purse: every pad in the kingdom, shown yet or not,
+// has ground of its own.
+TEST(KingdomPads, NoTwoPadsReachTheSameGround) {
+  KingdomRun k("pads-apart");
+  k.start();
+  struct Area {
+    std::string path;
+    float x0, x1, z0, z1;
+  };
+  std::vector<Area> areas;
+  k.scene().forEachObject([&](ch::SceneObject& o) {
+    if (!o.getComponent<unlocker>()) return;
+    auto* box = o.getComponent<ch::BoxCollider>();
+    ASSERT_NE(box, nullptr) << o.path();
+    const ch::Vec3 c = o.position() + box->center;
+    const float hx = box->size.x / 2, hz = box->size.z / 2;
+    areas.push_back({o.path(), c.x - hx, c.x + hx, c.z - hz, c.z + hz});
+  });
+  ASSERT_GE(areas.size(), 10u);
+  for (size_t i = 0; i < areas.size(); ++i)
+    for (size_t j = i + 1; j < areas.size(); ++j) {
+      const Area& a = areas[i];
+      const Area& b = areas[j];
+      const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.z1 <= b.z0 || b.z1 <= a.z0;
+      EXPECT_TRUE(apart) << a.path << " and " << b.path;
+    }
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "building/kingdom_run.h"
+#include "building/unlocker.h"
 #include "building/zoneupg.h"
 #include "hero/cameramovement.h"
 #include "platform/core/camera.h"
@@ -109,6 +110,28 @@ TEST(ZoneUpgrade, RingGrowsAsOneVectorThenTheLevelsEffectsAndTheEvent) {
   k.restart();
   EXPECT_EQ(k.at("Kingdom/Zone Ring").localScale(), ch::Vec3(16.f, 1.f, 16.f));
   EXPECT_EQ(spawnersOn(k), "1");
+}
+
+// A pad that opens where the hero stands would charge before the player could step off.
+TEST(ZoneUpgrade, TheSecondZonePadOpensClearOfTheHero) {
+  KingdomRun k("zone-second-pad");
+  k.load();
+  auto& first = k.component<unlocker>("Kingdom/Zone Pad 1");
+  auto& second = k.component<unlocker>("Kingdom/Zone Pad 2");
+  // Enough for both pads: only standing on the second may pay it.
+  const int coins = first.neededcoin + second.neededcoin, wood = first.neededwood + second.neededwood;
+  k.store().setInt("coin", coins);
+  k.store().setInt("wood", wood);
+  k.at("Kingdom/House Pad").setActive(false);  // it would take the coins on the way
+  k.frame();
+  ASSERT_TRUE(k.walkTo(2.f, -3.5f));
+  ASSERT_TRUE(k.walkTo(first.object().position().x, first.object().position().z, 0.1f));
+  ASSERT_TRUE(k.runUntil([&] { return k.store().getInt("zone", 0) == 1; }, 200));
+  ASSERT_TRUE(k.runUntil([&] { return second.object().activeInHierarchy(); }, 600));
+  k.idle(60);
+  EXPECT_FALSE(second.counton);
+  EXPECT_EQ(k.store().getInt("coin", -1), coins - first.fneededcoin) << "nothing is drawn until the hero walks onto it";
+  EXPECT_EQ(k.store().getInt("wood", -1), wood - first.fneededwood);
 }
 
 }  // namespace

@@ -35,6 +35,35 @@ TEST(Chest, BumpedAgainBeforeItVanishesItOpensOnceWithItsWholePool) {
   EXPECT_EQ(k.store().getInt("coin", 0), static_cast<int>(box.coins.size())) << "every coin of the pool arrives";
 }
 
+// A hero that stops right beside the chest, as a player sees touching it, opens it: from every
+// side, with no second try.
+TEST(Chest, AHeroStoppedBesideItOpensItFromEverySide) {
+  struct Case {
+    const char* side;
+    float dx, dz;  // from the chest's middle, in its own frame; 0.2 short of its walls
+  } cases[] = {{"front", 0.f, -(0.4f + 0.45f + 0.2f)}, {"back", 0.f, 0.4f + 0.45f + 0.2f},
+               {"left", -(0.6f + 0.45f + 0.2f), 0.f}, {"right", 0.6f + 0.45f + 0.2f, 0.f}};
+  for (const auto& c : cases) {
+    KingdomRun k(std::string("chest-side-") + c.side);
+    k.load();
+    auto& box = k.component<chest>("Kingdom/Chest 0");
+    k.hero().setPosition(box.object().transformPoint(ch::Vec3(c.dx, 0.f, c.dz)));
+    k.idle(10);
+    EXPECT_TRUE(box.opened()) << "from the " << c.side;
+  }
+}
+
+// The chest shows its front, with the lock, to the camera: it reads as a chest, not a barrel.
+TEST(Chest, ItsLockFacesTheCamera) {
+  KingdomRun k("chest-lock");
+  k.start();
+  for (const char* name : {"Kingdom/Chest 0", "Kingdom/Chest 1"}) {
+    ch::SceneObject& box = k.at(name);
+    const ch::Vec3 lock = k.at(std::string(name) + "/Model/Lock").position() - box.position();
+    EXPECT_LT(lock.z, -0.3f) << name << ": the lock is on the side towards the camera";
+  }
+}
+
 // A fish every 33 1/3 s from the moment the fish house is shown, at one point per frame of fill.
 TEST(Fisherman, CatchesAFishEveryThirdOfAMinuteAndStartsEmptyAfterARestart) {
   KingdomRun k("fisherman");

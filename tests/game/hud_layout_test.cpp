@@ -134,14 +134,16 @@ struct State {
 };
 
 // The saved progress of a kingdom that has won everything the HUD can show: the smithy, the
-// horse, the mage and both spells, troops to follow the hero, the later army kinds open.
+// horse, the mage and both spells, troops to follow the hero, the later army kinds open, the
+// tutorial over (its info button shown).
 const std::vector<std::pair<std::string, int>> kEverything = {
     {"plup", 1},   {"horse", 1},  {"mage", 1}, {"zone", 6},   {"guardnum", 1},    {"coin", 500},     {"wood", 120},
     {"rock", 90},  {"fish", 7},   {"xplevel", 5}, {"axeupg", 1}, {"bowupg", 1}, {"infantrynum", 2}, {"archernum", 1},
+    {"tut", 20},
 };
 const std::vector<std::string> kEverythingShown = {"/Spells/Spell 1", "/Spells/Spell 2", "/Upgrade/Upgrade Access/Button",
                                                    "/Upgrade/Weapons/Axe Set", "/Upgrade/Weapons/Bow Set", "/Mount",
-                                                   "/Army/Follow"};
+                                                   "/Army/Follow", "/Info/Button"};
 
 void showHealthBar(KingdomRun& k) {
   // As when the hero is hurt, or loses health outside the kingdom.

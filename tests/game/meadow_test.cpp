@@ -1,6 +1,8 @@
 // The first corner of the kingdom, played headless through scripted pointer input only.
 #include <gtest/gtest.h>
 
+#include "platform/ui/rect_transform.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -77,6 +79,7 @@ TEST_F(Meadow, OutsideTheZoneTheHeroDrainsDiesAndReturns) {
   ASSERT_LT(h0, 50.f);
   ASSERT_GT(h0, 30.f);
   EXPECT_TRUE(play.object("Main Camera/HUD/Health Bar").activeSelf());
+  EXPECT_TRUE(play.object("Main Camera/HUD/Experience/Drain Warning").activeSelf()) << "the drain is explained";
   // Frame by frame: one point every 0.2 s (12 frames) until the bar reaches 0.
   std::vector<uint64_t> ticks;
   float last = hero->hp;
@@ -100,10 +103,32 @@ TEST_F(Meadow, OutsideTheZoneTheHeroDrainsDiesAndReturns) {
   EXPECT_FALSE(hero->dead);
   EXPECT_EQ(play.hero().tag(), "Player");
   EXPECT_TRUE(ch::vecEqual(play.hero().position(), home));
+  EXPECT_FALSE(play.object("Main Camera/HUD/Experience/Drain Warning").activeSelf());
+  EXPECT_TRUE(play.object("Main Camera/HUD/Experience/Back Home").activeSelf()) << "the return is told";
   const float back = hero->hp;
   EXPECT_GE(back, 49.f);
   play.wait(1.0);  // inside the zone again: no more loss
   EXPECT_EQ(hero->hp, back);
+  play.wait(2.5);
+  EXPECT_FALSE(play.object("Main Camera/HUD/Experience/Back Home").activeSelf()) << "and then gets out of the way";
+}
+
+// The warning and the bars sit apart: the drain's words cover neither the experience bar nor
+// the health bar.
+TEST_F(Meadow, TheDrainWarningCoversNoOtherPartOfTheHud) {
+  play.wait(0.2);
+  play.drag(ch::Vec3(0.f, 0.f, -1.f), 5.5);
+  ASSERT_TRUE(play.object("Main Camera/HUD/Experience/Drain Warning").activeSelf());
+  auto rect = [&](const char* path) { return play.object(path).getComponent<ch::RectTransform>()->screenRect(); };
+  const ch::ScreenRect warning = rect("Main Camera/HUD/Experience/Drain Warning");
+  for (const char* other : {"Main Camera/HUD/Experience/XP Bar", "Main Camera/HUD/Health Bar", "Main Camera/HUD/Experience/Level"}) {
+    const ch::ScreenRect o = rect(other);
+    const bool apart = warning.x >= o.x + o.width || o.x >= warning.x + warning.width || warning.y >= o.y + o.height ||
+                       o.y >= warning.y + warning.height;
+    EXPECT_TRUE(apart) << other;
+  }
+  const ch::ScreenRect health = rect("Main Camera/HUD/Health Bar"), xp = rect("Main Camera/HUD/Experience/XP Bar");
+  EXPECT_GE(health.y, xp.y + xp.height) << "the health bar comes below the experience bar, not over it";
 }
 
 TEST_F(Meadow, TheUpgradeStoneGivesFiftyCoinsOnceAlsoAcrossARestart) {

@@ -153,6 +153,16 @@ TEST_F(Joystick, SpeedFollowsTheOffsetUpToTheRadiusRelativeToTheCamera) {
   }
 }
 
+// A quick flick: the finger goes down and is already 90 px up the screen when the frame is
+// sampled.  The stick centres where the finger went down, so the flick walks the hero.
+TEST_F(Joystick, AFlickAtTouchDownWalksFromWhereTheFingerWentDown) {
+  play(R"([{"frame": 2, "down": [640, 400]}, {"frame": 2, "move": [640, 310]}, {"frame": 40, "up": true}])", 32);
+  EXPECT_TRUE(stickCtl->move);
+  EXPECT_NEAR(stickCtl->dir.y, 90.f, 1e-3f) << "the whole flick is the first push";
+  EXPECT_GT(heroObj->position().z, 1.5f) << "half a second of full push away from the camera";
+  EXPECT_TRUE(anim->getBool("run"));
+}
+
 TEST_F(Joystick, ATouchOnAnInterfaceElementShowsNoJoystick) {
   // The finger starts on the button and drags far out over the world: the press is the
   // button's, so the hero neither walks, nor turns, nor starts its gait.

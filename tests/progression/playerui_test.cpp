@@ -10,6 +10,7 @@
 
 #include "building/kingdom_run.h"
 #include "platform/ui/draw_item.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
@@ -119,9 +120,9 @@ TEST(ExperienceLevels, RequirementsRunInSinglePrecision) {
   EXPECT_EQ(k.store().getInt("currentXP", -1), 5);
 }
 
-// A grant that ends exactly on a level leaves the full bar and the old figures showing until
-// the next grant; the store already holds the new level, which the next start shows.
-TEST(ExperienceExact, AFullBarStaysShownUntilTheNextGrant) {
+// A grant that ends exactly on a level shows the new level's figures at once: an empty bar
+// and 0 of the dearer requirement, as the store holds them and the next start shows them.
+TEST(ExperienceExact, TheNewLevelShowsAsSoonAsItIsReached) {
   KingdomRun k("xp-exact");
   k.start();
   auto& ui = k.component<playerUI>("Main Camera/HUD");
@@ -130,16 +131,52 @@ TEST(ExperienceExact, AFullBarStaysShownUntilTheNextGrant) {
   ui.addxp();
   k.idle(120);
   EXPECT_FALSE(ui.counting());
-  EXPECT_EQ(ui.xpslider->value(), 1.f);
-  EXPECT_EQ(label->text, "100/100");
+  EXPECT_EQ(ui.xpslider->value(), 0.f);
+  EXPECT_EQ(label->text, "0/115");
   EXPECT_EQ(ui.xplvltxt->text, "2");
   EXPECT_EQ(k.store().getInt("currentXP", -1), 0);
   EXPECT_EQ(k.store().getInt("Xprequired", -1), 115);
   ui.xpadder = 1;
   ui.addxp();
-  EXPECT_EQ(label->text, "1/115") << "the next grant's first step writes the new figures";
+  EXPECT_EQ(label->text, "1/115");
   k.restart();
   EXPECT_EQ(k.at("Main Camera/HUD/Experience/XP Bar/XP Text").getComponent<ch::TextLabel>()->text, "1/115");
+}
+
+// The throne's 30 at 70 of 100: level 2 and 0/115 on the bar the frame the bar fills.
+TEST(ExperienceExact, ALevelUpMidGrantShowsTheNewFiguresAtOnce) {
+  KingdomRun k("xp-throne");
+  k.store().setInt("currentXP", 70);
+  k.start();
+  auto& ui = k.component<playerUI>("Main Camera/HUD");
+  auto* label = k.at("Main Camera/HUD/Experience/XP Bar/XP Text").getComponent<ch::TextLabel>();
+  ui.xpadder = 30;
+  ui.addxp();
+  ASSERT_TRUE(k.runUntil([&] { return k.store().getInt("xplevel", 1) == 2; }, 60));
+  EXPECT_EQ(label->text, "0/115");
+  EXPECT_EQ(ui.xpslider->value(), 0.f);
+}
+
+// A level-up is a moment: a banner names the new level, grows in, and is gone a few seconds
+// later; the crowns that fly are drawn as crowns.
+TEST(ExperienceFlourish, ALevelUpShowsABannerThatGoesAgain) {
+  KingdomRun k("xp-flourish");
+  k.store().setInt("currentXP", 95);
+  k.start();
+  auto& ui = k.component<playerUI>("Main Camera/HUD");
+  ASSERT_NE(ui.levelbanner, nullptr);
+  EXPECT_FALSE(ui.levelbanner->object().activeSelf());
+  for (auto* crown : ui.crowns) EXPECT_EQ(crown->getComponent<ch::Image>()->sprite, "icon:crown");
+  ui.xpadder = 10;
+  ui.addxp();
+  ASSERT_TRUE(k.runUntil([&] { return k.store().getInt("xplevel", 1) == 2; }, 30));
+  EXPECT_TRUE(ui.levelbanner->object().activeSelf());
+  EXPECT_EQ(ui.levelbanner->text, "Level 2!");
+  const int first = ui.levelbanner->fontSize;
+  k.idle(30);
+  EXPECT_GT(ui.levelbanner->fontSize, first) << "it grows in";
+  k.idle(static_cast<int>(playerUI::bannerTime * 60));
+  EXPECT_FALSE(ui.levelbanner->object().activeSelf());
 }
 
 TEST(ExperienceZero, AGrantOfNothingChangesNothingButTheCrownsFly) {

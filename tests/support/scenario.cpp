@@ -60,6 +60,7 @@ Scene& Scenario::load(const std::string& file) {
   scene_.reset();  // the old scene goes before the new one is built, as in the runner
   scene_ = SceneLoader::load(file, runtime_, options_.seed);
   file_ = file;
+  if (onLoad_) onLoad_(*scene_);
   return *scene_;
 }
 

@@ -79,6 +79,9 @@ class Scenario {
   // An ordinary exit (the store written out and closed) and a new start of the same file on
   // a new runtime over the same directory.
   void restart();
+  // Runs after every load (restarts too), before anything starts: a test's own values in
+  // place of the scene's.
+  void onEveryLoad(std::function<void(Scene&)> change) { onLoad_ = std::move(change); }
 
   // ---- the clock ----
   void step(double frameSeconds = 1.0 / 60.0) { scene_->step(frameSeconds); }
@@ -113,6 +116,7 @@ class Scenario {
   std::shared_ptr<Runtime> runtime_;
   std::unique_ptr<Scene> scene_;
   std::string file_;
+  std::function<void(Scene&)> onLoad_;
 };
 
 }  // namespace ch::test

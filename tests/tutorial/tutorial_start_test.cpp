@@ -46,7 +46,7 @@ TEST_F(TutorialStart, TheWelcomeStoryHoldsTheHeroUntilContinue) {
   auto walked = progressAfter(600);
   EXPECT_EQ(walked["tut"], 1);
   EXPECT_EQ(walked["chest"], 1) << "after Continue the same drag walks into the chest";
-  EXPECT_EQ(walked["coin"], 31);
+  EXPECT_EQ(walked["coin"], 25 + 15) << "the chest's fifteen coins";
 }
 
 }  // namespace

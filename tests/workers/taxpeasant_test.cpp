@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "building/kingdom_run.h"
+#include "building/unlocker.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/nav/nav_agent.h"
@@ -31,6 +32,10 @@ TEST(TaxPeasants, ThreeBlowsGiveNineCoinsThenThePeasantRestsIndoorsAndComesOutRu
   k.load();
   // The tutorial brings the peasants out; this one alone, so every blow lands on it.
   k.at("Kingdom/Village/Peasant 1").setActive(true);
+  // The chase crosses pads, which would take the coins it is counting.
+  k.scene().forEachObject([](ch::SceneObject& o) {
+    if (auto* pad = o.getComponent<unlocker>()) pad->setEnabled(false);
+  });
   k.frame();
   auto& p = k.component<TaxPeasant>("Kingdom/Village/Peasant 1");
   ASSERT_EQ(p.hitnum, 3);

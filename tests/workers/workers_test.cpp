@@ -94,6 +94,8 @@ TEST(Workers, WithEveryTreeDepletedAWoodcutterIdlesAndRetriesOnceTenSecondsLater
   KingdomRun k("woodcutter-idle");
   k.store().setInt("woodworker", 1);
   k.load();
+  // Its partner, whose list shares these trees, would fell the one that grows back first.
+  k.at("Kingdom/Workers/Woodcutter 2").setActive(false);
   auto& w = k.component<woodcutter>(kCutter);
   for (auto* t : w.trees) t->cutnum = 0;  // felled, growing back later than this test runs
   k.frame();
@@ -156,8 +158,10 @@ TEST(Workers, ADeliveryToAFullStockpileKeepsItFull) {
   k.store().setInt("woodworker", 1);
   k.store().setInt("wood", std::numeric_limits<int>::max() - 2);
   k.start();
+  // Only this one, so that the delivery measured is its own and not its partner's.
+  k.at("Kingdom/Workers/Woodcutter 2").setActive(false);
   auto& w = k.component<woodcutter>(kCutter);
   ASSERT_TRUE(k.runUntil([&] { return w.gobarn; }, 20 * kSecond));
-  EXPECT_EQ(woodOfNextDelivery(k, w, 15 * kSecond), 2);
+  EXPECT_EQ(woodOfNextDelivery(k, w, 30 * kSecond), 2);
   EXPECT_EQ(saved(k, "wood"), std::numeric_limits<int>::max()) << "held at the top, not wrapped round";
 }

@@ -121,6 +121,9 @@ class Scene {
 
   // Hash of every object's world placement and active flag, in hierarchy order.
   uint64_t placementHash() const;
+  // True while the scene is being destroyed: deactivation handlers run then too, and must not
+  // treat the end of the run as something that happened in play.
+  bool tearingDown() const { return tearingDown_; }
 
   // ---- used by components ----
   void scheduleCall(Component& c, const std::string& method, float delay, float repeat);

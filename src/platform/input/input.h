@@ -40,6 +40,8 @@ class Input : public EngineSystem {
   bool pointerHeld() const { return state_.pointerHeld; }
   bool pointerReleased() const { return state_.pointerReleased; }
   Vec2 pointerPosition() const { return state_.pointerPosition; }
+  // Where the pointer went down this frame; the pointer's position on frames without a press.
+  Vec2 pointerPressPosition() const { return state_.pointerPressed ? state_.pointerPressPosition : state_.pointerPosition; }
   // ---- touches ----
   int touchCount() const { return static_cast<int>(state_.touches.size()); }
   // Throws std::out_of_range past touchCount().

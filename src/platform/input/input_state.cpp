@@ -11,6 +11,7 @@ bool has(const std::vector<std::string>& v, const std::string& k) { return std::
 
 void InputState::beginFrame() {
   pointerPressed = false;
+  pointerPressPosition = Vec2(0.f);
   pointerReleased = false;
   std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (Touch& t : touches) t.phase = TouchPhase::Stationary;
@@ -36,11 +37,17 @@ void InputState::apply(const InputEvent& e) {
           it->position = e.position;
           if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
         }
-        if (!pointerHeld) pointerPressed = true;
+        if (!pointerHeld) {
+          pointerPressed = true;
+          pointerPressPosition = e.position;
+        }
         pointerHeld = true;
         pointerPosition = touches.front().position;
       } else {
-        if (!pointerHeld) pointerPressed = true;
+        if (!pointerHeld) {
+          pointerPressed = true;
+          pointerPressPosition = e.position;
+        }
         pointerHeld = true;
         pointerPosition = e.position;
       }

@@ -27,6 +27,9 @@ struct InputState {
   bool pointerPressed = false;   // this frame
   bool pointerReleased = false;  // this frame
   Vec2 pointerPosition{0.f, 0.f};
+  // Where the pointer went down, on the frame it was pressed (a press and a move in the same
+  // frame leave pointerPosition at the moved point); (0, 0) on every other frame.
+  Vec2 pointerPressPosition{0.f, 0.f};
   std::vector<Touch> touches;    // in the order the fingers went down
   std::vector<std::string> keysHeld, keysPressed, keysReleased;
 

@@ -48,6 +48,7 @@ json inputStateToJson(const InputState& s) {
   if (s.pointerPressed) j["pressed"] = true;
   if (s.pointerReleased) j["released"] = true;
   j["pos"] = point(s.pointerPosition);
+  if (s.pointerPressed) j["pressPos"] = point(s.pointerPressPosition);
   if (!s.touches.empty()) {
     json ts = json::array();
     for (const Touch& t : s.touches) ts.push_back({{"finger", t.fingerId}, {"pos", point(t.position)}, {"phase", touchPhaseName(t.phase)}});
@@ -67,6 +68,8 @@ InputState inputStateFromJson(const json& j) {
   s.pointerReleased = readFlag(j, "released");
   if (!j.contains("pos")) throw std::runtime_error("'pos' is missing");
   s.pointerPosition = readPoint(j["pos"], "pos");
+  // Replays made before the press point was kept pressed where the pointer was.
+  if (s.pointerPressed) s.pointerPressPosition = j.contains("pressPos") ? readPoint(j["pressPos"], "pressPos") : s.pointerPosition;
   if (j.contains("touches")) {
     if (!j["touches"].is_array()) throw std::runtime_error("'touches' must be a list");
     for (const auto& t : j["touches"]) {

@@ -157,6 +157,19 @@ void icon(ImDrawList& dl, const std::string& name, ImVec2 a, ImVec2 b, const Col
     dl.AddCircleFilled(ImVec2(c.x - s * 0.38f, c.y - s * 0.2f), s * 0.45f, col, 20);
     dl.AddCircleFilled(ImVec2(c.x + s * 0.38f, c.y - s * 0.2f), s * 0.45f, col, 20);
     dl.AddTriangleFilled(ImVec2(c.x - s * 0.82f, c.y - s * 0.05f), ImVec2(c.x + s * 0.82f, c.y - s * 0.05f), ImVec2(c.x, c.y + s * 0.85f), col);
+  } else if (name == "crown") {
+    // A band with three points, each tipped with a jewel.
+    ImU32 gold = toU32(Color{1.f, 0.80f, 0.18f, tint.a}), dark = toU32(Color{0.78f, 0.55f, 0.08f, tint.a});
+    ImU32 jewel = toU32(Color{0.85f, 0.15f, 0.2f, tint.a});
+    const float top = c.y - s * 0.75f, base = c.y + s * 0.2f, bottom = c.y + s * 0.7f;
+    dl.AddRectFilled(ImVec2(c.x - s * 0.9f, base), ImVec2(c.x + s * 0.9f, bottom), dark, s * 0.12f);
+    const float xs[] = {-0.9f, 0.f, 0.9f};
+    for (float x : xs) {
+      dl.AddTriangleFilled(ImVec2(c.x + (x - 0.45f) * s, base + s * 0.05f), ImVec2(c.x + x * s * 0.85f, top),
+                           ImVec2(c.x + (x + 0.45f) * s, base + s * 0.05f), gold);
+      dl.AddCircleFilled(ImVec2(c.x + x * s * 0.85f, top), s * 0.14f, jewel, 10);
+    }
+    dl.AddRectFilled(ImVec2(c.x - s * 0.9f, base - s * 0.1f), ImVec2(c.x + s * 0.9f, base + s * 0.3f), gold);
   } else if (name == "sword") {
     ImU32 steel = toU32(Color{0.85f, 0.88f, 0.93f, tint.a}), edge = toU32(Color{0.55f, 0.6f, 0.68f, tint.a});
     ImU32 gold = toU32(Color{0.9f, 0.7f, 0.2f, tint.a}), grip = toU32(Color{0.45f, 0.28f, 0.15f, tint.a});
@@ -324,6 +337,7 @@ namespace ch {
 //   "panel", "button"           rounded panels (a button has a darker lower edge)
 //   "circle", "joystick-stick"  a disc
 //   "ring", "joystick-base"     a ring over a faint disc
+//   "icon:coin" ... "icon:wood", "icon:stone", "icon:fish", "icon:heart", "icon:crown"   small pictures
 //   "icon:coin" ... "icon:wood", "icon:stone", "icon:fish", "icon:heart"   small pictures;
 //   gear and magic: "icon:sword", "icon:axe", "icon:crossbow", "icon:shield", "icon:armour",
 //   "icon:helmet", "icon:spell", "icon:spell2", "icon:anvil"
