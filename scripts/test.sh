@@ -30,7 +30,7 @@ run_ctest() {
 # Tests that open an OpenGL context: the system's GL driver and D-Bus keep allocations that
 # the leak checker reports as ours, so those tests run with the leak checker off (address and
 # undefined-behaviour checks stay on).
-gl_tests='^(Gl[A-Za-z]*|Window[A-Za-z]*|Screenshot[A-Za-z]*)\.'
+gl_tests='^(Gl[A-Za-z]*|Window[A-Za-z]*|Screenshot[A-Za-z]*|HudPainter)\.'
 
 echo "== normal build =="
 run_ctest "$here/build"
