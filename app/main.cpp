@@ -11,6 +11,7 @@
 #include "platform/core/scene.h"
 #include "platform/prefs/preference_store.h"
 #include "progress/levelloader.h"
+#include "tutorial/tutplayer.h"
 
 namespace {
 // Where the hero body stands, for whoever writes a pointer script against the kingdom.
@@ -20,6 +21,22 @@ std::string heroAt(ch::Scene& scene) {
   if (!rig || !rig->target) return "";
   char text[64];
   std::snprintf(text, sizeof text, " hero at %.2f, %.2f", rig->target->position().x, rig->target->position().z);
+  return text;
+}
+
+// The tutorial's step and where its arrow points, while a tutorial runs: what the player is
+// shown, for whoever writes a pointer script that follows the arrow.
+std::string tutorialGoal(ch::Scene& scene) {
+  std::string text;
+  scene.forEachObject([&](ch::SceneObject& o) {
+    auto* driver = text.empty() ? o.getComponent<tutplayer>() : nullptr;
+    int step = 0;
+    ch::SceneObject* goal = driver ? driver->goal(step) : nullptr;
+    if (!goal) return;
+    char line[80];
+    std::snprintf(line, sizeof line, " tut %d goal at %.2f, %.2f", step, goal->position().x, goal->position().z);
+    text = line;
+  });
   return text;
 }
 }  // namespace
@@ -41,7 +58,7 @@ int main(int argc, char** argv) {
     rec.Loadfish();
     rec.Loadxplevel();
     return "coin " + std::to_string(rec.coin) + " wood " + std::to_string(rec.wood) + " stone " + std::to_string(rec.rock) +
-           " fish " + std::to_string(rec.fish) + " level " + std::to_string(rec.xplevel) + heroAt(scene) +
+           " fish " + std::to_string(rec.fish) + " level " + std::to_string(rec.xplevel) + heroAt(scene) + tutorialGoal(scene) +
            (store.persistent() ? "" : " (progress kept in memory only)");
   };
   return ch::runMain(argc, argv, hooks);

@@ -1,7 +1,7 @@
 #pragma once
 // A harvestable rock: four hits break it, each playing the next stage; a hero's hit also
 // throws out three stone pickups.  A broken rock grows back after 45 s (10 s when a miner
-// broke it).
+// broke it).  Broken, it is rubble the hero can walk onto until it grows back.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -31,4 +31,5 @@ class Rock : public ch::Component {
 
  private:
   void wearDown(float rebirthDelay);
+  void setCollider(bool on);
 };

@@ -15,6 +15,7 @@ CH_REGISTER_COMPONENT(cameramovement) {
   t.field("target", &cameramovement::target);
   t.field("player", &cameramovement::player);
   t.field("horse", &cameramovement::horse);
+  t.field("riders", &cameramovement::riders);
   t.field("joystickmovement", &cameramovement::joystickmovement);
   t.field("showobj", &cameramovement::showobj);
   t.field("shiftobj", &cameramovement::shiftobj);
@@ -88,6 +89,8 @@ void cameramovement::swapTo(SceneObject* next, SceneObject* previous) {
   if (!next) return;
   if (target) next->setPosition(target->position());
   target = next;
+  for (SceneObject* rider : riders)
+    if (rider) rider->setParent(next, false);
   if (previous) previous->setActive(false);
   next->setActive(true);
   if (joystickmovement) {

@@ -5,6 +5,8 @@
 // blocks the view of the hero.  It never turns the camera.
 //
 // Its `target` is the game's one pointer to the hero in play.
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "progress/levelloader.h"
@@ -31,6 +33,9 @@ class cameramovement : public ch::Component {
   ch::SceneObject* target = nullptr;
   ch::SceneObject* player = nullptr;
   ch::SceneObject* horse = nullptr;
+  // Carried by whichever hero body is in play (the tutorial arrow): moved to the body taken
+  // on a swap, keeping their placement on it.
+  std::vector<ch::SceneObject*> riders;
   ch::Vec3 desiredposition{0.f};
   ::joystickmovement* joystickmovement = nullptr;
   ch::SceneObject* showobj = nullptr;

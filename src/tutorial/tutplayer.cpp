@@ -129,6 +129,13 @@ void tutplayer::start() {
   tutupdate();
 }
 
+SceneObject* tutplayer::goal(int& step) {
+  if (notshow || !enabled() || !object().activeInHierarchy()) return nullptr;
+  levelLoader.LoadTut();
+  step = levelLoader.tut;
+  return step <= lastStep ? T(step) : nullptr;
+}
+
 void tutplayer::lateFrameStep() {
   if (notshow || !tutarrow) return;
   levelLoader.LoadTut();

@@ -53,6 +53,10 @@ class tutplayer : public ch::Component {
   void start() override;
   void lateFrameStep() override;
 
+  // The target the arrow points at while the driver runs (nullptr once it is over or off);
+  // `step` gets the saved step.
+  ch::SceneObject* goal(int& step);
+
   // The distance between `a` and `b` with only the x and z differences counted.
   static float horizontalDistance(const ch::SceneObject& a, const ch::SceneObject& b);
 

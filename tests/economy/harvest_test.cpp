@@ -16,6 +16,7 @@
 #include "platform/physics/body.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/physics/ground_collider.h"
 #include "platform/ui/text_label.h"
 
@@ -154,6 +155,7 @@ TEST_F(Harvest, AWorkerHitReleasesNothingAndExtraHitsScheduleNoSecondRegrowth) {
   EXPECT_EQ(t->cutnum, 3);  // no second regrowth was pending
 }
 
+// Broken, a rock is rubble the hero can walk onto (as a felled tree is) until it grows back.
 TEST_F(Harvest, RocksGrowBackAfterFortyFiveSecondsOrTenForAMiner) {
   struct Case {
     bool miner;
@@ -163,15 +165,23 @@ TEST_F(Harvest, RocksGrowBackAfterFortyFiveSecondsOrTenForAMiner) {
     ch::SceneObject* o = scene.createObject("Rock");
     auto* r = o->addComponent<Rock>();
     o->addComponent<ch::Animator>()->setController("rock");
+    auto* solid = o->addComponent<ch::SphereCollider>();
+    auto* reach = o->addComponent<ch::SphereCollider>();
+    reach->isTrigger = true;
     r->rocks = pool<rocks>(o, 3);
     r->player = heroObj;
     scene.runFrames(1);
-    for (int i = 0; i < 4; ++i) c.miner ? r->cutwc() : r->cut();
+    for (int i = 0; i < 3; ++i) c.miner ? r->cutwc() : r->cut();
+    EXPECT_TRUE(solid->enabled()) << "standing until the last blow";
+    c.miner ? r->cutwc() : r->cut();
     EXPECT_TRUE(o->getComponent<ch::Animator>()->isInState(0, "rockhit4"));
+    EXPECT_FALSE(solid->enabled()) << "broken, rubble to walk onto";
+    EXPECT_TRUE(reach->enabled());
     scene.run(c.regrowth - 0.2);
     EXPECT_EQ(r->cutnum, 0) << (c.miner ? "miner" : "hero");
     scene.run(0.4);
     EXPECT_EQ(r->cutnum, 4) << (c.miner ? "miner" : "hero");
+    EXPECT_TRUE(solid->enabled()) << "grown back, solid again";
   }
 }
 

@@ -74,7 +74,7 @@ TEST_F(MageCamp, TheRescueIsSavedTheMageFollowsAndStopsWithinThreeUnits) {
 
   // The hero walks off; the mage runs after it and halts close by.
   const ch::Vec3 m = theMage().object().position();
-  ASSERT_TRUE(k.walkTo(m.x + 9.f, m.z - 1.5f, 1.5f)) << "the hero walks off past the captors";
+  ASSERT_TRUE(k.walkTo(m.x + 9.f, m.z - 1.5f, 0.5f)) << "the hero walks off past the captors";
   ASSERT_TRUE(k.runUntil([&] { return theMage().agent->isStopped(); }, 60 * 8));
   EXPECT_GT(ch::distance(theMage().object().position(), m), 5.f) << "it ran after the hero";
   const float apart = ch::distance(theMage().object().position(), k.hero().position());

@@ -16,12 +16,9 @@
 namespace {
 
 std::map<std::string, int> progress(const std::string& dir) {
-  BinaryRun shown = runGame("show-progress --save-dir " + dir);
-  EXPECT_EQ(shown.code, 0) << shown.out;
-  std::map<std::string, int> kv;
-  std::istringstream lines(shown.out);
-  std::string key, value;
-  while (lines >> key >> value) kv[key] = static_cast<int>(std::stod(value));
+  int code = -1;
+  auto kv = showProgress(dir, &code);
+  EXPECT_EQ(code, 0) << "show-progress in " << dir;
   return kv;
 }
 

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 
 struct BinaryRun {
@@ -33,4 +35,16 @@ inline BinaryRun runGame(const std::string& args) { return runCommand(std::strin
 inline BinaryRun runGameWithin(int seconds, const std::string& args, const std::string& shellPrefix = "") {
   return runCommand(shellPrefix + "timeout -k 2 " + std::to_string(seconds) + " " + std::string(CROWNHOLD_BINARY) + " " + args +
                     " 2>&1");
+}
+
+// The saved progress in `dir` as the game's `show-progress` prints it, key -> value (reals
+// cut to whole numbers); `code` gets the command's exit code.
+inline std::map<std::string, int> showProgress(const std::string& dir, int* code = nullptr) {
+  BinaryRun shown = runGame("show-progress --save-dir " + dir);
+  if (code) *code = shown.code;
+  std::map<std::string, int> kv;
+  std::istringstream lines(shown.out);
+  std::string key, value;
+  while (lines >> key >> value) kv[key] = static_cast<int>(std::stod(value));
+  return kv;
 }

@@ -96,8 +96,8 @@ TEST_F(FirstSession, TheFirstMinuteBuysFourThingsFromTheChestsAndTheStone) {
   const int mined = num(kv, "coin") - (kStartCoins + 2 * kChest + kStone - 20 - 40 - 30 - 30);
   EXPECT_GT(mined, 0);
   EXPECT_LE(mined, 60) << "at most a coin a second";
-  // The western tree felled (12 logs) and 8 of the next tree's logs landed, the rest in the air.
-  EXPECT_EQ(num(kv, "wood"), kStartWood + kPerTree + 8 - 10 - 10);
+  // The western tree felled (12 logs) and 9 of the next tree's logs landed, the rest in the air.
+  EXPECT_EQ(num(kv, "wood"), kStartWood + kPerTree + 9 - 10 - 10);
   EXPECT_EQ(num(kv, "rock"), kStartStone + kPerRock - 10 - 10);
   // Throne 30, mine 50, guard post 20, fish house 40: level 2 and 40 towards the next 115.
   EXPECT_EQ(num(kv, "xplevel"), 2);
@@ -123,9 +123,9 @@ TEST_F(FirstSession, SevenMinutesInEveryResourceIsAccountedFor) {
   // Logs: throne and fish house 10 each; second zone pad, barrack and cottage 20 each; six
   // trees felled.
   EXPECT_EQ(num(kv, "wood"), kStartWood + 6 * kPerTree - (2 * 10 + 3 * 20));
-  // Stones: the mine, both guard posts and the barrack, 10 each; two rocks broken and two blows
-  // at the first one again, still growing back.
-  EXPECT_EQ(num(kv, "rock"), kStartStone + 2 * kPerRock + 2 * 3 - 4 * 10);
+  // Stones: the mine, both guard posts and the barrack, 10 each; two rocks broken and all four
+  // blows at the first one again, once it has grown back.
+  EXPECT_EQ(num(kv, "rock"), kStartStone + 3 * kPerRock - 4 * 10);
   // 425 experience: levels 2 to 4 cost 100 + 115 + 132, and 78 of the next 151.
   EXPECT_EQ(num(kv, "xplevel"), 4);
   EXPECT_EQ(num(kv, "currentXP"), 78);

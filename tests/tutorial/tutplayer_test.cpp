@@ -52,6 +52,28 @@ TEST_F(Tutorial, ANewGameMeetsTheFirstMeetingPointAndClosingTheStoryGivesTheJoys
   EXPECT_GT(ch::distance(before, run.hero().position()), 1.f) << "the hero walks again";
 }
 
+TEST_F(Tutorial, TheArrowRidesWithWhicheverHeroBodyIsInPlay) {
+  run.start();
+  ch::SceneObject& shown = arrow();
+  auto& rig = run.component<cameramovement>("Main Camera");
+  ch::SceneObject& horse = run.at("Hero Mounted");
+  rig.onhorse();
+  run.idle(2);
+  EXPECT_EQ(shown.parent(), &horse);
+  EXPECT_TRUE(shown.activeInHierarchy()) << "the mounted hero shows the way too";
+  EXPECT_NEAR(ch::distance(shown.position(), horse.position()), 0.15f, 0.01f) << "at the horse's feet";
+  // Ridden to the meeting point, the arrow's distance is the horse's: the first step is met.
+  for (int i = 0; i < 60 && tut() != 1; ++i) {
+    horse.setPosition({-1.5f, horse.position().y, 4.f});
+    run.idle(1);
+  }
+  EXPECT_EQ(tut(), 1);
+  rig.onfoot();
+  run.idle(2);
+  EXPECT_EQ(shown.parent(), &run.hero());
+  EXPECT_TRUE(shown.activeInHierarchy());
+}
+
 TEST_F(Tutorial, EmptiedPeasantsIndoorsPassStepsOneToThreeOneAFrame) {
   run.store().setInt("tut", 1);
   run.start();
@@ -65,7 +87,7 @@ TEST_F(Tutorial, EmptiedPeasantsIndoorsPassStepsOneToThreeOneAFrame) {
   EXPECT_EQ(tut(), 3);
   run.frame();
   EXPECT_EQ(tut(), 4);
-  EXPECT_TRUE(active("Kingdom/Throne Pad"));
+  EXPECT_TRUE(active("Kingdom/Guard Pad"));
 }
 
 struct Restart {
@@ -103,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, TutorialRestart,
 TEST_F(Tutorial, ClearingTheSecondPadBringsTheEnemiesAndTheirCameraShowTwoSecondsLater) {
   run.store().setInt("tut", 9);
   run.start();
-  run.at("Kingdom/Guard Pad").setActive(false);  // paid
+  run.at("Kingdom/Workers/Woodcutter Pad").setActive(false);  // paid
   run.idle(110);
   EXPECT_EQ(tut(), 9);
   run.idle(15);

@@ -33,6 +33,8 @@ class Body : public Component {
   bool freezeRotation = false;  // collisions never turn it
   // Its object is placed by its own component each physics step (the hero): after each
   // step it is pushed out of the solid colliders that have no dynamic body of their own.
+  // Without gravity it walks on the ground: contacts move it sideways only, never up or down,
+  // and leave it no speed of its own.
   bool character = false;
 
   bool isKinematic() const { return kinematic_; }

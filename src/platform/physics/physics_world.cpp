@@ -682,12 +682,32 @@ struct PhysicsWorld::Impl {
       // Solid colliders of their own; other bodies are the solver's business.
       return o->getUserIndex() == kOwnerCollider && !(o->getUserIndex2() & kTrigger) && ownerObject(o) != ownerObject(self);
     }
+    // A character without gravity walks on the ground and is placed by its own component: it
+    // is pushed out sideways only, by as far as it takes to clear the contact that way.  Pushed
+    // up a rounded obstacle (a rock, a trunk, a collider that comes back round it) it would
+    // climb and never come down; a contact that is mostly from above or below is left to the
+    // character's own placement.
+    static constexpr btScalar kLeastSideways = 0.3f;
+    bool sidewaysOnly = false;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper*, int,
                              int) override {
       const btScalar d = cp.getDistance();
-      if (d < -depth) {
-        depth = -d;
-        push = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+      btVector3 n = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+      if (d >= 0) return 0;
+      if (!sidewaysOnly) {
+        if (-d > depth) {
+          depth = -d;
+          push = n;
+        }
+        return 0;
+      }
+      n.setY(0);
+      const btScalar sideways = n.length();
+      if (sideways < kLeastSideways) return 0;
+      const btScalar needed = -d / sideways;
+      if (needed > depth) {
+        depth = needed;
+        push = n / sideways;
       }
       return 0;
     }
@@ -699,6 +719,7 @@ struct PhysicsWorld::Impl {
       btRigidBody& rb = *b->rb;
       for (int iter = 0; iter < 8; ++iter) {
         PushOut cb(&rb);
+        cb.sidewaysOnly = !b->body->useGravity;
         cb.m_collisionFilterGroup = rb.getBroadphaseHandle()->m_collisionFilterGroup;
         cb.m_collisionFilterMask = rb.getBroadphaseHandle()->m_collisionFilterMask;
         world.contactTest(&rb, cb);
@@ -727,8 +748,19 @@ struct PhysicsWorld::Impl {
         body.velocity_ = body.angularVelocity_ = Vec3(0.f);
         continue;
       }
-      const btTransform& t = rb.getWorldTransform();
       SceneObject& obj = body.object();
+      if (body.character && !body.useGravity) {
+        // Its own component places it (it walks on the ground, without gravity): contacts move
+        // it sideways only, so it is never lifted onto what it walks into, and leave it no
+        // speed, which with nothing to slow it would carry it off for good.
+        btTransform level = rb.getWorldTransform();
+        btVector3 at = level.getOrigin();
+        at.setY(obj.position().y);
+        level.setOrigin(at);
+        rb.setWorldTransform(level);
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+      }
+      const btTransform& t = rb.getWorldTransform();
       obj.setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
       b->version = obj.placementVersion();
       if (!body.isKinematic()) {

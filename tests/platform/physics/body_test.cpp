@@ -196,6 +196,35 @@ TEST_P(HeroAgainstWall, StaysOutsideTheWall) {
   EXPECT_NEAR(hero->position().y, 1.f, 0.05f) << "on the ground, not lifted";
 }
 
+// Into a low round obstacle (a rock's sphere, its centre below the hero's), and standing in
+// one that comes back round it: pushed aside, never up onto it.
+TEST_P(HeroAgainstWall, IsPushedAsideByARoundObstacleNotLiftedOntoIt) {
+  ground();
+  SceneObject* rock = make("Rock", Vec3(3.f, 0.3f, 0.f));
+  rock->addComponent<SphereCollider>()->radius = 0.8f;
+  SceneObject* hero = make("Hero", Vec3(0.f, 1.f, 0.f));
+  auto* cap = hero->addComponent<CapsuleCollider>();
+  cap->radius = 0.5f;
+  cap->height = 2.f;
+  auto* b = hero->addComponent<Body>();
+  b->character = true;
+  b->freezeRotation = true;
+  b->useGravity = false;
+  b->setKinematic(GetParam());
+  hero->addComponent<Carrier>()->perStep = Vec3(0.1f, 0.f, 0.f);
+  steps(90);
+  EXPECT_LT(hero->position().x, 3.f - 1.2f) << "stands against it";
+  EXPECT_NEAR(hero->position().y, 1.f, 0.01f) << "not lifted onto it";
+  hero->getComponent<Carrier>()->perStep = Vec3(0.f);
+  hero->setPosition(Vec3(3.4f, 1.f, 0.2f));  // the rock grows back round the hero
+  steps(5);
+  EXPECT_GT(ch::distance(Vec3(hero->position().x, 0.f, hero->position().z), Vec3(3.f, 0.f, 0.f)), 1.2f) << "out of it";
+  EXPECT_NEAR(hero->position().y, 1.f, 0.01f) << "beside it, not on top";
+  const Vec3 rest = hero->position();
+  steps(60);
+  EXPECT_LT(ch::distance(hero->position(), rest), 1e-3f) << "no speed left from the contacts: it stays";
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, HeroAgainstWall, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Kinematic" : "Dynamic"; });
 
