@@ -246,6 +246,25 @@ void icon(ImDrawList& dl, const std::string& name, ImVec2 a, ImVec2 b, const Col
     dl.AddRectFilled(ImVec2(c.x - s * 0.55f, c.y + s * 0.55f), ImVec2(c.x + s * 0.5f, c.y + s * 0.8f), iron, s * 0.06f);
     dl.AddLine(ImVec2(c.x + s * 0.1f, c.y - s * 0.2f), ImVec2(c.x + s * 0.75f, c.y - s * 0.85f), haft, s * 0.12f);
     dl.AddRectFilled(ImVec2(c.x + s * 0.35f, c.y - s * 0.95f), ImVec2(c.x + s * 0.95f, c.y - s * 0.65f), iron, s * 0.05f);
+  } else if (name == "horse") {
+    // A horse's head in profile, facing right: neck, head, muzzle, ear, mane and eye.
+    ImU32 coat = toU32(Color{0.58f, 0.38f, 0.2f, tint.a}), mane = toU32(Color{0.28f, 0.17f, 0.09f, tint.a});
+    dl.AddQuadFilled(ImVec2(c.x - s * 0.6f, c.y + s * 0.9f), ImVec2(c.x + s * 0.2f, c.y + s * 0.9f),
+                     ImVec2(c.x + s * 0.15f, c.y - s * 0.1f), ImVec2(c.x - s * 0.3f, c.y - s * 0.5f), coat);
+    dl.AddQuadFilled(ImVec2(c.x - s * 0.3f, c.y - s * 0.55f), ImVec2(c.x + s * 0.75f, c.y - s * 0.2f),
+                     ImVec2(c.x + s * 0.7f, c.y + s * 0.15f), ImVec2(c.x, c.y + s * 0.1f), coat);
+    dl.AddCircleFilled(ImVec2(c.x + s * 0.7f, c.y - s * 0.02f), s * 0.2f, coat, 14);
+    dl.AddTriangleFilled(ImVec2(c.x - s * 0.28f, c.y - s * 0.5f), ImVec2(c.x - s * 0.12f, c.y - s * 0.95f),
+                         ImVec2(c.x + s * 0.02f, c.y - s * 0.42f), coat);
+    dl.AddLine(ImVec2(c.x - s * 0.32f, c.y - s * 0.45f), ImVec2(c.x - s * 0.62f, c.y + s * 0.85f), mane, s * 0.2f);
+    dl.AddCircleFilled(ImVec2(c.x + s * 0.12f, c.y - s * 0.25f), s * 0.08f, IM_COL32(30, 20, 15, 255), 8);
+  } else if (name == "boot") {
+    // A riding boot: the way back onto one's own feet.
+    ImU32 leather = toU32(Color{0.45f, 0.28f, 0.15f, tint.a}), sole = toU32(Color{0.22f, 0.13f, 0.07f, tint.a});
+    dl.AddRectFilled(ImVec2(c.x - s * 0.4f, c.y - s * 0.85f), ImVec2(c.x + s * 0.15f, c.y + s * 0.45f), leather, s * 0.08f);
+    dl.AddRectFilled(ImVec2(c.x - s * 0.4f, c.y + s * 0.15f), ImVec2(c.x + s * 0.8f, c.y + s * 0.65f), leather, s * 0.2f);
+    dl.AddRectFilled(ImVec2(c.x - s * 0.45f, c.y + s * 0.62f), ImVec2(c.x + s * 0.85f, c.y + s * 0.8f), sole, s * 0.06f);
+    dl.AddRectFilled(ImVec2(c.x - s * 0.45f, c.y - s * 0.9f), ImVec2(c.x + s * 0.2f, c.y - s * 0.72f), sole, s * 0.04f);
   } else {  // a plain token
     dl.AddCircleFilled(c, s, toU32(tint), 24);
   }
@@ -340,7 +359,7 @@ namespace ch {
 //   "icon:coin" ... "icon:wood", "icon:stone", "icon:fish", "icon:heart", "icon:crown"   small pictures
 //   "icon:coin" ... "icon:wood", "icon:stone", "icon:fish", "icon:heart"   small pictures;
 //   gear and magic: "icon:sword", "icon:axe", "icon:crossbow", "icon:shield", "icon:armour",
-//   "icon:helmet", "icon:spell", "icon:spell2", "icon:anvil"
+//   "icon:helmet", "icon:spell", "icon:spell2", "icon:anvil"; riding: "icon:horse", "icon:boot"
 //   "story:..."                 an illustrated card (sky, hills, a castle) for story pictures
 // Anything else draws as a rounded panel, so a new sprite name never breaks a frame.
 void HudPainter::drawItem(ImDrawList& dl, const DrawItem& item) const {
