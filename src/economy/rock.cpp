@@ -4,7 +4,6 @@
 #include "economy/pickup.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
-#include "platform/physics/sphere_collider.h"
 
 using namespace ch;
 
@@ -19,21 +18,13 @@ CH_REGISTER_COMPONENT(Rock) {
 
 void Rock::start() { animator = object().getComponentInChildren<Animator>(true); }
 
-void Rock::setCollider(bool on) {
-  // The solid sphere the hero bumps into; the trigger volume around the rock stays.
-  for (auto* c : object().getComponents<SphereCollider>())
-    if (!c->isTrigger) {
-      c->setEnabled(on);
-      return;
-    }
-}
 
 void Rock::wearDown(float rebirthDelay) {
   --cutnum;
   playHarvestStage(animator, "rockhit", cutnum);
   if (cutnum == 0) {
     invoke("rebirth", rebirthDelay);
-    setCollider(false);
+    setHarvestSolid(object(), false);
   }
 }
 
@@ -47,5 +38,5 @@ void Rock::cutwc() { wearDown(minerRebirth); }
 void Rock::rebirth() {
   if (animator) animator->play("rockidle");
   cutnum = 4;
-  setCollider(true);
+  setHarvestSolid(object(), true);
 }

@@ -31,5 +31,4 @@ class Rock : public ch::Component {
 
  private:
   void wearDown(float rebirthDelay);
-  void setCollider(bool on);
 };

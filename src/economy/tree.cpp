@@ -5,7 +5,6 @@
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/fx/particle_effect.h"
-#include "platform/physics/capsule_collider.h"
 
 using namespace ch;
 
@@ -21,21 +20,13 @@ CH_REGISTER_COMPONENT(tree) {
 
 void tree::start() { animator = object().getComponentInChildren<Animator>(true); }
 
-void tree::setCollider(bool on) {
-  // The solid capsule the hero bumps into; the trigger volume around the tree stays.
-  for (auto* c : object().getComponents<CapsuleCollider>())
-    if (!c->isTrigger) {
-      c->setEnabled(on);
-      return;
-    }
-}
 
 void tree::wearDown() {
   --cutnum;
   playHarvestStage(animator, "treecut", cutnum);
   if (cutnum == 0) {
     invoke("rebirth", rebirthtime);
-    setCollider(false);
+    setHarvestSolid(object(), false);
   }
 }
 
@@ -50,5 +41,5 @@ void tree::cutwc() { wearDown(); }
 void tree::rebirth() {
   if (animator) animator->play("treeidle");
   cutnum = 4;
-  setCollider(true);
+  setHarvestSolid(object(), true);
 }

@@ -29,5 +29,4 @@ class tree : public ch::Component {
 
  private:
   void wearDown();
-  void setCollider(bool on);
 };
