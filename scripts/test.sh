@@ -31,13 +31,16 @@ run_ctest() {
 # the leak checker reports as ours, so those tests run with the leak checker off (address and
 # undefined-behaviour checks stay on).
 gl_tests='^(Gl[A-Za-z]*|Window[A-Za-z]*|Screenshot[A-Za-z]*|HudPainter)\.'
+# Long stories (suites named Story*, for example the bot's road through the whole kingdom)
+# play minutes of game time: they run in the normal build only, where they take seconds.
+stories='(^|/)Story[A-Za-z]*\.'
 
 echo "== normal build =="
 run_ctest "$here/build"
 echo "== sanitizer build =="
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 run_ctest "$here/build-asan" -E "$gl_tests"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 run_ctest "$here/build-asan" -E "$gl_tests|$stories"
 echo "== sanitizer build, OpenGL tests =="
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 run_ctest "$here/build-asan" -R "$gl_tests"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 run_ctest "$here/build-asan" -R "$gl_tests" -E "$stories"
 
 echo "all builds: $passed passed, 0 failed"
