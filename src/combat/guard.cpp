@@ -6,6 +6,7 @@
 #include "enemies/machine.h"
 #include "enemies/outpost.h"
 #include "platform/core/camera.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/fx/particle_effect.h"
@@ -24,8 +25,8 @@ CH_REGISTER_COMPONENT(Guard) {
   t.field("offscreen", &Guard::offscreen);
   t.field("impact", &Guard::impact);
   t.field("hpslider", &Guard::hpslider);
-  t.field("hp", &Guard::hp);
-  t.field("dmg", &Guard::dmg);
+  t.field("hp", &Guard::hp, rules::health());
+  t.field("dmg", &Guard::dmg, rules::damage());
   t.field("appear", &Guard::appear);
   t.field("postpos", &Guard::postpos);
   t.field("needfish", &Guard::needfish);

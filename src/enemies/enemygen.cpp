@@ -2,14 +2,15 @@
 
 #include "enemies/enemy.h"
 #include "enemies/machine.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 
 using namespace ch;
 
 CH_REGISTER_COMPONENT(enemygen) {
-  t.field("gentime", &enemygen::gentime);
-  t.field("enemies", &enemygen::enemies);
+  t.field("gentime", &enemygen::gentime, rules::interval());
+  t.field("enemies", &enemygen::enemies, rules::items());
   t.method("checktogen", &enemygen::checktogen);
 }
 
