@@ -2,6 +2,7 @@
 
 #include "economy/harvest.h"
 #include "economy/pickup.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "game_rules.h"
 #include "platform/core/fields.h"
@@ -23,6 +24,7 @@ void tree::start() { animator = object().getComponentInChildren<Animator>(true);
 
 
 void tree::wearDown() {
+  ch::playSound(*this, "chop");
   --cutnum;
   playHarvestStage(animator, "treecut", cutnum);
   if (cutnum == 0) {

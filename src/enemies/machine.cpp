@@ -4,6 +4,7 @@
 #include "combat/fighter.h"
 #include "enemies/tower.h"
 #include "hero/player.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "game_rules.h"
 #include "platform/core/fields.h"
@@ -122,7 +123,10 @@ void machine::damage() {
 }
 
 void machine::shoot() {
-  if (shootp) shootp->play();
+  if (!shootp) return;
+  shootp->play();
+  // The shot's tag names the weapon.
+  ch::playSound(*this, shootp->object().compareTag(combattags::catapult) ? "catapult" : "ballista");
 }
 
 void machine::backfromdeath() {
