@@ -2,6 +2,7 @@
 
 #include "hero/cameramovement.h"
 #include "hero/joystickmovement.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -14,6 +15,7 @@ void tell(LevelLoader& record, const std::vector<ch::SceneObject*>& stories, Car
   const auto index = static_cast<size_t>(card);
   if (index >= stories.size() || !stories[index]) return;
   stories[index]->setActive(true);
+  ch::playSound(stories[index]->scene(), "story");
   record.LoadStory();
   record.storyboard = saturatingAdd(record.storyboard, 1);
   record.SaveStory();
