@@ -26,6 +26,7 @@ struct Options {
   std::string screenshotFile;    // --screenshot
   bool printHash = false;        // --hash
   bool quiet = false;            // --quiet: no per-second progress lines
+  bool gles = false;             // --gles: draw with OpenGL ES 3.0 (the default where only ES is)
   int width = 1280, height = 720;
 
   // set-key
