@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/core/time_control.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/render/renderer.h"
 
@@ -59,6 +60,7 @@ void AppLifecycle::handle(AppEvent e, Renderer* renderer) {
 }
 
 void AppLifecycle::toBackground() {
+  runtime_.timeControl().pause(TimeControl::kBackground);
   // Every background event writes (there may be changes since the first one); a store with
   // nothing new writes nothing.
   background_ = true;
@@ -72,6 +74,7 @@ void AppLifecycle::toBackground() {
 void AppLifecycle::toForeground() {
   if (!background_) return;
   background_ = false;
+  runtime_.timeControl().resume(TimeControl::kBackground);
 }
 
 }  // namespace ch
