@@ -12,6 +12,7 @@
 #include "hero/cameramovement.h"
 #include "hero/joystickmovement.h"
 #include "hero/storybook.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
@@ -212,6 +213,7 @@ void Player::frameStep() {
 void Player::slash(ParticleEffect* trail) {
   playEffect(trail);
   if (tempEnemy) {
+    ch::playSound(*this, "sword");
     playEffect(inattack);
     if (auto* e = tempEnemy->getComponent<Enemy>())
       e->pldamage();
@@ -230,6 +232,7 @@ void Player::hitfist() {
     if (auto* p = tempPeasant->getComponent<TaxPeasant>()) {
       p->player = &object();
       p->damage();
+      ch::playSound(*this, "hit");
     }
   playEffect(fist);
 }
@@ -255,8 +258,14 @@ void Player::crossbowshot() {
   if (auto* upg = onMainCamera<playerUpg>(scene())) upg->decbow();
 }
 
-void Player::cast1en() { playEffect(cast1); }
-void Player::cast2en() { playEffect(cast2); }
+void Player::cast1en() {
+  ch::playSound(*this, "spell");
+  playEffect(cast1);
+}
+void Player::cast2en() {
+  ch::playSound(*this, "spell");
+  playEffect(cast2);
+}
 
 // ---------------------------------------------------------------- hits, death and return
 
@@ -273,6 +282,7 @@ void Player::damage() {
       source = &m->dmg;
   }
   hp -= fighter::firstDamage({source});
+  ch::playSound(*this, "hit");
   float v = refreshBar();
 
   if (v < fishThreshold) {
@@ -297,6 +307,7 @@ void Player::damage() {
 }
 
 void Player::fall() {
+  ch::playSound(*this, "fall");
   hideBar();
   dead = true;
   object().setTag(tags::Untagged);

@@ -18,13 +18,17 @@ class Input : public EngineSystem {
  public:
   explicit Input(Scene& scene) : EngineSystem(scene) {}
 
-  void setSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
+  void setSource(std::shared_ptr<InputSource> source) {
+    source_ = std::move(source);
+    if (source_) source_->attach(scene());
+  }
   const std::shared_ptr<InputSource>& source() const { return source_; }
   // Every sampled frame is also written to the recorder (a replay being made).
   void setRecorder(std::shared_ptr<InputRecorder> recorder) { recorder_ = std::move(recorder); }
 
   // Before every other system: the frame's input is there for all of them.
   int order() const override { return -1000; }
+  FramePart framePart() const override { return FramePart::Input; }
   // Called by the scene at the start of each frame (frame: the scene's frame count, the first
   // frame being 1; time: unscaled seconds at the start of the frame).
   void frameBegin(uint64_t frame, double unscaledTime) override { beginFrame(frame, unscaledTime); }
