@@ -9,6 +9,7 @@
 #include "hero/cameramovement.h"
 #include "hero/storybook.h"
 #include "platform/core/camera.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
@@ -22,9 +23,9 @@ using ch::SceneObject;
 CH_REGISTER_COMPONENT(tutplayer) {
   t.field("tutarrow", &tutplayer::tutarrow);
   t.field("infobtn", &tutplayer::infobtn);
-  t.field("targets", &tutplayer::targets);
-  t.field("stories", &tutplayer::stories);
-  t.field("woodcutters", &tutplayer::woodcutters);
+  t.field("targets", &tutplayer::targets, rules::items(tutplayer::targetCount));
+  t.field("stories", &tutplayer::stories, rules::items());
+  t.field("woodcutters", &tutplayer::woodcutters, rules::items());
   t.method("tutupdate", &tutplayer::tutupdate);
   t.method("checktut", &tutplayer::checktut);
   t.method("camshowenemy", &tutplayer::camshowenemy);
@@ -85,9 +86,7 @@ void tutplayer::stepUp() {
   setStep(levelLoader.tut + 1);
 }
 
-void tutplayer::story() {
-  storybook::tell(levelLoader, stories);
-}
+void tutplayer::story(int card) { storybook::tell(levelLoader, stories, static_cast<storybook::Card>(card)); }
 
 void tutplayer::cameraShow(int i) {
   ch::Camera* cam = scene().mainCamera();
@@ -199,7 +198,7 @@ void tutplayer::checktut() {
   switch (step) {
     case 0:
       setStep(1);
-      story();
+      story(storybook::welcome);
       show(0, false);
       show(1, true);
       show(2, true);
@@ -221,7 +220,7 @@ void tutplayer::checktut() {
       show(8, true);
       if (tutarrow) tutarrow->setActive(true);
       stepUp();
-      story();
+      story(storybook::forest);
       show(5, false);
       storybook::stopJoystick(scene());
       break;
@@ -276,7 +275,7 @@ void tutplayer::checktut() {
       show(19, false);
       if (stoneUntouched()) show(21, true);
       stepUp();
-      story();
+      story(storybook::crown);
       levelLoader.LoadWoodWorker();
       levelLoader.woodworker = 1;
       levelLoader.SaveWoodWorker();
