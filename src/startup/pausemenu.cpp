@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/core/time_control.h"
 #include "platform/input/input.h"
 #include "platform/prefs/new_record.h"
 #include "platform/prefs/preference_store.h"
@@ -86,7 +87,7 @@ void pausemenu::frameStep() {
   // Esc steps back one card at a time, and from the menu back into the game.
   if (!paused_)
     openpause();
-  else if ((settings && settings->activeSelf()) )
+  else if (settings && settings->activeSelf())
     closesettings();
   else if (confirm && confirm->activeSelf())
     cancelnew();
@@ -97,12 +98,16 @@ void pausemenu::frameStep() {
 void pausemenu::setPaused(bool on) {
   if (on == paused_) return;
   paused_ = on;
-  if (on) {
-    timeScaleBefore_ = scene().timeScale;
-    scene().timeScale = 0.f;
-  } else {
-    scene().timeScale = timeScaleBefore_;
-  }
+  ch::TimeControl& time = scene().runtime().timeControl();
+  if (on)
+    time.pause(ch::TimeControl::kMenu);
+  else
+    time.resume(ch::TimeControl::kMenu);
+}
+
+void pausemenu::onDeactivation() {
+  // A menu that goes (a new scene, the HUD switched off) lets go of game time.
+  setPaused(false);
 }
 
 void pausemenu::showCard(ch::SceneObject* card) {

@@ -36,6 +36,9 @@ class pausemenu : public ch::Component {
 
   void start() override;
   void frameStep() override;
+  void onDeactivation() override;
+  // Esc must reach it while game time stands still.
+  bool runsWhilePaused() const override { return true; }
 
   // Buttons.
   void openpause();
@@ -64,5 +67,4 @@ class pausemenu : public ch::Component {
   ch::SceneObject* frameTimeReadout() const;
 
   bool paused_ = false;
-  float timeScaleBefore_ = 1.f;
 };

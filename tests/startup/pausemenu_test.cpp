@@ -49,6 +49,23 @@ TEST(PauseMenu, ThePauseButtonStopsGameTimeAndResumeStartsIt) {
   EXPECT_TRUE(k.walkTo(hero.x + 2.f, hero.z, 0.5f, 300));
 }
 
+TEST(PauseMenu, APadTakesNoPaymentWhilePaused) {
+  KingdomRun k("pause-pad");
+  k.housePrice(600);
+  k.store().setInt("coin", 600);
+  k.start();
+  ASSERT_TRUE(k.walkTo(5.f, 0.f, 0.3f, 900, 60.f));
+  k.idle(10);
+  ASSERT_LT(k.store().getInt("coin", 0), 600) << "the hero pays on the pad";
+  k.tap(kPause + "/Button");
+  const int held = k.store().getInt("coin", 0);
+  k.idle(60);
+  EXPECT_EQ(k.store().getInt("coin", 0), held) << "not a coin while the game is paused";
+  k.tap(kPause + "/Panel/Menu/Resume");
+  k.idle(10);
+  EXPECT_LT(k.store().getInt("coin", 0), held) << "and the payment goes on after";
+}
+
 TEST(PauseMenu, EscapeOpensItAndStepsBackOutOfIt) {
   KingdomRun k("pause-escape");
   k.start();
