@@ -2,6 +2,7 @@
 
 #include "hero/joystickmovement.h"
 #include "hero/player.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
@@ -11,11 +12,11 @@
 using namespace ch;
 
 CH_REGISTER_COMPONENT(cameramovement) {
-  t.field("offset", &cameramovement::offset);
+  t.field("offset", &cameramovement::offset, rules::place());
   t.field("target", &cameramovement::target);
   t.field("player", &cameramovement::player);
   t.field("horse", &cameramovement::horse);
-  t.field("riders", &cameramovement::riders);
+  t.field("riders", &cameramovement::riders, rules::items());
   t.field("joystickmovement", &cameramovement::joystickmovement);
   t.field("showobj", &cameramovement::showobj);
   t.field("shiftobj", &cameramovement::shiftobj);

@@ -9,6 +9,7 @@
 #include "hero/cameramovement.h"
 #include "hero/storybook.h"
 #include "platform/core/camera.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
@@ -22,9 +23,9 @@ using ch::SceneObject;
 CH_REGISTER_COMPONENT(tutplayer) {
   t.field("tutarrow", &tutplayer::tutarrow);
   t.field("infobtn", &tutplayer::infobtn);
-  t.field("targets", &tutplayer::targets);
-  t.field("stories", &tutplayer::stories);
-  t.field("woodcutters", &tutplayer::woodcutters);
+  t.field("targets", &tutplayer::targets, rules::items(tutplayer::targetCount));
+  t.field("stories", &tutplayer::stories, rules::items());
+  t.field("woodcutters", &tutplayer::woodcutters, rules::items());
   t.method("tutupdate", &tutplayer::tutupdate);
   t.method("checktut", &tutplayer::checktut);
   t.method("camshowenemy", &tutplayer::camshowenemy);
