@@ -53,7 +53,16 @@ draw() {
   echo "pictures: $out"
 }
 
+# The pacing plot: a bot's play-through from a new game (an hour of game time, about half a
+# minute) drawn by scripts/pacing_plot.py; the README's table of zone times is its output.
+pacing() {
+  "$game" --headless --quiet --bot --bot-log "$work/pacing.jsonl" --seconds 3600 --save-dir "$work/pacing" >/dev/null
+  python3 scripts/pacing_plot.py "$work/pacing.jsonl" docs/images/pacing.png
+  echo "pictures: docs/images/pacing.png"
+}
+
 wanted=("$@")
+if [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " =~ " pacing " ]]; then pacing; fi
 for entry in "${pictures[@]}"; do
   IFS='|' read -r name values options <<<"$entry"
   if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " =~ " $name " ]]; then continue; fi
