@@ -35,11 +35,13 @@ pictures=(
   "hud_portrait|plup 1 horse 1 mage 1 infantrynum 2 axeupg 1 bowupg 1 coin 500|--headless --frames 120 --width 720 --height 1280"
   "armoury||--headless --scene scenes/armoury.json --frames 3"
   "kingdom_workers|woodworker 1 tut 20|--headless --frames 600 --input tests/fixtures/input/kingdom_workers.json"
+  "pacing||(a bot run drawn by scripts/pacing_plot.py, below)"
   "army_wave|zone 2 guardnum 3 infantrynum 3 archernum 2 cavalrynum 2|--headless --frames 1790 --input tests/fixtures/input/army_wave.json"
 )
 
 draw() {
   local name="$1" values="$2" options="$3" out="docs/images/$1.png" dir="$work/$1"
+  if [ "$name" = pacing ]; then pacing; return; fi
   [ "$name" = gallery ] && out=docs/gallery.png
   mkdir -p "$dir"
   set -- $values
@@ -62,7 +64,6 @@ pacing() {
 }
 
 wanted=("$@")
-if [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " =~ " pacing " ]]; then pacing; fi
 for entry in "${pictures[@]}"; do
   IFS='|' read -r name values options <<<"$entry"
   if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " =~ " $name " ]]; then continue; fi
