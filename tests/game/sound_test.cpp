@@ -64,8 +64,11 @@ TEST(KingdomSound, TheAxeIsHeardInTheFrameOfTheBlow) {
   const auto& p = heard(k).played();
   EXPECT_TRUE(std::any_of(p.begin(), p.end(), [&](const auto& x) { return x.name == "chop" && x.frame == blow; }))
       << "no chop in frame " << blow << " of " << p.size() << " sounds; first " << (p.empty() ? "" : p.front().name + " " + std::to_string(p.front().frame));
-  for (const auto& x : p)
-    if (x.name == "chop" && x.frame == blow) EXPECT_GT(x.gain, 0.3f) << "the hero's own blow is close by, so loud";
+  for (const auto& x : p) {
+    if (x.name == "chop" && x.frame == blow) {
+      EXPECT_GT(x.gain, 0.3f) << "the hero's own blow is close by, so loud";
+    }
+  }
 }
 
 TEST(KingdomSound, EachCoinPaidIntoAPadIsHeardWithinItsCap) {
