@@ -49,7 +49,7 @@ class BotLog {
   std::ostream* out_;
   bool goals_;
   bool first_ = true;
-  std::map<std::string, int> keys_;
+  std::map<std::string, int, std::less<>> keys_;
   bool dead_ = false;
   const ch::SceneObject* foe_ = nullptr;
   std::set<const ch::SceneObject*> standing_;

@@ -6,7 +6,9 @@
 //
 // The scene places everything in advance and only switches it on and off, so the lists are
 // gathered once when the bot is attached and only filtered by their flags each frame.
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -14,6 +16,7 @@
 
 namespace ch {
 class Button;
+class PreferenceStore;
 class Navigation;
 class Scene;
 class SceneObject;
@@ -75,7 +78,7 @@ class BotView {
 
   // ---- the HUD ----
   Purse purse() const;
-  int savedInt(const std::string& key) const;
+  int savedInt(std::string_view key) const;
   // Every clickable button now shown, topmost first where they overlap.
   std::vector<ButtonView> buttons() const;
   // The shown, clickable button on the object named `name` whose path contains `within`
@@ -107,6 +110,8 @@ class BotView {
 
  private:
   ch::Scene& scene_;
+  ch::PreferenceStore& store_;
+  mutable std::map<std::string, int, std::less<>> defaults_;  // new-game values, by key
   cameramovement* rig_ = nullptr;
   std::vector<unlocker*> pads_;
   std::vector<tree*> trees_;
