@@ -95,6 +95,12 @@ void BotLog::goal(const BotView& view, const std::string& what) {
   if (goals_) add(view, "goal", what, 0);
 }
 
+void BotLog::sceneChanged() {
+  first_ = true;
+  foe_ = nullptr;
+  standing_.clear();
+}
+
 void BotLog::end(const BotView& view) { add(view, "end", "", 0); }
 
 std::vector<BotEvent> BotLog::of(const std::string& kind) const {

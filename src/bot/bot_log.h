@@ -40,6 +40,8 @@ class BotLog {
   void observe(const BotView& view);
   void goal(const BotView& view, const std::string& what);
   void end(const BotView& view);
+  // A new scene: what was seen of the last one is forgotten (the saved keys carry over).
+  void sceneChanged();
   const std::vector<BotEvent>& events() const { return events_; }
   // The events of one kind.
   std::vector<BotEvent> of(const std::string& kind) const;

@@ -148,7 +148,10 @@ SceneObject* BotView::tutorialGoal(int& step) const {
 }
 
 PadView BotView::padView(unlocker* pad) const {
-  return {pad, &pad->object(), std::max(pad->neededcoin, 0), std::max(pad->neededwood, 0), std::max(pad->neededrock, 0)};
+  PadView v{pad, &pad->object(), std::max(pad->neededcoin, 0), std::max(pad->neededwood, 0), std::max(pad->neededrock, 0), false};
+  for (SceneObject* o : pad->activate)
+    if (o && o->activeInHierarchy() && o->getComponent<combatant>() && combatant::isDown(o)) v.rebuilds = true;
+  return v;
 }
 
 std::vector<PadView> BotView::pads() const {

@@ -44,6 +44,7 @@ struct PadView {
   unlocker* pad = nullptr;
   ch::SceneObject* object = nullptr;
   int coin = 0, wood = 0, stone = 0;  // still to pay
+  bool rebuilds = false;  // it stands by the wreck of what it built (a tower, a machine)
   int total() const { return coin + wood + stone; }
   bool affordable(const Purse& p) const { return p.coin >= coin && p.wood >= wood && p.stone >= stone; }
 };

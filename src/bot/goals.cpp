@@ -42,6 +42,22 @@ Vec2 anchorFor(const BotView& view) {
   return Vec2(size.x * 0.5f, size.y * 0.62f);
 }
 
+// Done once `finished` holds, failed `timeout` seconds after the first look; the finger lifted.
+std::optional<Goal::Status> ended(Context& c, std::optional<double>& started, const std::function<bool()>& finished,
+                                  double timeout) {
+  const double now = c.view.time();
+  if (!started) started = now;
+  if (finished()) {
+    c.hand.lift();
+    return Goal::Status::Done;
+  }
+  if (now - *started > timeout) {
+    c.hand.lift();
+    return Goal::Status::Failed;
+  }
+  return std::nullopt;
+}
+
 float distanceToLeg(const Vec3& p, const Vec3& a, const Vec3& b) {
   Vec3 ab = flat(b - a), ap = flat(p - a);
   float len2 = ab.x * ab.x + ab.z * ab.z;
@@ -191,13 +207,16 @@ Goal::Status PayPad::tick(Context& c) {
   if (v.total() != lastDue_) {
     lastDue_ = v.total();
     lastPaid_ = now;
+    paidAny_ = true;
   }
   if (groundDistance(c.view.heroPosition(), pad_.object().position()) > 1.0f) {
     onPad_ = false;  // pushed off: back on
     walk_ = WalkTo(pad_.object().position(), 0.35f, 20.0);
   }
-  // Nothing drawn for a while: what the purse holds is not what the pad still asks.
-  return now - lastPaid_ > 1.5 ? Status::Done : Status::Running;
+  // Nothing drawn for a while: what the purse holds is not what the pad still asks (done), or
+  // the pad takes nothing from where the hero can stand (failed: something covers it).
+  if (now - lastPaid_ <= 1.5) return Status::Running;
+  return paidAny_ ? Status::Done : Status::Failed;
 }
 
 // ---- Chase ----
@@ -208,15 +227,7 @@ Chase::Chase(SceneObject& target, std::function<bool()> finished, std::string wh
 
 Goal::Status Chase::tick(Context& c) {
   const double now = c.view.time();
-  if (!started_) started_ = now;
-  if (finished_()) {
-    c.hand.lift();
-    return Status::Done;
-  }
-  if (now - *started_ > timeout_) {
-    c.hand.lift();
-    return Status::Failed;
-  }
+  if (auto end = ended(c, started_, finished_, timeout_)) return *end;
   const Vec3 hero = c.view.heroPosition(), there = target_.position();
   const float d = groundDistance(hero, there);
   if (d <= stay_) {
@@ -252,12 +263,14 @@ GoalPtr closeStoryCard() { return std::make_unique<Tap>("Close", "Stories"); }
 
 // ---- WaitForKey, Rest ----
 
-WaitForKey::WaitForKey(std::string key, int value, double timeout) : key_(std::move(key)), value_(value), timeout_(timeout) {}
+WaitForKey::WaitForKey(std::string key, int value, double timeout, bool atMost)
+    : key_(std::move(key)), value_(value), timeout_(timeout), atMost_(atMost) {}
 
 Goal::Status WaitForKey::tick(Context& c) {
   if (!started_) started_ = c.view.time();
   c.hand.lift();
-  if (c.view.savedInt(key_) >= value_) return Status::Done;
+  const int v = c.view.savedInt(key_);
+  if (atMost_ ? v <= value_ : v >= value_) return Status::Done;
   return c.view.time() - *started_ > timeout_ ? Status::Failed : Status::Running;
 }
 
@@ -329,6 +342,56 @@ Goal::Status FollowArrow::tick(Context& c) {
   Status s = sub_->tick(c);
   if (s == Status::Failed && ++failures_ > 30) return Status::Failed;
   if (s != Status::Running) sub_.reset();
+  return Status::Running;
+}
+
+// ---- LeadSiege ----
+
+LeadSiege::LeadSiege(SceneObject& machine, SceneObject& goal, std::function<bool()> finished, double timeout)
+    : machine_(machine), goal_(goal), finished_(std::move(finished)), timeout_(timeout) {}
+
+std::string LeadSiege::name() const { return "lead " + machine_.path() + " to " + goal_.path(); }
+
+Goal::Status LeadSiege::tick(Context& c) {
+  if (auto end = ended(c, started_, finished_, timeout_)) return *end;
+  if (sub_) {
+    if (sub_->tick(c) == Status::Running) return Status::Running;
+    sub_.reset();
+  }
+  const Vec3 hero = c.view.heroPosition(), machine = machine_.position(), goal = goal_.position();
+  auto* fighter = machine_.getComponent<combatant>();
+  if (fighter && fighter->closecombat) {
+    // It has its target: stand behind it, away from what it shoots at.
+    const Vec3 back = machine + normalized(flat(machine - goal)) * 2.5f;
+    sub_ = groundDistance(hero, back) > 0.8f ? GoalPtr(std::make_unique<WalkTo>(back, 0.6f, 15.0)) : std::make_unique<Rest>(1.0);
+    return Status::Running;
+  }
+  ButtonView follow;
+  if (c.view.findButton("Follow", machine_.path(), follow)) {
+    sub_ = std::make_unique<Tap>("Follow", machine_.path());
+    following_ = true;
+    return Status::Running;
+  }
+  if (!following_ || groundDistance(hero, machine) > 4.5f) {
+    // Up to the machine (its buttons show within reach), or back to it when it fell behind.
+    if (groundDistance(hero, machine) > 2.5f) {
+      sub_ = std::make_unique<WalkTo>(machine, 2.f, 30.0);
+    } else {
+      sub_ = std::make_unique<Rest>(0.5);
+      following_ = following_ && groundDistance(hero, machine) <= 4.5f;
+    }
+    return Status::Running;
+  }
+  // A short leg towards the goal, then a breath for the machine to roll up.
+  if (restNext_) {
+    restNext_ = false;
+    sub_ = std::make_unique<Rest>(1.5);
+    return Status::Running;
+  }
+  restNext_ = true;
+  const Vec3 way = flat(goal - hero);
+  const float leg = std::min(2.f, magnitude(way));
+  sub_ = std::make_unique<WalkTo>(hero + normalized(way) * leg, 0.4f, 6.0);
   return Status::Running;
 }
 

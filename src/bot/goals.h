@@ -77,6 +77,7 @@ class PayPad : public Goal {
   int lastDue_ = -1;
   double lastPaid_ = -1;
   bool onPad_ = false;
+  bool paidAny_ = false;
 };
 
 // Goes after something that moves (a villager to tax, a raider) and stays by it until
@@ -115,17 +116,19 @@ class Tap : public Goal {
 // Closes the story card on the screen with its Close button.
 GoalPtr closeStoryCard();
 
-// Holds still until the saved integer `key` is at least `value` (or `timeout` passes: failed).
+// Holds still until the saved integer `key` is at least `value` (at most `value` with
+// `atMost`), or `timeout` passes: failed.
 class WaitForKey : public Goal {
  public:
-  WaitForKey(std::string key, int value, double timeout);
+  WaitForKey(std::string key, int value, double timeout, bool atMost = false);
   Status tick(Context& c) override;
-  std::string name() const override { return "wait for " + key_ + " " + std::to_string(value_); }
+  std::string name() const override { return "wait for " + key_ + (atMost_ ? " <= " : " >= ") + std::to_string(value_); }
 
  private:
   std::string key_;
   int value_;
   double timeout_;
+  bool atMost_;
   std::optional<double> started_;
 };
 
@@ -166,6 +169,27 @@ class FollowArrow : public Goal {
   GoalPtr sub_;
   int stage_ = 0;
   int failures_ = 0;
+};
+
+// Takes a siege machine of the player's along to `goal` (an outpost): walks up to the machine,
+// taps its Follow button, leads it on in short legs (waiting for it to roll up after each)
+// until it has locked onto something, then stands back beside it, out of the way.  Done when
+// `finished` holds; failed after `timeout` seconds.
+class LeadSiege : public Goal {
+ public:
+  LeadSiege(ch::SceneObject& machine, ch::SceneObject& goal, std::function<bool()> finished, double timeout = 180.0);
+  Status tick(Context& c) override;
+  std::string name() const override;
+
+ private:
+  ch::SceneObject& machine_;
+  ch::SceneObject& goal_;
+  std::function<bool()> finished_;
+  double timeout_;
+  std::optional<double> started_;
+  GoalPtr sub_;
+  bool following_ = false;
+  bool restNext_ = false;
 };
 
 // What a player does about `target` when sent to it: pay it, work it, tax or fight it, or
