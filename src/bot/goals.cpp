@@ -9,6 +9,8 @@
 #include "combat/combatant.h"
 #include "economy/rock.h"
 #include "economy/tree.h"
+#include "enemies/machinepl.h"
+#include "enemies/outpost.h"
 #include "platform/core/scene_object.h"
 #include "platform/nav/navigation.h"
 #include "workers/taxpeasant.h"
@@ -259,7 +261,73 @@ Goal::Status Tap::tick(Context& c) {
   return Status::Running;
 }
 
+Goal::Status Sequence::tick(Context& c) {
+  while (at_ < steps_.size()) {
+    if (steps_[at_]->tick(c) == Status::Running) return Status::Running;
+    ++at_;
+  }
+  return Status::Done;
+}
+
 GoalPtr closeStoryCard() { return std::make_unique<Tap>("Close", "Stories"); }
+
+// ---- Siege ----
+
+Siege::Siege(machinePL& catapult, outpost& target) : catapult_(catapult), target_(target) {}
+
+std::string Siege::name() const { return "siege " + target_.object().path(); }
+
+Vec3 Siege::standPoint(const Vec3& at) {
+  Vec3 home(-at.x, 0.f, -at.z);  // towards the kingdom's middle
+  const float len = std::sqrt(home.x * home.x + home.z * home.z);
+  if (len < 1e-3f) return at;
+  return Vec3(at.x + home.x / len * standOff, 0.f, at.z + home.z / len * standOff);
+}
+
+Goal::Status Siege::tick(Context& c) {
+  const double now = c.view.time();
+  if (!started_) started_ = now;
+  if (!target_.object().activeInHierarchy()) {
+    c.hand.lift();
+    return Status::Done;
+  }
+  if (catapult_.dead || !catapult_.object().activeInHierarchy() || now - *started_ > 240.0) {
+    c.hand.lift();
+    return Status::Failed;
+  }
+  if (sub_) {
+    const Status s = sub_->tick(c);
+    if (s == Status::Running) return s;
+    sub_.reset();
+    if (s == Status::Failed) return Status::Failed;
+  }
+  const Vec3 hero = c.view.heroPosition();
+  const Vec3 machine = catapult_.object().position();
+  if (!catapult_.follow) {
+    // The Follow button shows while the hero stands by the machine.
+    if (groundDistance(hero, machine) > 3.5f) {
+      sub_ = std::make_unique<WalkTo>(machine, 3.f, 40.0);
+      return Status::Running;
+    }
+    sub_ = std::make_unique<Tap>("Follow", catapult_.object().path());
+    return Status::Running;
+  }
+  const Vec3 stand = standPoint(target_.object().position());
+  // Waits for the machine to roll up before the next leg.
+  if (groundDistance(hero, machine) > 5.f && !catapult_.closecombat) {
+    sub_ = std::make_unique<Rest>(0.5);
+    return Status::Running;
+  }
+  const float left = groundDistance(hero, stand);
+  if (left > 0.6f) {
+    const float leg = std::min(left, 4.f);
+    const Vec3 to = hero + (stand - hero) * (leg / left);
+    sub_ = std::make_unique<WalkTo>(Vec3(to.x, 0.f, to.z), 0.5f, 20.0);
+    return Status::Running;
+  }
+  c.hand.lift();  // in place: the stones do the rest
+  return Status::Running;
+}
 
 // ---- WaitForKey, Rest ----
 
@@ -301,6 +369,8 @@ Goal::Status Fight::tick(Context& c) {
       c.hand.lift();
       return Status::Done;
     }
+  }
+  if (!chase_) {
     SceneObject* foe = foe_;
     chase_ = std::make_unique<Chase>(*foe, [foe] { return !BotView::standing(foe); }, "fight " + foe->path(), 1.2f, 40.0);
   }
@@ -342,56 +412,6 @@ Goal::Status FollowArrow::tick(Context& c) {
   Status s = sub_->tick(c);
   if (s == Status::Failed && ++failures_ > 30) return Status::Failed;
   if (s != Status::Running) sub_.reset();
-  return Status::Running;
-}
-
-// ---- LeadSiege ----
-
-LeadSiege::LeadSiege(SceneObject& machine, SceneObject& goal, std::function<bool()> finished, double timeout)
-    : machine_(machine), goal_(goal), finished_(std::move(finished)), timeout_(timeout) {}
-
-std::string LeadSiege::name() const { return "lead " + machine_.path() + " to " + goal_.path(); }
-
-Goal::Status LeadSiege::tick(Context& c) {
-  if (auto end = ended(c, started_, finished_, timeout_)) return *end;
-  if (sub_) {
-    if (sub_->tick(c) == Status::Running) return Status::Running;
-    sub_.reset();
-  }
-  const Vec3 hero = c.view.heroPosition(), machine = machine_.position(), goal = goal_.position();
-  auto* fighter = machine_.getComponent<combatant>();
-  if (fighter && fighter->closecombat) {
-    // It has its target: stand behind it, away from what it shoots at.
-    const Vec3 back = machine + normalized(flat(machine - goal)) * 2.5f;
-    sub_ = groundDistance(hero, back) > 0.8f ? GoalPtr(std::make_unique<WalkTo>(back, 0.6f, 15.0)) : std::make_unique<Rest>(1.0);
-    return Status::Running;
-  }
-  ButtonView follow;
-  if (c.view.findButton("Follow", machine_.path(), follow)) {
-    sub_ = std::make_unique<Tap>("Follow", machine_.path());
-    following_ = true;
-    return Status::Running;
-  }
-  if (!following_ || groundDistance(hero, machine) > 4.5f) {
-    // Up to the machine (its buttons show within reach), or back to it when it fell behind.
-    if (groundDistance(hero, machine) > 2.5f) {
-      sub_ = std::make_unique<WalkTo>(machine, 2.f, 30.0);
-    } else {
-      sub_ = std::make_unique<Rest>(0.5);
-      following_ = following_ && groundDistance(hero, machine) <= 4.5f;
-    }
-    return Status::Running;
-  }
-  // A short leg towards the goal, then a breath for the machine to roll up.
-  if (restNext_) {
-    restNext_ = false;
-    sub_ = std::make_unique<Rest>(1.5);
-    return Status::Running;
-  }
-  restNext_ = true;
-  const Vec3 way = flat(goal - hero);
-  const float leg = std::min(2.f, magnitude(way));
-  sub_ = std::make_unique<WalkTo>(hero + normalized(way) * leg, 0.4f, 6.0);
   return Status::Running;
 }
 

@@ -70,7 +70,7 @@ TEST(StorySiege, TheBotLeadsTheCatapultAndSixStonesRemoveTheFirstOutpostForGood)
   auto& post = k.component<outpost>(camp(0) + "/Outpost");
   bot::PlayerBot& b = k.playerBot();
   b.planOwnGoals(false);
-  b.push(std::make_unique<bot::LeadSiege>(m.object(), post.object(), [&k] { return k.store().getInt("outpost", 0) >= 1; }));
+  b.push(std::make_unique<bot::Siege>(m, post));
   auto& second = k.component<outpost>(camp(1) + "/Outpost");
   ASSERT_TRUE(post.object().activeInHierarchy()) << "the seventh zone brings out the outposts";
   EXPECT_TRUE(post.open()) << "the first is open to the catapult";
