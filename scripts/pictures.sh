@@ -56,10 +56,10 @@ draw() {
   echo "pictures: $out"
 }
 
-# The pacing plot: a bot's play-through from a new game (an hour of game time, about half a
+# The pacing plot: a bot's play-through from a new game (100 minutes of game time, under a
 # minute) drawn by scripts/pacing_plot.py; the README's table of zone times is its output.
 pacing() {
-  "$game" --headless --quiet --bot --bot-log "$work/pacing.jsonl" --seconds 3600 --save-dir "$work/pacing" >/dev/null
+  "$game" --headless --quiet --bot --bot-log "$work/pacing.jsonl" --seconds 6000 --save-dir "$work/pacing" >/dev/null
   python3 scripts/pacing_plot.py "$work/pacing.jsonl" docs/images/pacing.png
   echo "pictures: docs/images/pacing.png"
 }

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Game time the road is given: the bot reaches zone 9 well within it.
-constexpr int kRoadSeconds = 3600;
+constexpr int kRoadSeconds = 6000;
 
 struct Event {
   double t = 0;
