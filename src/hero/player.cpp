@@ -1,5 +1,7 @@
 #include "hero/player.h"
 
+#include <algorithm>
+
 #include "combat/combattags.h"
 #include "combat/fighter.h"
 #include "economy/resources.h"
@@ -130,6 +132,12 @@ void Player::start() {
 }
 
 void Player::onActivation() { playEffect(enabon); }
+
+void Player::onDeactivation() {
+  // The object's sequences end with it, and its pairs drop without leaving reports.
+  draining_ = false;
+  zonesIn_.clear();
+}
 
 void Player::setfhp() {
   levelLoader.LoadplHP();
@@ -297,6 +305,7 @@ void Player::damage() {
 }
 
 void Player::fall() {
+  if (!dead && !insideZone()) drainedOut_ = true;  // the return is shown as such, whatever felled it
   hideBar();
   dead = true;
   object().setTag(tags::Untagged);
@@ -401,8 +410,8 @@ void Player::triggerEnter(const ContactInfo& c) {
     if (playerUI && playerUI->cast1) playerUI->cast1->setActive(true);
   }
   if (c.otherHasTag(tags::zone)) {
-    stopSequence("zono");
-    if (playerUI) playerUI->draining(false);
+    if (std::find(zonesIn_.begin(), zonesIn_.end(), c.other) == zonesIn_.end()) zonesIn_.push_back(c.other);
+    stopDrain();
     levelLoader.LoadHorse();
     hideBar();
     if (levelLoader.horse == 1) mountButtons(true);
@@ -434,8 +443,8 @@ void Player::triggerLeave(const ContactInfo& c) {
     oneslash = false;
   }
   if (c.otherHasTag(tags::zone)) {
-    startSequence("zono");
-    if (playerUI) playerUI->draining(true);
+    std::erase(zonesIn_, c.other);
+    if (!insideZone()) startDrain();
     levelLoader.LoadHorse();
     if (levelLoader.horse == 1 && playerUI) {
       if (playerUI->footbtn) playerUI->footbtn->setActive(false);
@@ -463,6 +472,25 @@ void Player::particleHit(SceneObject& effect) {
 
 // ---------------------------------------------------------------- zone drain
 
+bool Player::insideZone() {
+  // A volume switched off or moved away drops its pair without a leaving report.
+  std::erase_if(zonesIn_, [](SceneObject* z) { return !z->activeInHierarchy(); });
+  return !zonesIn_.empty();
+}
+
+void Player::startDrain() {
+  if (playerUI) playerUI->draining(true);
+  if (draining_) return;
+  draining_ = true;
+  startSequence("zono");
+}
+
+void Player::stopDrain() {
+  stopSequence("zono");
+  draining_ = false;
+  if (playerUI) playerUI->draining(false);
+}
+
 Sequence Player::zono() {
   for (;;) {
     hp -= 1.f;
@@ -474,7 +502,7 @@ Sequence Player::zono() {
     }
     if (v <= 0.f) {
       hideBar();
-      if (!dead) drainedOut_ = true;  // the return will be shown as such
+      if (!dead) drainedOut_ = true;
       dead = true;
       object().setTag(tags::Untagged);
       if (tempEnemy) {

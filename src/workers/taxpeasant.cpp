@@ -17,6 +17,7 @@ CH_REGISTER_COMPONENT(TaxPeasant) {
   t.field("house", &TaxPeasant::house);
   t.field("resettime", &TaxPeasant::resettime);
   t.field("range", &TaxPeasant::range);
+  t.field("homearea", &TaxPeasant::homearea, ch::above(0));
   t.field("baganim", &TaxPeasant::baganim);
   t.field("hitnum", &TaxPeasant::hitnum);
   t.field("coins", &TaxPeasant::coins);
@@ -55,7 +56,7 @@ void TaxPeasant::FindRandomPointOnNavMesh() {
     const Vec3 candidate = object().position() + range * searchFactor * scene().random().insideUnitSphere();
     const std::optional<Vec3> hit = nav.samplePosition(candidate, range);
     if (!hit) break;
-    if (distance(*hit, fps) >= homeArea) continue;
+    if (distance(*hit, fps) >= homearea) continue;
     if (agent) agent->setStopped(false);
     target = *hit;
     setGait(inattack);

@@ -11,6 +11,7 @@
 #include "economy/tree.h"
 #include "game/meadow_play.h"
 #include "hero/player.h"
+#include "platform/assets/scene_loader.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/ui/text_label.h"
 
@@ -148,3 +149,29 @@ TEST_F(Meadow, TheUpgradeStoneGivesFiftyCoinsOnceAlsoAcrossARestart) {
 }
 
 }  // namespace
+
+// However the edge is met (a second zone volume laid over the first, the edge crossed back and
+// forth, as a player chasing villagers does), the hero drains at one rate: a point every 0.2 s.
+TEST_F(Meadow, OneDrainAtItsRateHoweverOftenTheEdgeIsCrossed) {
+  ch::SceneObject& second = ch::SceneLoader::instantiate(play.scene(), "zone_volume");
+  second.setPosition(ch::Vec3(0.f, 0.f, -2.f));  // reaches 2 units further south
+  auto* hero = play.hero().getComponent<Player>();
+  play.wait(0.2);
+  play.drag(ch::Vec3(0.f, 0.f, -1.f), 15.7 / 3.51);  // past the first edge, inside the second
+  ASSERT_LT(play.hero().position().z, -15.3f);
+  ASSERT_GT(play.hero().position().z, -16.7f);
+  EXPECT_EQ(hero->hp, 50.f) << "inside one of the volumes: safe";
+  for (int i = 0; i < 4; ++i) {
+    play.drag(ch::Vec3(0.f, 0.f, -1.f), 0.4);  // out over the second edge ...
+    play.drag(ch::Vec3(0.f, 0.f, 1.f), 0.4);   // ... and back
+  }
+  play.drag(ch::Vec3(0.f, 0.f, -1.f), 1.0);
+  ASSERT_LT(play.hero().position().z, -17.5f);
+  const float before = hero->hp;
+  play.wait(2.0);
+  EXPECT_NEAR(before - hero->hp, 10.f, 1.f) << "five points a second";
+  while (!hero->dead) play.wait(0.2);
+  play.wait(2.1);
+  EXPECT_FALSE(hero->dead);
+  EXPECT_TRUE(play.object("Main Camera/HUD/Experience/Back Home").activeSelf()) << "the return is told";
+}

@@ -9,6 +9,14 @@
 #include "platform/nav/nav_agent.h"
 #include "workers/taxpeasant.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "hero/player.h"
+#include "platform/physics/box_collider.h"
+#include "tutorial/tutplayer.h"
+
 namespace {
 
 constexpr int kSecond = 60;
@@ -111,7 +119,78 @@ TEST(TaxPeasants, ABlowDuringAPauseSendsThePeasantRunningAtOnce) {
   EXPECT_TRUE(p.animator->getBool("run"));
   EXPECT_FLOAT_EQ(p.agent->speed, TaxPeasant::runSpeed);
   EXPECT_NE(p.target, pausedAt);
-  EXPECT_LT(ch::distance(p.target, p.fps), TaxPeasant::homeArea);
+  EXPECT_LT(ch::distance(p.target, p.fps), p.homearea);
   EXPECT_TRUE(p.checkagain) << "the pause itself still runs out";
   ASSERT_TRUE(k.runUntil([&] { return !p.checkagain; }, 4 * kSecond));
+}
+
+namespace {
+
+// The kingdom's safe area on the ground, from its zone volume: the half extents round its middle.
+struct SafeArea {
+  ch::Vec3 middle;
+  float halfX, halfZ;
+  bool holds(const ch::Vec3& p, float margin) const {
+    return std::abs(p.x - middle.x) < halfX - margin && std::abs(p.z - middle.z) < halfZ - margin;
+  }
+};
+SafeArea safeArea(KingdomRun& k) {
+  ch::SceneObject& zone = k.at("Kingdom Zone");
+  const auto& box = *zone.getComponent<ch::BoxCollider>();
+  const ch::Vec3 s = zone.lossyScale();
+  return {zone.position() + box.center, box.size.x * s.x / 2, box.size.z * s.z / 2};
+}
+
+class TutorialVillagers : public ::testing::Test {
+ protected:
+  KingdomRun k{std::string("villagers-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  void SetUp() override {
+    k.load();
+    k.store().setInt("tut", 1);  // the meeting point passed: the villagers are out
+    k.frame();
+  }
+  std::vector<TaxPeasant*> villagers() {
+    std::vector<TaxPeasant*> v;
+    for (int i = 1; i <= 3; ++i) v.push_back(&k.component<TaxPeasant>("Kingdom/Village/Peasant " + std::to_string(i)));
+    return v;
+  }
+};
+
+}  // namespace
+
+// Struck, fleeing and strolling for three minutes, the villagers never leave the kingdom,
+// where the hero chasing them is safe.
+TEST_F(TutorialVillagers, StayInsideTheKingdomWhileChasedAndLeftAlone) {
+  const SafeArea area = safeArea(k);
+  auto everyoneInside = [&](const char* when) {
+    for (TaxPeasant* p : villagers())
+      if (p->object().activeSelf())
+        ASSERT_TRUE(area.holds(p->object().position(), 0.5f))
+            << p->object().name() << " at " << p->object().position().x << ", " << p->object().position().z << " " << when;
+  };
+  for (int i = 0; i < 60 * kSecond; i += 6) {  // a minute of chasing whoever is out
+    TaxPeasant* p = villagers()[(i / 600) % 3];
+    if (p->object().activeSelf()) k.walkTo(p->object().position().x, p->object().position().z, 0.6f, 6);
+    else k.idle(6);
+    everyoneInside("while chased");
+  }
+  for (int i = 0; i < 2 * 60 * kSecond; i += 30) {  // two minutes on their own
+    k.idle(30);
+    everyoneInside("left alone");
+  }
+}
+
+// A player who walks to the villager the arrow points at empties all three bags within about
+// a minute, and the tutorial moves on to the guard post.
+TEST_F(TutorialVillagers, APlayerFollowingTheArrowEmptiesTheirBagsInAboutAMinute) {
+  auto& tut = k.component<tutplayer>("Kingdom/Tutorial");
+  auto step = [&] { return k.store().getInt("tut"); };
+  const uint64_t from = k.scene().frameCount();
+  while (step() >= 1 && step() <= 3 && k.scene().frameCount() - from < 120u * kSecond) {
+    const ch::Vec3 goal = tut.targets[step()]->position();
+    k.walkTo(goal.x, goal.z, 0.6f, 6);
+  }
+  EXPECT_EQ(step(), 4);
+  EXPECT_LT(static_cast<double>(k.scene().frameCount() - from) / kSecond, 75.0);
+  EXPECT_GT(k.hero().getComponent<Player>()->hp, 0.f) << "the hero never fainted";
 }
