@@ -40,6 +40,7 @@
 #include "startup/changemat.h"
 #include "startup/init.h"
 #include "startup/mobileutilescript.h"
+#include "startup/musicbox.h"
 #include "startup/ojig.h"
 #include "startup/plantrotator.h"
 #include "startup/turnonafterseconds.h"
@@ -96,6 +97,7 @@ void registerGameComponents(ch::ComponentRegistry& r) {
   // start-up and presentation
   r.add<CameraLook>();
   r.add<MobileUtileScript>();
+  r.add<musicbox>();
   r.add<OJig>();
   r.add<PlantRotator>();
   r.add<TurnOnAfterSeconds>();

@@ -11,6 +11,7 @@
 #include "enemies/tower.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
@@ -292,6 +293,7 @@ void unlocker::checkmultiple() {
   if (neededcoin > 0 || neededwood > 0 || neededrock > 0 || once) return;
   once = true;
   ++completions_;
+  ch::playSound(*this, "pad_complete");
   if (resources) {
     resources->updaterock();
     resources->updatecoin();
@@ -324,6 +326,7 @@ void unlocker::checkmultiple() {
 }
 
 void unlocker::raise(Kind k) {
+  ch::playSound(*this, "building_rise");
   if (building) {
     building->setParent(nullptr, true);
     building->setActive(true);

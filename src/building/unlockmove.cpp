@@ -1,5 +1,6 @@
 #include "building/unlockmove.h"
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 
@@ -12,6 +13,7 @@ CH_REGISTER_COMPONENT(unlockmove) {
   t.field("moveSpeed", &unlockmove::moveSpeed);
   t.field("delayBetweenCoins", &unlockmove::delayBetweenCoins);
   t.field("pl", &unlockmove::pl);
+  t.field("sound", &unlockmove::sound);
 }
 
 Vec3 unlockmove::source() const { return (pl ? pl->position() : object().position()) + Vec3(0.f, heroHeight, 0.f); }
@@ -73,6 +75,8 @@ ch::Sequence unlockmove::MoveCoin1(SceneObject* coin, Vec3 target) {
     coin->setPosition(ch::moveTowards(coin->position(), target, moveSpeed * scene().deltaTime()));
     co_await ch::nextFrame();
   }
+  // Paid in: the token drops into the pad and starts again from the hero.
+  if (!sound.empty()) ch::playSound(*this, sound);
   coin->setPosition(source());
   startSequence(MoveCoin(coin, waypoint()), "MoveCoin");
 }

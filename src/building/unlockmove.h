@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The payment flight of one resource at an unlock pad: a fixed set of tokens released one by
 // one from the hero, each flying to a waypoint, then into the pad (the flight's parent), then
 // jumping back to the hero and flying again, until the pad deactivates the flight.  Purely
@@ -24,6 +25,8 @@ class unlockmove : public ch::Component {
   float delayBetweenCoins = 0.5f;
   std::vector<ch::Vec3> originalPositions;
   ch::SceneObject* pl = nullptr;
+  // Played as each token drops into the pad ("coin" for the coin flight).
+  std::string sound;
 
   // The release: each token in turn leaves the hero, delayBetweenCoins apart.
   ch::Sequence MoveCoinsSequentially(ch::Vec3 target);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "hero/cameramovement.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
@@ -109,6 +110,7 @@ void zoneupg::Upzone() {
   levelLoader.LoadZone();
   levelLoader.zone = saturatingAdd(levelLoader.zone, 1);
   levelLoader.SaveZone();
+  ch::playSound(*this, "zone_up");
   if (cameramovement) cameramovement->showzone = true;
   startSequence("zoneup");
   setFarClip(overviewFarClip);

@@ -6,6 +6,7 @@
 #include "combat/fighter.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
@@ -116,6 +117,7 @@ void combatant::showBar() { fighter::showBar(hpslider, hp); }
 void combatant::hideBar() { fighter::hideBar(hpslider); }
 
 void combatant::playImpact() {
+  ch::playSound(*this, "hit");
   if (impact) impact->play();
 }
 
@@ -126,6 +128,7 @@ void combatant::showDamageNumber(float strength) {
 // ---------------------------------------------------------------- fall and revival
 
 void combatant::fall(bool wreck) {
+  ch::playSound(*this, "fall");
   hideBar();
   dead = true;
   object().setTag(combattags::Untagged);

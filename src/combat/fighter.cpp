@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "economy/pickup.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/fx/particle_effect.h"
@@ -114,6 +115,7 @@ void fighter::fireBolt(ParticleEffect* bolt, SceneObject& shooter, const Vec3& f
   o.setLocalPosition(fposcross);
   o.setParent(nullptr, true);
   bolt->play();
+  ch::playSound(shooter.scene(), "bow", shooter.position());
 }
 
 void fighter::recordBolt(const ParticleEffect* bolt, Vec3& fposcross, Quat& frotcross) {

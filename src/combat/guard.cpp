@@ -5,6 +5,7 @@
 #include "economy/resources.h"
 #include "enemies/machine.h"
 #include "enemies/outpost.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -244,6 +245,7 @@ void Guard::particleHit(SceneObject& effect) {
 
 void Guard::doneslash() {
   if (!closecombat || !(targetDistance() < strikeReach)) return;
+  ch::playSound(*this, "sword");
   if (combatant* e = targetOf(Kind::enemySoldier))
     e->damage();
   else if (combatant* m = targetOf(Kind::enemyMachine))

@@ -1,6 +1,7 @@
 #include "economy/chest.h"
 
 #include "economy/coindrop.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
@@ -32,6 +33,7 @@ void chest::triggerEnter(const ch::ContactInfo& c) {
 void chest::open(ch::SceneObject* hero) {
   if (opened_) return;
   opened_ = true;
+  ch::playSound(*this, "chest");
   if (glow) glow->play();
   if (animator) animator->play("chestopen");
   for (coindrop* coin : coins) {

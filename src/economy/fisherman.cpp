@@ -1,6 +1,7 @@
 #include "economy/fisherman.h"
 
 #include "economy/resources.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
@@ -25,5 +26,6 @@ void fisherman::frameStep() {
   levelLoader.fish = saturatingAdd(levelLoader.fish, 1);
   levelLoader.Savefish();
   if (resources) resources->updatefish();
+  ch::playSound(*this, "fish");
   if (animator) animator->setTrigger("fish");
 }

@@ -2,6 +2,7 @@
 
 #include "economy/resources.h"
 #include "hero/player.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -47,6 +48,7 @@ void pickup::frameStep() {
 }
 
 void pickup::arrive() {
+  ch::playSound(*this, "pickup");
   object().setActive(false);
   if (parent) object().setParent(parent, true);
   object().setLocalPosition(fpos);

@@ -2,6 +2,7 @@
 
 #include "economy/harvest.h"
 #include "economy/pickup.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 
@@ -20,6 +21,7 @@ void Rock::start() { animator = object().getComponentInChildren<Animator>(true);
 
 
 void Rock::wearDown(float rebirthDelay) {
+  ch::playSound(*this, "rock_hit");
   --cutnum;
   playHarvestStage(animator, "rockhit", cutnum);
   if (cutnum == 0) {

@@ -2,6 +2,7 @@
 
 #include "economy/harvest.h"
 #include "economy/pickup.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/fx/particle_effect.h"
@@ -22,6 +23,7 @@ void tree::start() { animator = object().getComponentInChildren<Animator>(true);
 
 
 void tree::wearDown() {
+  ch::playSound(*this, "chop");
   --cutnum;
   playHarvestStage(animator, "treecut", cutnum);
   if (cutnum == 0) {

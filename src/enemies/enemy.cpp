@@ -6,6 +6,7 @@
 #include "enemies/machinepl.h"
 #include "enemies/tower.h"
 #include "hero/player.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -108,6 +109,7 @@ void Enemy::triggerLeave(const ContactInfo& c) {
 
 void Enemy::doneslash() {
   if (!closecombat || targetDistance() >= strikeReach) return;
+  ch::playSound(*this, "sword");
   if (Player* p = heroOn(tempEnemy))
     p->damage();
   else if (combatant* s = targetOf(Kind::soldier))

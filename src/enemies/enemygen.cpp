@@ -2,6 +2,7 @@
 
 #include "enemies/enemy.h"
 #include "enemies/machine.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 
@@ -32,6 +33,7 @@ void enemygen::checktogen() {
   if (!enemies.empty()) {
     if (enemynum < 0 || enemynum >= static_cast<int>(enemies.size())) enemynum = 0;
     if (SceneObject* g = enemies[static_cast<size_t>(enemynum)]) {
+      ch::playSound(*this, "wave");
       if (!g->activeSelf()) {
         g->setActive(true);
       } else {

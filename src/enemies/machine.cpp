@@ -4,6 +4,7 @@
 #include "combat/fighter.h"
 #include "enemies/tower.h"
 #include "hero/player.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -121,7 +122,10 @@ void machine::damage() {
 }
 
 void machine::shoot() {
-  if (shootp) shootp->play();
+  if (!shootp) return;
+  shootp->play();
+  // The shot's tag names the weapon.
+  ch::playSound(*this, shootp->object().compareTag(combattags::catapult) ? "catapult" : "ballista");
 }
 
 void machine::backfromdeath() {

@@ -4,6 +4,7 @@
 
 #include "combat/combattags.h"
 #include "combat/fighter.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -144,6 +145,7 @@ void machinePL::shoot() {
     s.setLocalRotation(euler(-pitch, 0.f, 0.f));
   }
   shootp->play();
+  ch::playSound(*this, catapult ? "catapult" : "ballista");
 }
 
 // ---------------------------------------------------------------- hits, fall and revival

@@ -1,6 +1,7 @@
 #include "enemies/mage.h"
 
 #include "hero/cameramovement.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
@@ -44,6 +45,7 @@ void mage::followpl() {
 
 void mage::magic() {
   if (magicvfx) magicvfx->play();
+  ch::playSound(*this, "spell");
 }
 
 void mage::frameStep() {

@@ -2,6 +2,7 @@
 
 #include "combat/combattags.h"
 #include "combat/fighter.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -46,8 +47,9 @@ void outpost::frameStep() {
   if (!open_) checkTurn();
   if (!attack || !tempEnemy) return;
   if (crossbow)
-    fighter::turretStep(*crossbow, tempEnemy->position(), shoot, shoottime, static_cast<float>(scene().time()),
-                        scene().deltaTime());
+    if (fighter::turretStep(*crossbow, tempEnemy->position(), shoot, shoottime, static_cast<float>(scene().time()),
+                            scene().deltaTime()))
+      ch::playSound(*this, "tower_shot");
   if (!tempEnemy->activeInHierarchy()) release();
 }
 

@@ -3,6 +3,7 @@
 #include "combat/combattags.h"
 #include "combat/fighter.h"
 #include "enemies/machine.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -61,8 +62,9 @@ void tower::frameStep() {
   // A wreck neither aims nor shoots.
   if (!attack || dead || !tempEnemy) return;
   if (targetDistance() > minRange && crossbow)
-    fighter::turretStep(*crossbow, tempEnemy->position(), shoot, shoottime, static_cast<float>(scene().time()),
-                        scene().deltaTime());
+    if (fighter::turretStep(*crossbow, tempEnemy->position(), shoot, shoottime, static_cast<float>(scene().time()),
+                            scene().deltaTime()))
+      ch::playSound(*this, "tower_shot");
   // A fallen enemy frees it at once; so does one switched off without leaving the volume.
   if (targetGone(false, {Kind::enemySoldier, Kind::enemyMachine})) offenemy();
 }

@@ -14,6 +14,7 @@
 #include "hero/cameramovement.h"
 #include "hero/joystickmovement.h"
 #include "hero/storybook.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
@@ -220,6 +221,7 @@ void Player::frameStep() {
 void Player::slash(ParticleEffect* trail) {
   playEffect(trail);
   if (tempEnemy) {
+    ch::playSound(*this, "sword");
     playEffect(inattack);
     if (auto* e = tempEnemy->getComponent<Enemy>())
       e->pldamage();
@@ -238,6 +240,7 @@ void Player::hitfist() {
     if (auto* p = tempPeasant->getComponent<TaxPeasant>()) {
       p->player = &object();
       p->damage();
+      ch::playSound(*this, "hit");
     }
   playEffect(fist);
 }
@@ -263,8 +266,14 @@ void Player::crossbowshot() {
   if (auto* upg = onMainCamera<playerUpg>(scene())) upg->decbow();
 }
 
-void Player::cast1en() { playEffect(cast1); }
-void Player::cast2en() { playEffect(cast2); }
+void Player::cast1en() {
+  ch::playSound(*this, "spell");
+  playEffect(cast1);
+}
+void Player::cast2en() {
+  ch::playSound(*this, "spell");
+  playEffect(cast2);
+}
 
 // ---------------------------------------------------------------- hits, death and return
 
@@ -281,6 +290,7 @@ void Player::damage() {
       source = &m->dmg;
   }
   hp -= fighter::firstDamage({source});
+  ch::playSound(*this, "hit");
   float v = refreshBar();
 
   if (v < fishThreshold) {
@@ -306,6 +316,7 @@ void Player::damage() {
 
 void Player::fall() {
   if (!dead && !insideZone()) drainedOut_ = true;  // the return is shown as such, whatever felled it
+  ch::playSound(*this, "fall");
   hideBar();
   dead = true;
   object().setTag(tags::Untagged);

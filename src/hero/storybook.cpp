@@ -2,6 +2,7 @@
 
 #include "hero/cameramovement.h"
 #include "hero/joystickmovement.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -13,7 +14,10 @@ void tell(LevelLoader& record, const std::vector<ch::SceneObject*>& stories) {
   record.LoadStory();
   const int index = record.storyboard;
   if (index < 0 || index >= static_cast<int>(stories.size())) return;
-  if (ch::SceneObject* picture = stories[static_cast<size_t>(index)]) picture->setActive(true);
+  if (ch::SceneObject* picture = stories[static_cast<size_t>(index)]) {
+    picture->setActive(true);
+    ch::playSound(picture->scene(), "story");
+  }
   record.storyboard = index + 1;
   record.SaveStory();
 }

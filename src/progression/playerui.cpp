@@ -6,6 +6,7 @@
 #include "combat/guard.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/fx/particle_effect.h"
@@ -160,6 +161,7 @@ ch::Sequence playerUI::Xpup() {
       levelLoader.xplevel = saturatingAdd(levelLoader.xplevel, 1);
       levelLoader.Savexplevel();
       showLevel(levelLoader.xplevel);
+      ch::playSound(*this, "level_up");
       // The bar shows the new level from the moment it is reached, not a full bar over the
       // old requirement.
       if (xpslider) xpslider->setValue(0.f);

@@ -15,6 +15,7 @@ class AnimationSystem : public EngineSystem {
  public:
   using EngineSystem::EngineSystem;
   int order() const override { return 100; }  // after agents and physics-driven systems
+  FramePart framePart() const override { return FramePart::Animation; }
   void frameStep(float dt) override;
 
   void add(Animator& a);

@@ -9,6 +9,9 @@
 #include "platform/app/exit_signal.h"
 #include "platform/assets/build_list.h"
 #include "platform/assets/scene_loader.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/mixer_audio_device.h"
+#include "platform/audio/sound_service.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/input/device_input_source.h"
@@ -71,6 +74,7 @@ bool GameLoop::load(const std::string& file, int buildIndex) {
   }
   scene_->screenWidth = renderer_ ? renderer_->width() : options_.width;
   scene_->screenHeight = renderer_ ? renderer_->height() : options_.height;
+  scene_->system<AudioSystem>();  // hears from the camera from the first frame on
   Input& input = scene_->system<Input>();
   if (source_) input.setSource(source_);
   if (recorder_) input.setRecorder(recorder_);
@@ -116,9 +120,31 @@ bool GameLoop::openRenderer() {
   return true;
 }
 
+bool GameLoop::openSound() {
+  // A window plays through the sound card; headless runs and --mute keep the silent device
+  // (which a test may read back).  No sound card is no reason not to play.
+  if (!headless_ && !options_.mute && !runtime_->findService<SoundService>()) {
+    try {
+      runtime_->provide(std::make_shared<SoundService>(std::make_unique<MixerAudioDevice>(SoundService::kMaxVoices + 8)));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "crownhold: playing without sound: %s\n", e.what());
+    }
+  }
+  SoundService& sound = runtime_->service<SoundService>();
+  sound.reseed(options_.seed);
+  try {
+    sound.loadAll();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "crownhold: %s\n", e.what());
+    return false;
+  }
+  return true;
+}
+
 int GameLoop::run() {
   if (!openRenderer()) return 1;
   if (!openInput()) return 2;
+  if (!openSound()) return 1;
   if (!load(options_.scene, 0)) return 1;
 
   const double frameSeconds = 1.0 / 60.0;

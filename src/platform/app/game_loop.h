@@ -33,6 +33,7 @@ class GameLoop {
   bool load(const std::string& file, int buildIndex);
   bool openRenderer();
   bool openInput();
+  bool openSound();
   uint64_t worldHash() const;
   void printProgress(double wallSeconds);
   void printSummary(double wallSeconds);

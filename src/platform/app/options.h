@@ -26,6 +26,7 @@ struct Options {
   std::string screenshotFile;    // --screenshot
   bool printHash = false;        // --hash
   bool quiet = false;            // --quiet: no per-second progress lines
+  bool mute = false;             // --mute: no sound card opened in a window
   int width = 1280, height = 720;
 
   // set-key

@@ -1,15 +1,12 @@
 #include "platform/app/runner.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <exception>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "platform/app/exit_signal.h"
@@ -20,6 +17,7 @@
 #include "platform/core/scene.h"
 #include "platform/platform_components.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/prefs/saved_value_text.h"
 #include "platform/services/analytics.h"
 
 namespace ch {
@@ -43,62 +41,15 @@ bool usableForCommand(const PreferenceStore& store, const char* command) {
   return false;
 }
 
-// The fewest digits that read back as the same single-precision value: 1.2 stays "1.2",
-// while the sum of two 0.2 steps shows as the 1.4000001 it really is.
-std::string shortestReal(float v) {
-  char buf[32];
-  for (int digits = 6; digits <= 9; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-    if (std::strtof(buf, nullptr) == v) break;
-  }
-  return buf;
-}
-
 int showProgress(PreferenceStore& store) {
   if (!usableForCommand(store, "show-progress")) return 1;
   for (auto& [key, value] : store.entries()) {
     if (std::holds_alternative<int>(value))
       std::printf("%s %d\n", key.c_str(), std::get<int>(value));
     else
-      std::printf("%s %s\n", key.c_str(), shortestReal(std::get<float>(value)).c_str());
+      std::printf("%s %s\n", key.c_str(), savedRealText(std::get<float>(value)).c_str());
   }
   return 0;
-}
-
-// The value of `set KEY VALUE` for an integer key; an error message in `why` otherwise.
-std::optional<int> parseIntValue(const std::string& text, std::string& why) {
-  static const std::regex intPattern(R"(^[+-]?[0-9]+$)");
-  if (!std::regex_match(text, intPattern)) {
-    why = "is not a whole number";
-    return std::nullopt;
-  }
-  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-  int v = 0;
-  auto [end, err] = std::from_chars(first, text.data() + text.size(), v);
-  if (err != std::errc() || end != text.data() + text.size()) {
-    why = "is outside the range -2147483648 to 2147483647";
-    return std::nullopt;
-  }
-  return v;
-}
-
-// The same for the real key: finite, and within the range a saved real holds.
-std::optional<float> parseRealValue(const std::string& text, std::string& why) {
-  static const std::regex realPattern(R"(^[+-]?([0-9]+\.[0-9]*|\.[0-9]+|[0-9]+)([eE][+-]?[0-9]+)?$)");
-  if (!std::regex_match(text, realPattern)) {
-    why = "is not a number";
-    return std::nullopt;
-  }
-  double v = std::strtod(text.c_str(), nullptr);
-  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
-    why = "is outside the range of a saved real (about -3.4e38 to 3.4e38)";
-    return std::nullopt;
-  }
-  if (v != 0 && std::fabs(v) < std::numeric_limits<float>::min()) {
-    why = "is too close to 0 for a saved real (the smallest is about 1.2e-38)";
-    return std::nullopt;
-  }
-  return static_cast<float>(v);
 }
 
 int setKey(PreferenceStore& store, const Options& o, const GameHooks& hooks) {
@@ -108,23 +59,13 @@ int setKey(PreferenceStore& store, const Options& o, const GameHooks& hooks) {
     return 2;
   }
   std::string why;
-  if (*isReal) {
-    std::optional<float> v = parseRealValue(o.value, why);
-    if (!v) {
-      std::fprintf(stderr, "crownhold set: '%s' holds a real number; '%s' %s\n", o.key.c_str(), o.value.c_str(), why.c_str());
-      return 2;
-    }
-    if (!usableForCommand(store, "set")) return 1;
-    store.setFloat(o.key, *v);
-  } else {
-    std::optional<int> v = parseIntValue(o.value, why);
-    if (!v) {
-      std::fprintf(stderr, "crownhold set: '%s' holds an integer; '%s' %s\n", o.key.c_str(), o.value.c_str(), why.c_str());
-      return 2;
-    }
-    if (!usableForCommand(store, "set")) return 1;
-    store.setInt(o.key, *v);
+  std::optional<PreferenceStore::Value> v = parseSavedValue(o.key, *isReal, o.value, why);
+  if (!v) {
+    std::fprintf(stderr, "crownhold set: %s\n", why.c_str());
+    return 2;
   }
+  if (!usableForCommand(store, "set")) return 1;
+  storeSavedValue(store, o.key, *v);
   if (!store.flush()) {
     std::fprintf(stderr, "crownhold set: could not write %s: %s\n", store.filePath().c_str(), store.lastWriteError().c_str());
     return 1;

@@ -46,6 +46,10 @@ class Component {
   virtual void frameStep() {}
   virtual void lateFrameStep() {}
   virtual void onDeactivation() {}
+  // True for the few components that must keep working while game time is paused (a pause
+  // menu's own animation): they get frameStep() and lateFrameStep() in paused frames too,
+  // with a frame time of 0 (the real one is Scene::unscaledDeltaTime()).
+  virtual bool runsWhilePaused() const { return false; }
 
   // ---- contacts between solid colliders ----
   // The defaults do nothing and mark the component as deaf to that report, so the physics

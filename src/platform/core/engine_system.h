@@ -4,6 +4,8 @@
 // through Scene::system<T>().
 #include <cstdint>
 
+#include "platform/core/frame_profiler.h"
+
 namespace ch {
 
 class Scene;
@@ -15,6 +17,8 @@ class EngineSystem {
   EngineSystem(const EngineSystem&) = delete;
   EngineSystem& operator=(const EngineSystem&) = delete;
 
+  // Where its time shows in the frame-time graph.
+  virtual FramePart framePart() const { return FramePart::Other; }
   // Lower runs first within each hook.
   virtual int order() const { return 0; }
   // At the very start of each frame, before anything runs (input sampling).
@@ -28,6 +32,9 @@ class EngineSystem {
   virtual void frameStep(float dt) { (void)dt; }
   // After the late frame steps, before drawing (interface layout, world-space labels).
   virtual void lateFrameStep(float dt) { (void)dt; }
+  // Instead of the steps while game time is paused (platform/core/time_control.h), with the
+  // real frame time: what must stay live then (the interface's layout and clicks).
+  virtual void pausedFrame(float unscaledDt) { (void)unscaledDt; }
   // Once a scene file has been loaded and activated (navigation bake).
   virtual void sceneLoaded() {}
 

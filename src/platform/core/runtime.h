@@ -1,7 +1,7 @@
 #pragma once
 // What one run of the game shares across the scenes it plays: the component types and tags
 // scene files may name, the per-run services (the preference store, analytics, the social
-// network), the target frame rate and the quit flag.
+// network), the target frame rate, the quit flag and the control of game time.
 //
 // The runner makes one runtime and hands it to every scene it loads; a test or a benchmark
 // makes its own.  Nothing here is process-wide, so scenes on different runtimes (two save
@@ -14,8 +14,11 @@
 #include <typeindex>
 
 #include "platform/core/component_registry.h"
+#include "platform/core/time_control.h"
 
 namespace ch {
+
+class FrameProfiler;
 
 class Runtime {
  public:
@@ -57,10 +60,21 @@ class Runtime {
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  // Pause, single frames and the time scale of every scene this run plays
+  // (platform/core/time_control.h): runtime.timeControl().pause(TimeControl::kMenu).
+  TimeControl& timeControl() { return timeControl_; }
+  const TimeControl& timeControl() const { return timeControl_; }
+  // Measures where each frame's time goes while one is given (the developer windows' graph);
+  // nullptr: nothing is measured.  The caller keeps it alive while it is set.
+  void setProfiler(FrameProfiler* profiler) { profiler_ = profiler; }
+  FrameProfiler* profiler() const { return profiler_; }
+
  private:
   ComponentRegistry types_;
   std::map<std::type_index, std::shared_ptr<void>> services_;
   bool quitRequested_ = false;
+  TimeControl timeControl_;
+  FrameProfiler* profiler_ = nullptr;
 };
 
 }  // namespace ch

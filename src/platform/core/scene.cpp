@@ -274,15 +274,33 @@ void Scene::forEachLive(Fn&& fn) {
 // ---------------------------------------------------------------- loop
 
 void Scene::step(double frameSeconds) {
+  FrameProfiler* prof = runtime_->profiler();
+  if (prof) prof->beginFrame();
+  // A paused frame runs for 0 s of game time; a single step while paused runs kStepSeconds.
+  const double realSeconds = runtime_->timeControl().beginFrame(frameSeconds);
+  if (realSeconds <= 0) {
+    pausedStep(frameSeconds, prof);
+    return;
+  }
   ++frame_;
-  unscaledDeltaTime_ = static_cast<float>(frameSeconds);
-  unscaledTime_ += frameSeconds;
-  const double scaled = frameSeconds * timeScale;
+  unscaledDeltaTime_ = static_cast<float>(realSeconds);
+  unscaledTime_ += realSeconds;
+  const double scaled = realSeconds * timeScale * runtime_->timeControl().timeScale();
   time_ += scaled;
   accumulator_ += scaled;
 
-  for (auto* s : std::vector<EngineSystem*>(systemOrder_)) s->frameBegin(frame_, unscaledTime_ - frameSeconds);
-  flushStarts();
+  auto eachSystem = [&](auto&& fn) {
+    for (auto* s : std::vector<EngineSystem*>(systemOrder_)) {
+      PartTimer t(prof, s->framePart());
+      fn(*s);
+    }
+  };
+  auto components = [&](auto&& fn) {
+    PartTimer t(prof, FramePart::Components);
+    fn();
+  };
+  eachSystem([&](EngineSystem& s) { s.frameBegin(frame_, unscaledTime_ - realSeconds); });
+  components([&] { flushStarts(); });
 
   int steps = 0;
   while (accumulator_ + kTimeEpsilon >= fixedDeltaTime && steps < maxPhysicsSteps) {
@@ -290,21 +308,53 @@ void Scene::step(double frameSeconds) {
     ++steps;
     inPhysics_ = true;
     deltaTime_ = fixedDeltaTime;
-    forEachLive([](Component& c) { c.physicsStep(); });
-    for (auto* s : std::vector<EngineSystem*>(systemOrder_)) s->physicsStep(fixedDeltaTime);
-    resumeSequences(true);
+    components([&] { forEachLive([](Component& c) { c.physicsStep(); }); });
+    eachSystem([&](EngineSystem& s) { s.physicsStep(fixedDeltaTime); });
+    components([&] { resumeSequences(true); });
     inPhysics_ = false;
-    flushStarts();
+    components([&] { flushStarts(); });
   }
   if (steps == maxPhysicsSteps && accumulator_ >= fixedDeltaTime) accumulator_ = 0;  // bounded: drop the debt
 
   deltaTime_ = static_cast<float>(scaled);
-  forEachLive([](Component& c) { c.frameStep(); });
-  for (auto* s : std::vector<EngineSystem*>(systemOrder_)) s->frameStep(deltaTime_);
-  resumeSequences(false);
-  runDelayedCalls();
-  forEachLive([](Component& c) { c.lateFrameStep(); });
-  for (auto* s : std::vector<EngineSystem*>(systemOrder_)) s->lateFrameStep(deltaTime_);
+  components([&] { forEachLive([](Component& c) { c.frameStep(); }); });
+  eachSystem([&](EngineSystem& s) { s.frameStep(deltaTime_); });
+  components([&] {
+    resumeSequences(false);
+    runDelayedCalls();
+    forEachLive([](Component& c) { c.lateFrameStep(); });
+  });
+  eachSystem([&](EngineSystem& s) { s.lateFrameStep(deltaTime_); });
+  compactLive();
+}
+
+void Scene::pausedStep(double frameSeconds, FrameProfiler* prof) {
+  ++frame_;
+  unscaledDeltaTime_ = static_cast<float>(frameSeconds);
+  unscaledTime_ += frameSeconds;
+  deltaTime_ = 0.f;
+  for (auto* s : std::vector<EngineSystem*>(systemOrder_)) {
+    PartTimer t(prof, s->framePart());
+    s->frameBegin(frame_, unscaledTime_ - frameSeconds);
+  }
+  {
+    PartTimer t(prof, FramePart::Components);
+    // Only those that asked: the others wait, unstarted ones too, until time runs again.
+    std::vector<uint64_t> awake;
+    for (Component* c : live_)
+      if (c && c->active_ && c->runsWhilePaused()) awake.push_back(c->id_);
+    for (void (Component::*hook)() : {&Component::frameStep, &Component::lateFrameStep})
+      for (uint64_t id : awake) {
+        Component* c = componentById(id);
+        if (!c || !c->active_) continue;
+        ensureStarted(*c);
+        if (c->active_) (c->*hook)();
+      }
+  }
+  for (auto* s : std::vector<EngineSystem*>(systemOrder_)) {
+    PartTimer t(prof, s->framePart());
+    s->pausedFrame(unscaledDeltaTime_);
+  }
   compactLive();
 }
 

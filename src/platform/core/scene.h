@@ -31,6 +31,7 @@ namespace ch {
 
 class Component;
 class Camera;
+class FrameProfiler;
 class Runtime;
 
 class Scene {
@@ -72,7 +73,9 @@ class Scene {
   bool building() const { return building_ > 0; }
 
   // ---- loop ----
-  // Runs one frame of `frameSeconds` (unscaled).
+  // Runs one frame of `frameSeconds` (unscaled).  While the runtime's time control is paused
+  // the frame is a paused one: input is sampled and the interface stays live, and nothing
+  // else runs (platform/core/time_control.h).
   void step(double frameSeconds);
   // Runs frames of 1/60 s for `seconds`.
   void run(double seconds, double frameSeconds = 1.0 / 60.0);
@@ -153,6 +156,7 @@ class Scene {
     bool alive = true;
   };
 
+  void pausedStep(double frameSeconds, FrameProfiler* profiler);
   void addSystem(std::type_index t, std::unique_ptr<EngineSystem> s);
   void registerComponent(Component& c);
   void unregisterComponent(Component& c);

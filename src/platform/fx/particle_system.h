@@ -17,6 +17,7 @@ class ParticleSystem : public EngineSystem {
  public:
   using EngineSystem::EngineSystem;
   int order() const override { return 110; }
+  FramePart framePart() const override { return FramePart::Particles; }
   void frameStep(float dt) override;
 
   void add(ParticleEffect& e);

@@ -25,6 +25,7 @@ class Input : public EngineSystem {
 
   // Before every other system: the frame's input is there for all of them.
   int order() const override { return -1000; }
+  FramePart framePart() const override { return FramePart::Input; }
   // Called by the scene at the start of each frame (frame: the scene's frame count, the first
   // frame being 1; time: unscaled seconds at the start of the frame).
   void frameBegin(uint64_t frame, double unscaledTime) override { beginFrame(frame, unscaledTime); }

@@ -31,6 +31,7 @@ class Navigation : public EngineSystem {
   ~Navigation() override;
 
   int order() const override { return 10; }
+  FramePart framePart() const override { return FramePart::Navigation; }
   void sceneLoaded() override;
   void frameStep(float dt) override;
 

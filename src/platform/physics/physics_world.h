@@ -52,6 +52,7 @@ class PhysicsWorld : public EngineSystem {
   explicit PhysicsWorld(Scene& scene);
   ~PhysicsWorld() override;
   int order() const override { return -100; }  // before other systems read placements
+  FramePart framePart() const override { return FramePart::Physics; }
   void physicsStep(float dt) override;
 
   Vec3 gravity() const;

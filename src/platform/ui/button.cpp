@@ -1,3 +1,4 @@
+#include "platform/audio/audio_system.h"
 #include "platform/ui/button.h"
 
 #include <stdexcept>
@@ -63,6 +64,7 @@ void Button::addListener(Component& target, const std::string& method) {
 
 bool Button::click() {
   if (!clickable()) return false;
+  playSound(scene(), "tap");
   // Copied: a called method may rewire this button.
   std::vector<Call> calls = onClick;
   for (const Call& c : calls) {

@@ -268,4 +268,9 @@ void UiSystem::lateFrameStep(float) {
     if (sliders_[i]->isActiveAndEnabled()) sliders_[i]->updateVisuals();
 }
 
+void UiSystem::pausedFrame(float dt) {
+  frameStep(dt);
+  lateFrameStep(dt);
+}
+
 }  // namespace ch

@@ -33,8 +33,10 @@ class UiSystem : public EngineSystem {
   explicit UiSystem(Scene& scene) : EngineSystem(scene) {}
   // After the other systems: interface follows what moved this frame.
   int order() const override { return 1000; }
+  FramePart framePart() const override { return FramePart::Interface; }
   void frameStep(float dt) override;      // pointer presses and releases -> clicks
   void lateFrameStep(float dt) override;  // world anchors, slider fills
+  void pausedFrame(float dt) override;    // both: a menu on the HUD works while paused
 
   // An element as laid out now, in draw order.
   struct Element {
