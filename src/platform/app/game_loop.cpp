@@ -85,7 +85,10 @@ bool GameLoop::openInput() {
   try {
     if (!options_.inputScript.empty())
       source_ = std::make_shared<ScriptInputSource>(ScriptInputSource::fromFile(options_.inputScript));
-    else if (!options_.replayFile.empty())
+    else if (options_.bot) {
+      if (!hooks_.makeBot) throw std::runtime_error("this build has no player bot");
+      source_ = hooks_.makeBot(options_);
+    } else if (!options_.replayFile.empty())
       source_ = std::make_shared<ReplayInputSource>(options_.replayFile);
     else if (!headless_)
       source_ = std::make_shared<DeviceInputSource>();
@@ -205,6 +208,7 @@ int GameLoop::run() {
     }
   }
 
+  if (source_) source_->finish();
   if (!options_.screenshotFile.empty()) {
     try {
       if (headless_) renderer_->draw(*scene_);

@@ -23,6 +23,9 @@ struct Options {
   std::string inputScript;       // --input
   std::string recordFile;        // --record
   std::string replayFile;        // --replay
+  bool bot = false;              // --bot: the player bot plays
+  std::string botLog;            // --bot-log: its events, one JSON line each (empty: stdout)
+  bool botGoals = false;         // --bot-goals: the log names each goal the bot sets out on
   std::string screenshotFile;    // --screenshot
   bool printHash = false;        // --hash
   bool quiet = false;            // --quiet: no per-second progress lines

@@ -1,13 +1,16 @@
 #pragma once
 // The runner: command line, saved progress, scene loading, and the windowed or headless loop.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace ch {
 
 class ComponentRegistry;
+class InputSource;
 class Scene;
+struct Options;
 
 // What the game itself tells the runner (the platform knows no game keys or types).
 struct GameHooks {
@@ -17,6 +20,9 @@ struct GameHooks {
   std::function<std::optional<bool>(const std::string& key)> keyIsReal;
   // A few words on the state of play for the headless progress line.
   std::function<std::string(Scene&)> status;
+  // The player bot's input source for --bot (with --bot-log, where its events go); throws
+  // std::runtime_error when it cannot be made (a log file that cannot be written).
+  std::function<std::shared_ptr<InputSource>(const Options&)> makeBot;
 };
 
 int runMain(int argc, char** argv, const GameHooks& hooks);

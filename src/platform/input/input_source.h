@@ -8,11 +8,19 @@
 
 namespace ch {
 
+class Scene;
+
 class InputSource {
  public:
   virtual ~InputSource() = default;
   // The input of frame `frame`, which starts at `time` seconds (unscaled) into the run.
   virtual InputState sample(uint64_t frame, double time) = 0;
+  // The scene this source now feeds (given when it is set on the scene's input, and again
+  // for each scene that replaces it).  A source that looks at the world, as the player bot
+  // does, keeps it; the others ignore it.
+  virtual void attach(Scene& scene) { (void)scene; }
+  // The run is over (the runner calls it once, after the last frame).
+  virtual void finish() {}
 };
 
 }  // namespace ch
