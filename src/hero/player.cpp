@@ -538,7 +538,7 @@ Sequence Player::zono() {
 
 // ---------------------------------------------------------------- stories and the guide
 
-void Player::tellStory() { storybook::tell(levelLoader, stories); }
+void Player::tellStory(int card) { storybook::tell(levelLoader, stories, static_cast<storybook::Card>(card)); }
 
 void Player::stopJoystick() { storybook::stopJoystick(scene()); }
 
@@ -546,7 +546,7 @@ void Player::gethorse() {
   levelLoader.LoadHorse();
   levelLoader.horse = 1;
   levelLoader.SaveHorse();
-  tellStory();
+  tellStory(storybook::horse);
   if (playerUI && playerUI->horsebtn) {
     playerUI->horsebtn->setActive(true);
     if (SceneObject* second = playerUI->horsebtn->child(1)) second->setActive(true);
@@ -555,7 +555,7 @@ void Player::gethorse() {
 }
 
 void Player::magestory() {
-  tellStory();
+  tellStory(storybook::mage);
   stopJoystick();
 }
 

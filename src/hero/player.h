@@ -132,7 +132,8 @@ class Player : public ch::Component {
   void mountButtons(bool show);
   // Dead, untagged, falling; back at the start after the return delay.
   void fall();
-  void tellStory();
+  // Shows the story card `card` (a storybook::Card) and counts it.
+  void tellStory(int card);
   void stopJoystick();
   void releaseEnemyTarget();
   // The zone volumes the hero stands in.  The drain runs once, and only while this is empty:

@@ -85,9 +85,7 @@ void tutplayer::stepUp() {
   setStep(levelLoader.tut + 1);
 }
 
-void tutplayer::story() {
-  storybook::tell(levelLoader, stories);
-}
+void tutplayer::story(int card) { storybook::tell(levelLoader, stories, static_cast<storybook::Card>(card)); }
 
 void tutplayer::cameraShow(int i) {
   ch::Camera* cam = scene().mainCamera();
@@ -199,7 +197,7 @@ void tutplayer::checktut() {
   switch (step) {
     case 0:
       setStep(1);
-      story();
+      story(storybook::welcome);
       show(0, false);
       show(1, true);
       show(2, true);
@@ -221,7 +219,7 @@ void tutplayer::checktut() {
       show(8, true);
       if (tutarrow) tutarrow->setActive(true);
       stepUp();
-      story();
+      story(storybook::forest);
       show(5, false);
       storybook::stopJoystick(scene());
       break;
@@ -276,7 +274,7 @@ void tutplayer::checktut() {
       show(19, false);
       if (stoneUntouched()) show(21, true);
       stepUp();
-      story();
+      story(storybook::crown);
       levelLoader.LoadWoodWorker();
       levelLoader.woodworker = 1;
       levelLoader.SaveWoodWorker();

@@ -70,7 +70,7 @@ class tutplayer : public ch::Component {
   bool stoneUntouched() const;
   void setStep(int n);
   void stepUp();
-  void story();
+  void story(int card);  // a storybook::Card
   void cameraShow(int i);
   void pointArrow(ch::SceneObject& at);
 };

@@ -67,14 +67,11 @@ int purchases(const std::map<std::string, std::string>& kv) {
   return n;
 }
 
-// Purchases made by the end of each minute of the session (index 0: the start).  The plan's
-// last purchase, the second guard post, is paid within the sixth minute; the seventh only
-// gathers.
-constexpr int kBoughtBy[] = {0, 4, 5, 6, 7, 8, 10, 10};
-constexpr size_t kPlanBuysUntil = 6;
+// Purchases made by the end of each minute of the session (index 0: the start).
+constexpr int kBoughtBy[] = {0, 4, 5, 6, 7, 8, 9, 10};
 
 TEST(FirstSessionPace, SomethingNewIsBoughtInEveryMinute) {
-  for (size_t m = 1; m <= kPlanBuysUntil; ++m) EXPECT_GT(kBoughtBy[m], kBoughtBy[m - 1]) << "minute " << m;
+  for (size_t m = 1; m < std::size(kBoughtBy); ++m) EXPECT_GT(kBoughtBy[m], kBoughtBy[m - 1]) << "minute " << m;
 }
 
 class FirstSessionMinute : public FirstSession, public ::testing::WithParamInterface<int> {};

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "hero/player.h"
-#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
+
+#include <algorithm>
 #include "tutorial/tutplayer.h"
 
 namespace {
@@ -126,19 +128,19 @@ TEST(TaxPeasants, ABlowDuringAPauseSendsThePeasantRunningAtOnce) {
 
 namespace {
 
-// The kingdom's safe area on the ground, from its zone volume: the half extents round its middle.
+// The kingdom's safe area on the ground: the zone volume's sphere, seen from above.
 struct SafeArea {
   ch::Vec3 middle;
-  float halfX, halfZ;
+  float radius;
   bool holds(const ch::Vec3& p, float margin) const {
-    return std::abs(p.x - middle.x) < halfX - margin && std::abs(p.z - middle.z) < halfZ - margin;
+    return std::hypot(p.x - middle.x, p.z - middle.z) < radius - margin;
   }
 };
 SafeArea safeArea(KingdomRun& k) {
-  ch::SceneObject& zone = k.at("Kingdom Zone");
-  const auto& box = *zone.getComponent<ch::BoxCollider>();
+  ch::SceneObject& zone = k.at("Kingdom/Zone Ring/Safe Area");
+  const auto& sphere = *zone.getComponent<ch::SphereCollider>();
   const ch::Vec3 s = zone.lossyScale();
-  return {zone.position() + box.center, box.size.x * s.x / 2, box.size.z * s.z / 2};
+  return {zone.position(), sphere.radius * std::max({s.x, s.y, s.z})};
 }
 
 class TutorialVillagers : public ::testing::Test {
