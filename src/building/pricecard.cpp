@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "building/unlocker.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/camera.h"
@@ -20,14 +21,14 @@ CH_REGISTER_COMPONENT(pricecard) {
   t.field("coin", &pricecard::coin);
   t.field("wood", &pricecard::wood);
   t.field("stone", &pricecard::stone);
-  t.field("iconSize", &pricecard::iconSize);
-  t.field("padding", &pricecard::padding);
-  t.field("spacing", &pricecard::spacing);
-  t.field("digitWidth", &pricecard::digitWidth);
+  t.field("iconSize", &pricecard::iconSize, rules::count(0, 1000));
+  t.field("padding", &pricecard::padding, rules::count(0, 1000));
+  t.field("spacing", &pricecard::spacing, rules::count(0, 1000));
+  t.field("digitWidth", &pricecard::digitWidth, rules::count(0.05, 10));
   t.field("title", &pricecard::title);
   t.field("lackColor", &pricecard::lackColor);
-  t.field("fadedAlpha", &pricecard::fadedAlpha);
-  t.field("fadeRate", &pricecard::fadeRate);
+  t.field("fadedAlpha", &pricecard::fadedAlpha, rules::fraction());
+  t.field("fadeRate", &pricecard::fadeRate, rules::speed());
 }
 
 void pricecard::start() {
@@ -40,6 +41,8 @@ void pricecard::start() {
     if (labels_[i]) labelColors_[i] = labels_[i]->color;
   }
   layout();
+  // Spread over the frames of one interval by the card's id.
+  nextCoverCheck_ = scene().time() + coverCheckInterval * static_cast<double>(id() % 6) / 6.0;
 }
 
 void pricecard::lateFrameStep() {
@@ -79,7 +82,11 @@ bool pricecard::covered() {
 
 void pricecard::fade() {
   if (shades_.empty()) return;
-  const float target = covered() ? fadedAlpha : 1.f;
+  if (scene().time() >= nextCoverCheck_) {
+    covered_ = covered();
+    nextCoverCheck_ = scene().time() + coverCheckInterval;
+  }
+  const float target = covered_ ? fadedAlpha : 1.f;
   opacity_ = ch::moveTowards(opacity_, target, fadeRate * scene().deltaTime());
   for (const Shade& s : shades_)
     if (s.graphic) s.graphic->color.a = s.alpha * opacity_;

@@ -1,3 +1,9 @@
+// Index
+//   1. registration
+//   2. kinds, keys and saved prices
+//   3. start and payment
+//   4. completion: the building raised, experience, the hero kept clear
+//   5. shows and activation
 #include "building/unlocker.h"
 
 #include <algorithm>
@@ -13,6 +19,7 @@
 #include "hero/player.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -24,8 +31,10 @@
 
 using ch::SceneObject;
 
+// ================================================================ 1. registration
+
 CH_REGISTER_COMPONENT(unlocker) {
-  t.field("xpadd", &unlocker::xpadd, ch::atLeast(0));
+  t.field("xpadd", &unlocker::xpadd, rules::count(0, 1e6));
   t.field("throne", &unlocker::throne);
   t.field("barrack", &unlocker::barrack);
   t.field("guard", &unlocker::guard);
@@ -42,15 +51,15 @@ CH_REGISTER_COMPONENT(unlocker) {
   t.field("tower1", &unlocker::tower1);
   t.field("tower2", &unlocker::tower2);
   t.field("tower3", &unlocker::tower3);
-  t.field("needed", &unlocker::needed);
-  t.field("neededcoin", &unlocker::neededcoin, ch::atLeast(0));
-  t.field("neededwood", &unlocker::neededwood, ch::atLeast(0));
-  t.field("neededrock", &unlocker::neededrock, ch::atLeast(0));
+  t.field("needed", &unlocker::needed, rules::count());
+  t.field("neededcoin", &unlocker::neededcoin, rules::price());
+  t.field("neededwood", &unlocker::neededwood, rules::price());
+  t.field("neededrock", &unlocker::neededrock, rules::price());
   t.field("cointxt", &unlocker::cointxt);
   t.field("woodtxt", &unlocker::woodtxt);
   t.field("rocktxt", &unlocker::rocktxt);
-  t.field("activate", &unlocker::activate);
-  t.field("deactivate", &unlocker::deactivate);
+  t.field("activate", &unlocker::activate, rules::items());
+  t.field("deactivate", &unlocker::deactivate, rules::items());
   t.field("coincounter", &unlocker::coincounter);
   t.field("woodcounter", &unlocker::woodcounter);
   t.field("rockcounter", &unlocker::rockcounter);
@@ -60,6 +69,8 @@ CH_REGISTER_COMPONENT(unlocker) {
   t.method("buildingappear", &unlocker::buildingappear);
   t.method("buildingoff", &unlocker::buildingoff);
 }
+
+// ================================================================ 2. kinds, keys and saved prices
 
 namespace {
 
@@ -195,6 +206,8 @@ void unlocker::setAll(const std::vector<SceneObject*>& list, bool active) {
     if (o) o->setActive(active);
 }
 
+// ================================================================ 3. start and payment
+
 void unlocker::start() {
   started_ = true;
   resources = onMainCamera<::resources>(scene());
@@ -288,6 +301,8 @@ void unlocker::frameStep() {
     }
   }
 }
+
+// ================================================================ 4. completion
 
 void unlocker::checkmultiple() {
   if (neededcoin > 0 || neededwood > 0 || neededrock > 0 || once) return;
@@ -410,6 +425,8 @@ void unlocker::keepHeroClear() {
     }
   }
 }
+
+// ================================================================ 5. shows and activation
 
 void unlocker::buildingappear() {
   // The building rises where the hero may still stand: the hero steps out in front of it

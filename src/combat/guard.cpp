@@ -1,3 +1,10 @@
+// Index
+//   1. helpers
+//   2. lifecycle
+//   3. orders
+//   4. contacts
+//   5. blows
+//   6. hits, the fall, revival
 #include "combat/guard.h"
 
 #include "combat/combattags.h"
@@ -7,6 +14,7 @@
 #include "enemies/outpost.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/fx/particle_effect.h"
@@ -25,8 +33,8 @@ CH_REGISTER_COMPONENT(Guard) {
   t.field("offscreen", &Guard::offscreen);
   t.field("impact", &Guard::impact);
   t.field("hpslider", &Guard::hpslider);
-  t.field("hp", &Guard::hp);
-  t.field("dmg", &Guard::dmg);
+  t.field("hp", &Guard::hp, rules::health());
+  t.field("dmg", &Guard::dmg, rules::damage());
   t.field("appear", &Guard::appear);
   t.field("postpos", &Guard::postpos);
   t.field("needfish", &Guard::needfish);
@@ -48,7 +56,7 @@ void show(SceneObject* o, bool on) {
 }
 }  // namespace
 
-// ---------------------------------------------------------------- helpers
+// ================================================================ 1. helpers
 
 Vec3 Guard::frontPoint() const {
   const Vec3 p = postpos ? postpos->position() : object().position();
@@ -107,7 +115,7 @@ void Guard::letGo(bool hideMarker) {
   if (hideMarker) show(offscreen, false);
 }
 
-// ---------------------------------------------------------------- lifecycle
+// ================================================================ 2. lifecycle
 
 void Guard::onActivation() {
   if (appear) appear->play();
@@ -175,7 +183,7 @@ void Guard::frameStep() {
   }
 }
 
-// ---------------------------------------------------------------- orders
+// ================================================================ 3. orders
 
 void Guard::followon() { follow = true; }
 
@@ -195,7 +203,7 @@ void Guard::setenemy(SceneObject* tempenemy) {
 
 void Guard::offenemy() { letGo(true); }
 
-// ---------------------------------------------------------------- contacts
+// ================================================================ 4. contacts
 
 void Guard::triggerInside(const ContactInfo& c) {
   if (!c.other || closecombat || dead) return;
@@ -241,7 +249,7 @@ void Guard::particleHit(SceneObject& effect) {
   }
 }
 
-// ---------------------------------------------------------------- blows
+// ================================================================ 5. blows
 
 void Guard::doneslash() {
   if (!closecombat || !(targetDistance() < strikeReach)) return;
@@ -257,7 +265,7 @@ void Guard::crossbowshot() {
   fighter::fireBolt(crossbowshoot, object(), fposcross, frotcross);
 }
 
-// ---------------------------------------------------------------- hits, the fall, revival
+// ================================================================ 6. hits, the fall, revival
 
 void Guard::damage() {
   // A fallen soldier is past hitting: a bolt still in flight must not lower its kind's count

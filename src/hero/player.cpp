@@ -1,3 +1,11 @@
+// Index
+//   1. helpers
+//   2. lifecycle
+//   3. blows
+//   4. hits, death and return
+//   5. contacts
+//   6. zone drain
+//   7. stories and the guide
 #include "hero/player.h"
 
 #include <algorithm>
@@ -17,6 +25,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/camera.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/fx/particle_effect.h"
@@ -36,7 +45,7 @@ CH_REGISTER_COMPONENT(Player) {
   t.field("fishon", &Player::fishon);
   t.field("enabon", &Player::enabon);
   t.field("nomorearrow", &Player::nomorearrow);
-  t.field("dmgs", &Player::dmgs);
+  t.field("dmgs", &Player::dmgs, rules::items());
   t.field("inattack", &Player::inattack);
   t.field("fist", &Player::fist);
   t.field("cast1", &Player::cast1);
@@ -45,10 +54,10 @@ CH_REGISTER_COMPONENT(Player) {
   t.field("slashmini2", &Player::slashmini2);
   t.field("point", &Player::point);
   t.field("hpslider", &Player::hpslider);
-  t.field("hp", &Player::hp, ch::above(0));
+  t.field("hp", &Player::hp, rules::health());
   t.field("guidearrow", &Player::guidearrow);
   t.field("guideobj", &Player::guideobj);
-  t.field("stories", &Player::stories);
+  t.field("stories", &Player::stories, rules::items());
   t.method("setfhp", &Player::setfhp);
   t.method("damage", &Player::damage);
   t.method("offenemy", &Player::offenemy);
@@ -84,7 +93,7 @@ float Player::swordVariant(bool mounted, Random& random) {
   return variants[random.range(0, mounted ? 2 : 4)];
 }
 
-// ---------------------------------------------------------------- helpers
+// ================================================================ 1. helpers
 
 void Player::turnTowards(const Vec3& p) { fighter::turnTowards(object(), p, scene().deltaTime()); }
 
@@ -121,7 +130,7 @@ void Player::mountButtons(bool show) {
   if (b) b->setActive(show);
 }
 
-// ---------------------------------------------------------------- lifecycle
+// ================================================================ 2. lifecycle
 
 void Player::start() {
   fpos = object().position();
@@ -216,7 +225,7 @@ void Player::frameStep() {
   }
 }
 
-// ---------------------------------------------------------------- blows
+// ================================================================ 3. blows
 
 void Player::slash(ParticleEffect* trail) {
   playEffect(trail);
@@ -275,7 +284,7 @@ void Player::cast2en() {
   playEffect(cast2);
 }
 
-// ---------------------------------------------------------------- hits, death and return
+// ================================================================ 4. hits, death and return
 
 void Player::damage() {
   const float* source = nullptr;
@@ -345,7 +354,7 @@ void Player::offenemy() {
   hideBar();
 }
 
-// ---------------------------------------------------------------- contacts
+// ================================================================ 5. contacts
 
 void Player::contactBegin(const ContactInfo& c) {
   if (!c.other) return;
@@ -481,7 +490,7 @@ void Player::particleHit(SceneObject& effect) {
   }
 }
 
-// ---------------------------------------------------------------- zone drain
+// ================================================================ 6. zone drain
 
 bool Player::insideZone() {
   // A volume switched off or moved away drops its pair without a leaving report.
@@ -536,7 +545,7 @@ Sequence Player::zono() {
   }
 }
 
-// ---------------------------------------------------------------- stories and the guide
+// ================================================================ 7. stories and the guide
 
 void Player::tellStory(int card) { storybook::tell(levelLoader, stories, static_cast<storybook::Card>(card)); }
 

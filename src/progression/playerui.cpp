@@ -1,3 +1,9 @@
+// Index
+//   1. placing HUD elements
+//   2. registration
+//   3. experience, level and health
+//   4. spells
+//   5. army following
 #include "progression/playerui.h"
 
 #include <algorithm>
@@ -6,6 +12,7 @@
 #include "combat/guard.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
+#include "game_rules.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -18,6 +25,8 @@
 
 using ch::SceneObject;
 using ch::Vec3;
+
+// ================================================================ 1. placing HUD elements
 
 namespace {
 // HUD elements are drawn at their rectangles, not at their object's position, so a crown (or
@@ -49,12 +58,14 @@ void setLocalPlace(SceneObject& o, const Vec3& p) {
 }
 }  // namespace
 
+// ================================================================ 2. registration
+
 CH_REGISTER_COMPONENT(playerUI) {
   t.field("horsebtn", &playerUI::horsebtn);
   t.field("footbtn", &playerUI::footbtn);
   t.field("xpslider", &playerUI::xpslider);
-  t.field("xpadder", &playerUI::xpadder);
-  t.field("crowns", &playerUI::crowns);
+  t.field("xpadder", &playerUI::xpadder, rules::count(0, 1e6));
+  t.field("crowns", &playerUI::crowns, rules::items());
   t.field("crownplace", &playerUI::crownplace);
   t.field("armybtn", &playerUI::armybtn);
   t.field("armyunbtn", &playerUI::armyunbtn);
@@ -62,7 +73,7 @@ CH_REGISTER_COMPONENT(playerUI) {
   t.field("armynum", &playerUI::armynum);
   t.field("xplvltxt", &playerUI::xplvltxt);
   t.field("plhp", &playerUI::plhp);
-  t.field("hpnow", &playerUI::hpnow);
+  t.field("hpnow", &playerUI::hpnow, rules::fraction());
   t.field("cast1", &playerUI::cast1);
   t.field("cast2", &playerUI::cast2);
   t.field("levelbanner", &playerUI::levelbanner);
@@ -82,6 +93,8 @@ CH_REGISTER_COMPONENT(playerUI) {
   t.sequence("movecast1", &playerUI::movecast1);
   t.sequence("movecast2", &playerUI::movecast2);
 }
+
+// ================================================================ 3. experience, level and health
 
 void playerUI::showXp(int current, int required) {
   if (!xpslider) return;
@@ -235,7 +248,7 @@ void playerUI::hidehome() {
   if (homebanner) homebanner->setActive(false);
 }
 
-// ---- spells ----
+// ================================================================ 4. spells
 
 ch::Image* playerUI::chargeOf(SceneObject* button) {
   SceneObject* first = button ? button->child(0) : nullptr;
@@ -265,7 +278,7 @@ void playerUI::cast2play() { cast(cast2, false, "movecast2"); }
 ch::Sequence playerUI::movecast1() { return recharge(cast1); }
 ch::Sequence playerUI::movecast2() { return recharge(cast2); }
 
-// ---- army following ----
+// ================================================================ 5. army following
 
 std::vector<Guard*> playerUI::activeSoldiers() const {
   std::vector<Guard*> all;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <thread>
 
 #include "platform/app/exit_signal.h"
 #include "platform/assets/build_list.h"
@@ -54,7 +55,11 @@ uint64_t storeHash(const PreferenceStore& store) {
 }  // namespace
 
 GameLoop::GameLoop(const Options& options, const GameHooks& hooks, std::shared_ptr<Runtime> runtime)
-    : options_(options), hooks_(hooks), runtime_(std::move(runtime)), store_(runtime_->service<PreferenceStore>()) {}
+    : options_(options),
+      hooks_(hooks),
+      runtime_(std::move(runtime)),
+      store_(runtime_->service<PreferenceStore>()),
+      lifecycle_(*runtime_, store_) {}
 
 GameLoop::~GameLoop() = default;
 
@@ -108,7 +113,7 @@ bool GameLoop::openRenderer() {
     return true;
   }
   try {
-    auto gl = std::make_unique<GlRenderer>();
+    auto gl = std::make_unique<GlRenderer>(options_.gles ? GlApi::Es : GlRenderer::defaultApi());
     gl->create(options_.width, options_.height, "Crownhold", !headless_);
     renderer_ = std::move(gl);
   } catch (const std::exception& e) {
@@ -168,7 +173,15 @@ int GameLoop::run() {
     }
     if (runtime_->quitRequested()) break;
     renderer_->pumpEvents(scene_->system<Input>());
+    for (AppEvent e : renderer_->takeAppEvents()) lifecycle_.handle(e, renderer_.get());
     if (renderer_->quitRequested()) break;
+    if (lifecycle_.inBackground()) {
+      // Away: nothing is stepped or drawn (a phone has taken the drawing surface away) until
+      // the app comes back; the progress was written on the way out.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      last = Clock::now();
+      continue;
+    }
 
     double dt = frameSeconds;
     if (!headless_) {
@@ -219,7 +232,10 @@ int GameLoop::run() {
       exitCode = 1;
     }
   }
-  if (!store_.flush() && (store_.hasUnsavedChanges() || !store_.persistent())) {
+  // A store made without a directory (tests, benchmarks) keeps its progress in memory by
+  // design: nothing is lost that was meant to be kept.
+  const bool memoryByDesign = store_.directory().empty() && store_.problems().empty();
+  if (!store_.flush() && !memoryByDesign && (store_.hasUnsavedChanges() || !store_.persistent())) {
     // Everything since the last good write is lost (or nothing could ever be kept): say so,
     // and where, and fail the run.
     std::fprintf(stderr, "crownhold: the progress of this session could not be saved to %s%s%s\n",

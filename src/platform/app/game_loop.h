@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/app_lifecycle.h"
 #include "platform/app/frame_pacer.h"
 #include "platform/app/options.h"
 #include "platform/app/runner.h"
@@ -47,6 +48,7 @@ class GameLoop {
   std::shared_ptr<InputRecorder> recorder_;
   bool headless_ = true;
   std::unique_ptr<Scene> scene_;
+  AppLifecycle lifecycle_;
   uint64_t frames_ = 0;
   FramePacer pacer_;
   uint64_t shown_ = 0;

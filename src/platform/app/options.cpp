@@ -66,6 +66,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   app.add_option("--screenshot", o.screenshotFile, "Render the last frame to this PNG file (use with --frames)");
   app.add_flag("--hash", o.printHash, "Print a hash of the final world state (placements, active flags, store)");
   app.add_flag("--quiet", o.quiet, "No progress line per simulated second in headless runs");
+  app.add_flag("--gles", o.gles, "Draw with OpenGL ES 3.0, as a phone does (else desktop OpenGL 3.3)");
   app.add_flag("--mute", o.mute, "No sound in a window (headless runs are always silent)");
   app.add_option("--width", o.width, "Window width")->check(CLI::Range(64, 8192));
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(64, 8192));

@@ -29,6 +29,7 @@ struct Options {
   std::string screenshotFile;    // --screenshot
   bool printHash = false;        // --hash
   bool quiet = false;            // --quiet: no per-second progress lines
+  bool gles = false;             // --gles: draw with OpenGL ES 3.0 (the default where only ES is)
   bool mute = false;             // --mute: no sound card opened in a window
   int width = 1280, height = 720;
 

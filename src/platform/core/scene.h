@@ -116,7 +116,7 @@ class Scene {
   int screenHeight = 720;
 
   // ---- scene switching: the runner replaces the scene after the frame ----
-  void requestSceneLoad(int buildIndex) { pendingSceneIndex_ = buildIndex; }
+  void requestSceneLoad(int index) { pendingSceneIndex_ = index; }
   int pendingSceneLoad() const { return pendingSceneIndex_; }
   void clearPendingSceneLoad() { pendingSceneIndex_ = -1; }
   int buildIndex = -1;       // of the loaded scene, when it came from the build list
@@ -124,6 +124,8 @@ class Scene {
 
   // Hash of every object's world placement and active flag, in hierarchy order.
   uint64_t placementHash() const;
+  // Bumped by every move of any object: equal readings mean nothing has moved in between.
+  uint64_t placementClock() const { return placementClock_; }
   // True while the scene is being destroyed: deactivation handlers run then too, and must not
   // treat the end of the run as something that happened in play.
   bool tearingDown() const { return tearingDown_; }

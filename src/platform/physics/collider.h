@@ -57,18 +57,26 @@ class Collider : public Component {
   void onActivation() override;
   void onDeactivation() override;
 
+ protected:
+  // Its shape values changed through a setter: casts see the new shape at once.  (A value
+  // written straight into a field reaches casts with the next move or step.)
+  void shapeChanged();
+
  private:
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;
   ColliderEntry* entry_ = nullptr;  // owned by the world; kept while inactive
 };
 
+struct Between;
+Between worldPlace();  // platform/core/fields.h, which the registering source includes
+
 // Registers the base fields (isTrigger, staticObstacle, center) on a concrete collider type.
 template <class Builder>
 void describeColliderFields(Builder& t) {
   t.field("isTrigger", &Collider::isTrigger);
   t.field("staticObstacle", &Collider::staticObstacle);
-  t.field("center", &Collider::center);
+  t.field("center", &Collider::center, worldPlace());
 }
 
 }  // namespace ch

@@ -10,7 +10,7 @@ namespace ch {
 
 CH_REGISTER_COMPONENT(SphereCollider) {
   describeColliderFields(t);
-  t.field("radius", &SphereCollider::radius, atLeast(0));
+  t.field("radius", &SphereCollider::radius, atLeast(0), worldSize());
 }
 
 void SphereCollider::setRadius(float r) {
@@ -18,6 +18,7 @@ void SphereCollider::setRadius(float r) {
     throw std::invalid_argument("SphereCollider on '" + object().path() + "': radius must be finite and not negative, got " +
                                 std::to_string(r));
   radius = r;
+  shapeChanged();
 }
 
 ColliderShape SphereCollider::shape() const {

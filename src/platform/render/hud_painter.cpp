@@ -281,8 +281,9 @@ const float kBakedSizes[] = {14.f, 22.f, 34.f, 52.f, 80.f};
 
 HudPainter::~HudPainter() { shutdown(); }
 
-void HudPainter::init() {
+void HudPainter::init(GlApi api) {
   if (context_) return;
+  api_ = api;
   IMGUI_CHECKVERSION();
   ImGuiContext* previous = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
@@ -306,7 +307,7 @@ void HudPainter::init() {
     logLine("hud: no DejaVu font found (package fonts-dejavu-core); using the built-in font");
     fonts_.push_back({13.f, io.Fonts->AddFontDefault()});
   }
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(api_ == GlApi::Es ? "#version 300 es" : "#version 330 core");
   backend_ = true;
   if (previous) ImGui::SetCurrentContext(previous);
 }
@@ -333,7 +334,7 @@ ImFont* HudPainter::fontFor(float pixels) const {
 }
 
 void HudPainter::paint(Scene& scene, int width, int height) {
-  if (!context_) init();
+  if (!context_) init(api_);
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
@@ -344,7 +345,11 @@ void HudPainter::paint(Scene& scene, int width, int height) {
   if (auto* ui = scene.findSystem<UiSystem>())
     for (const DrawItem& item : ui->drawList()) drawItem(dl, item);
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  ImDrawData* data = ImGui::GetDrawData();
+  drawCalls_ = 0;
+  for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
+  triangles_ = data->TotalIdxCount / 3;
+  ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 }  // namespace ch

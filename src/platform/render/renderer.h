@@ -2,6 +2,9 @@
 // What the runner draws with: a window with the scene and its interface, or nothing at all
 // for headless runs.  The runner calls, per frame: pumpEvents, (scene step), draw, swap.
 #include <string>
+#include <vector>
+
+#include "platform/app/app_lifecycle.h"
 
 namespace ch {
 
@@ -26,6 +29,11 @@ class Renderer {
   virtual bool quitRequested() const = 0;
   virtual int width() const = 0;
   virtual int height() const = 0;
+  // What the system said about the app since the last call (background, foreground, low
+  // memory), in order.
+  virtual std::vector<AppEvent> takeAppEvents() { return {}; }
+  // Drops what the next frame can make again (uploaded meshes, buffers), for low memory.
+  virtual void releaseCaches() {}
 };
 
 }  // namespace ch
