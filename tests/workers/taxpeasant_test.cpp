@@ -165,10 +165,12 @@ class TutorialVillagers : public ::testing::Test {
 TEST_F(TutorialVillagers, StayInsideTheKingdomWhileChasedAndLeftAlone) {
   const SafeArea area = safeArea(k);
   auto everyoneInside = [&](const char* when) {
-    for (TaxPeasant* p : villagers())
-      if (p->object().activeSelf())
+    for (TaxPeasant* p : villagers()) {
+      if (p->object().activeSelf()) {
         ASSERT_TRUE(area.holds(p->object().position(), 0.5f))
             << p->object().name() << " at " << p->object().position().x << ", " << p->object().position().z << " " << when;
+      }
+    }
   };
   for (int i = 0; i < 60 * kSecond; i += 6) {  // a minute of chasing whoever is out
     TaxPeasant* p = villagers()[(i / 600) % 3];
