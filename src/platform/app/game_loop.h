@@ -17,12 +17,17 @@ class PreferenceStore;
 class Renderer;
 class InputSource;
 class InputRecorder;
+class DevTools;
+class SandboxCatalog;
 
 class GameLoop {
  public:
   // Plays scenes on `runtime`, whose preference store is the run's saved progress.
   GameLoop(const Options& options, const GameHooks& hooks, std::shared_ptr<Runtime> runtime);
   ~GameLoop();
+  // Plays the sandbox's scenarios instead of a scene (`crownhold sandbox`), starting with
+  // the one Options::scenario names (else the first).
+  void setSandbox(std::shared_ptr<SandboxCatalog> catalog) { sandbox_ = std::move(catalog); }
   // Runs until the frame or time limit, a quit request or Ctrl-C; the exit code.
   int run();
   // Windowed runs: frames shown, and seconds from the first frame shown to the last.
@@ -33,6 +38,9 @@ class GameLoop {
   bool load(const std::string& file, int buildIndex);
   bool openRenderer();
   bool openInput();
+  void openDevTools();
+  bool loadScenario(const std::string& id);
+  bool attachScene(std::unique_ptr<Scene> next);
   bool openSound();
   uint64_t worldHash() const;
   void printProgress(double wallSeconds);
@@ -47,6 +55,11 @@ class GameLoop {
   std::shared_ptr<InputRecorder> recorder_;
   bool headless_ = true;
   std::unique_ptr<Scene> scene_;
+  std::unique_ptr<DevTools> dev_;
+  bool restartAsked_ = false;
+  std::shared_ptr<SandboxCatalog> sandbox_;
+  std::string scenario_;       // the sandbox scenario running
+  std::string scenarioAsked_;  // the one the sandbox window asked for, loaded after the frame  // a new game from the developer windows: load the scene again
   uint64_t frames_ = 0;
   FramePacer pacer_;
   uint64_t shown_ = 0;

@@ -11,7 +11,7 @@ namespace ch {
 inline constexpr double kMaxSeconds = 1e9;
 
 struct Options {
-  enum class Command { Play, ShowProgress, SetKey, NewGame };
+  enum class Command { Play, ShowProgress, SetKey, NewGame, Sandbox };
   Command command = Command::Play;
 
   std::string scene;             // empty: the build list's scene 0
@@ -28,6 +28,13 @@ struct Options {
   bool quiet = false;            // --quiet: no per-second progress lines
   bool mute = false;             // --mute: no sound card opened in a window
   int width = 1280, height = 720;
+  bool dev = false;              // --dev: the developer windows open
+  std::string inspect;           // --inspect PATH: the object the inspector shows
+  std::string debugDraw;         // --debug-draw "layer,layer"
+
+  // sandbox
+  bool listScenarios = false;
+  std::string scenario;
 
   // set-key
   std::string key;

@@ -35,6 +35,8 @@ struct FieldInfo {
   std::string name;
   std::string typeName;  // for messages: "int", "float", "vector3", "object", "list of ..."
   std::function<void(Component&, const nlohmann::json&, FieldContext&)> set;
+  // The value now, as a scene file would give it; empty for fields that cannot show theirs.
+  std::function<void(const Component&, nlohmann::json&)> get;
 };
 
 struct MethodInfo {

@@ -22,6 +22,7 @@ class GlRenderer : public Renderer {
   bool quitRequested() const override;
   int width() const override;
   int height() const override;
+  void setOverlay(Overlay* overlay) override;
 
   // Waits for the display's refresh on swap (on by default); false when the driver refuses.
   bool setVsync(bool on);

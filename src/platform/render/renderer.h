@@ -6,6 +6,7 @@
 namespace ch {
 
 class Input;
+class Overlay;
 class Scene;
 
 class Renderer {
@@ -26,6 +27,8 @@ class Renderer {
   virtual bool quitRequested() const = 0;
   virtual int width() const = 0;
   virtual int height() const = 0;
+  // Windows drawn over the game (the developer windows), or nullptr; the caller keeps it alive.
+  virtual void setOverlay(Overlay* overlay) { (void)overlay; }
 };
 
 }  // namespace ch
