@@ -1,7 +1,13 @@
 // crownhold: the game's executable.  The runner does the work; the game tells it its saved keys.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
-#include <cstdio>
+#include "bot/player_bot.h"
+#include "platform/app/options.h"
 
 #include "game_components.h"
 #include "game_debug_layers.h"
@@ -65,6 +71,17 @@ int main(int argc, char** argv) {
     return "coin " + std::to_string(rec.coin) + " wood " + std::to_string(rec.wood) + " stone " + std::to_string(rec.rock) +
            " fish " + std::to_string(rec.fish) + " level " + std::to_string(rec.xplevel) + heroAt(scene) + tutorialGoal(scene) +
            (store.persistent() ? "" : " (progress kept in memory only)");
+  };
+  hooks.makeBot = [](const ch::Options& o) -> std::shared_ptr<ch::InputSource> {
+    if (o.botLog.empty()) return std::make_shared<bot::PlayerBot>(&std::cout, o.botGoals);
+    // The log file lives as long as the bot that writes it.
+    struct LoggingBot : bot::PlayerBot {
+      LoggingBot(std::unique_ptr<std::ofstream> f, bool goals) : PlayerBot(f.get(), goals), file(std::move(f)) {}
+      std::unique_ptr<std::ofstream> file;
+    };
+    auto file = std::make_unique<std::ofstream>(o.botLog, std::ios::trunc);
+    if (!*file) throw std::runtime_error("cannot write the bot log " + o.botLog);
+    return std::make_shared<LoggingBot>(std::move(file), o.botGoals);
   };
   return ch::runMain(argc, argv, hooks);
 }

@@ -37,6 +37,17 @@ stories='(^|/)Story[A-Za-z]*\.'
 
 echo "== normal build =="
 run_ctest "$here/build"
+# Once more, the whole normal test binary in one process, in a shuffled order: no test may
+# lean on what another left behind (a cache, a search folder, a service).
+echo "== normal build, one process, shuffled =="
+seed="${CROWNHOLD_SHUFFLE_SEED:-$(( $(date +%s) % 99999 + 1 ))}"
+echo "shuffle seed $seed (CROWNHOLD_SHUFFLE_SEED=$seed repeats this order)"
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1280x720x24" "$here/build/crownhold_tests" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
+else
+  "$here/build/crownhold_tests" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
+fi
+
 echo "== sanitizer build =="
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 run_ctest "$here/build-asan" -E "$gl_tests|$stories"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "building/unlocker.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/camera.h"
@@ -20,14 +21,14 @@ CH_REGISTER_COMPONENT(pricecard) {
   t.field("coin", &pricecard::coin);
   t.field("wood", &pricecard::wood);
   t.field("stone", &pricecard::stone);
-  t.field("iconSize", &pricecard::iconSize);
-  t.field("padding", &pricecard::padding);
-  t.field("spacing", &pricecard::spacing);
-  t.field("digitWidth", &pricecard::digitWidth);
+  t.field("iconSize", &pricecard::iconSize, rules::count(0, 1000));
+  t.field("padding", &pricecard::padding, rules::count(0, 1000));
+  t.field("spacing", &pricecard::spacing, rules::count(0, 1000));
+  t.field("digitWidth", &pricecard::digitWidth, rules::count(0.05, 10));
   t.field("title", &pricecard::title);
   t.field("lackColor", &pricecard::lackColor);
-  t.field("fadedAlpha", &pricecard::fadedAlpha);
-  t.field("fadeRate", &pricecard::fadeRate);
+  t.field("fadedAlpha", &pricecard::fadedAlpha, rules::fraction());
+  t.field("fadeRate", &pricecard::fadeRate, rules::speed());
 }
 
 void pricecard::start() {

@@ -13,6 +13,7 @@
 #include "hero/player.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -25,7 +26,7 @@
 using ch::SceneObject;
 
 CH_REGISTER_COMPONENT(unlocker) {
-  t.field("xpadd", &unlocker::xpadd, ch::atLeast(0));
+  t.field("xpadd", &unlocker::xpadd, rules::count(0, 1e6));
   t.field("throne", &unlocker::throne);
   t.field("barrack", &unlocker::barrack);
   t.field("guard", &unlocker::guard);
@@ -42,15 +43,15 @@ CH_REGISTER_COMPONENT(unlocker) {
   t.field("tower1", &unlocker::tower1);
   t.field("tower2", &unlocker::tower2);
   t.field("tower3", &unlocker::tower3);
-  t.field("needed", &unlocker::needed);
-  t.field("neededcoin", &unlocker::neededcoin, ch::atLeast(0));
-  t.field("neededwood", &unlocker::neededwood, ch::atLeast(0));
-  t.field("neededrock", &unlocker::neededrock, ch::atLeast(0));
+  t.field("needed", &unlocker::needed, rules::count());
+  t.field("neededcoin", &unlocker::neededcoin, rules::price());
+  t.field("neededwood", &unlocker::neededwood, rules::price());
+  t.field("neededrock", &unlocker::neededrock, rules::price());
   t.field("cointxt", &unlocker::cointxt);
   t.field("woodtxt", &unlocker::woodtxt);
   t.field("rocktxt", &unlocker::rocktxt);
-  t.field("activate", &unlocker::activate);
-  t.field("deactivate", &unlocker::deactivate);
+  t.field("activate", &unlocker::activate, rules::items());
+  t.field("deactivate", &unlocker::deactivate, rules::items());
   t.field("coincounter", &unlocker::coincounter);
   t.field("woodcounter", &unlocker::woodcounter);
   t.field("rockcounter", &unlocker::rockcounter);

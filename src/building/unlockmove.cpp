@@ -1,5 +1,6 @@
 #include "building/unlockmove.h"
 
+#include "game_rules.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -8,10 +9,10 @@ using ch::SceneObject;
 using ch::Vec3;
 
 CH_REGISTER_COMPONENT(unlockmove) {
-  t.field("objects", &unlockmove::objects);
+  t.field("objects", &unlockmove::objects, rules::items());
   t.field("targetPosition", &unlockmove::targetPosition);
-  t.field("moveSpeed", &unlockmove::moveSpeed);
-  t.field("delayBetweenCoins", &unlockmove::delayBetweenCoins);
+  t.field("moveSpeed", &unlockmove::moveSpeed, rules::count(0.01, 1000));
+  t.field("delayBetweenCoins", &unlockmove::delayBetweenCoins, rules::seconds());
   t.field("pl", &unlockmove::pl);
   t.field("sound", &unlockmove::sound);
 }

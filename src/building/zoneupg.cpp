@@ -5,6 +5,7 @@
 #include "hero/cameramovement.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -16,10 +17,10 @@ using ch::SceneObject;
 
 CH_REGISTER_COMPONENT(zoneupg) {
   t.field("zone", &zoneupg::zone);
-  t.field("zoneradius", &zoneupg::zoneradius, ch::itemCount(10), ch::atLeast(0));
+  t.field("zoneradius", &zoneupg::zoneradius, ch::itemCount(10), rules::distance());
   t.field("cameramovement", &zoneupg::cameramovement);
-  t.field("enemygens", &zoneupg::enemygens);
-  t.field("targets", &zoneupg::targets);
+  t.field("enemygens", &zoneupg::enemygens, rules::items());
+  t.field("targets", &zoneupg::targets, rules::items());
   t.field("activate1", &zoneupg::activate1);
   t.field("deactivate1", &zoneupg::deactivate1);
   t.field("activate2", &zoneupg::activate2);

@@ -5,6 +5,7 @@
 
 #include "combat/guard.h"
 #include "economy/resources.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text_label.h"
@@ -16,19 +17,6 @@
 using ch::SceneObject;
 using ch::TextLabel;
 
-namespace {
-// A price list refuses a price below 0 when the scene loads: such a price would pay the
-// player for hiring or upgrading.
-void priceList(ch::TypeBuilder<ArmyUpg>& t, const char* name, std::vector<int> ArmyUpg::*member) {
-  t.custom(name, "list of integer", [member](ArmyUpg& a, const nlohmann::json& j, ch::FieldContext& ctx) {
-    std::vector<int> prices;
-    ch::FieldTraits<std::vector<int>>::read(j, prices, ctx);
-    for (size_t i = 0; i < prices.size(); ++i)
-      if (prices[i] < 0) throw ch::FieldError("item " + std::to_string(i) + ": a price cannot be below 0, got " + std::to_string(prices[i]));
-    a.*member = std::move(prices);
-  });
-}
-}  // namespace
 
 CH_REGISTER_COMPONENT(ArmyUpg) {
   t.field("infantrylock", &ArmyUpg::infantrylock);
@@ -54,26 +42,26 @@ CH_REGISTER_COMPONENT(ArmyUpg) {
   t.field("cavalrylvltxt", &ArmyUpg::cavalrylvltxt);
   t.field("cavalrydmgtxt", &ArmyUpg::cavalrydmgtxt);
   t.field("cavalryhptxt", &ArmyUpg::cavalryhptxt);
-  t.field("guarddmg", &ArmyUpg::guarddmg);
-  t.field("guardhp", &ArmyUpg::guardhp);
-  t.field("infantrydmg", &ArmyUpg::infantrydmg);
-  t.field("infantryhp", &ArmyUpg::infantryhp);
-  t.field("archerdmg", &ArmyUpg::archerdmg);
-  t.field("archerhp", &ArmyUpg::archerhp);
-  t.field("cavalrydmg", &ArmyUpg::cavalrydmg);
-  t.field("cavalryhp", &ArmyUpg::cavalryhp);
-  priceList(t, "guardcosts", &ArmyUpg::guardcosts);
-  priceList(t, "guardupcosts", &ArmyUpg::guardupcosts);
-  priceList(t, "infantrycosts", &ArmyUpg::infantrycosts);
-  priceList(t, "infantryupcosts", &ArmyUpg::infantryupcosts);
-  priceList(t, "archercosts", &ArmyUpg::archercosts);
-  priceList(t, "archerupcosts", &ArmyUpg::archerupcosts);
-  priceList(t, "cavalrycosts", &ArmyUpg::cavalrycosts);
-  priceList(t, "cavalryupcosts", &ArmyUpg::cavalryupcosts);
-  t.field("guards", &ArmyUpg::guards);
-  t.field("infantries", &ArmyUpg::infantries);
-  t.field("archers", &ArmyUpg::archers);
-  t.field("cavalries", &ArmyUpg::cavalries);
+  t.field("guarddmg", &ArmyUpg::guarddmg, rules::damage());
+  t.field("guardhp", &ArmyUpg::guardhp, rules::count(0, 1e6));
+  t.field("infantrydmg", &ArmyUpg::infantrydmg, rules::damage());
+  t.field("infantryhp", &ArmyUpg::infantryhp, rules::count(0, 1e6));
+  t.field("archerdmg", &ArmyUpg::archerdmg, rules::damage());
+  t.field("archerhp", &ArmyUpg::archerhp, rules::count(0, 1e6));
+  t.field("cavalrydmg", &ArmyUpg::cavalrydmg, rules::damage());
+  t.field("cavalryhp", &ArmyUpg::cavalryhp, rules::count(0, 1e6));
+  t.field("guardcosts", &ArmyUpg::guardcosts, rules::items(1), rules::price());
+  t.field("guardupcosts", &ArmyUpg::guardupcosts, rules::items(1), rules::price());
+  t.field("infantrycosts", &ArmyUpg::infantrycosts, rules::items(1), rules::price());
+  t.field("infantryupcosts", &ArmyUpg::infantryupcosts, rules::items(1), rules::price());
+  t.field("archercosts", &ArmyUpg::archercosts, rules::items(1), rules::price());
+  t.field("archerupcosts", &ArmyUpg::archerupcosts, rules::items(1), rules::price());
+  t.field("cavalrycosts", &ArmyUpg::cavalrycosts, rules::items(1), rules::price());
+  t.field("cavalryupcosts", &ArmyUpg::cavalryupcosts, rules::items(1), rules::price());
+  t.field("guards", &ArmyUpg::guards, rules::items());
+  t.field("infantries", &ArmyUpg::infantries, rules::items());
+  t.field("archers", &ArmyUpg::archers, rules::items());
+  t.field("cavalries", &ArmyUpg::cavalries, rules::items());
   t.method("hireguard", &ArmyUpg::hireguard);
   t.method("hireinfantry", &ArmyUpg::hireinfantry);
   t.method("hireArcher", &ArmyUpg::hireArcher);

@@ -7,6 +7,7 @@
 #include "enemies/outpost.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/fx/particle_effect.h"
@@ -25,8 +26,8 @@ CH_REGISTER_COMPONENT(Guard) {
   t.field("offscreen", &Guard::offscreen);
   t.field("impact", &Guard::impact);
   t.field("hpslider", &Guard::hpslider);
-  t.field("hp", &Guard::hp);
-  t.field("dmg", &Guard::dmg);
+  t.field("hp", &Guard::hp, rules::health());
+  t.field("dmg", &Guard::dmg, rules::damage());
   t.field("appear", &Guard::appear);
   t.field("postpos", &Guard::postpos);
   t.field("needfish", &Guard::needfish);

@@ -3,6 +3,7 @@
 #include "economy/coindrop.h"
 #include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/fx/particle_effect.h"
@@ -10,8 +11,8 @@
 
 CH_REGISTER_COMPONENT(chest) {
   t.field("glow", &chest::glow);
-  t.field("needed", &chest::needed, ch::atLeast(0));
-  t.field("coins", &chest::coins);
+  t.field("needed", &chest::needed, rules::count());
+  t.field("coins", &chest::coins, rules::items());
   t.method("off", &chest::off);
 }
 

@@ -4,13 +4,14 @@
 #include "economy/pickup.h"
 #include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 
 using namespace ch;
 
 CH_REGISTER_COMPONENT(Rock) {
-  t.field("cutnum", &Rock::cutnum, ch::atLeast(0));
-  t.field("rocks", &Rock::rocks);
+  t.field("cutnum", &Rock::cutnum, rules::count());
+  t.field("rocks", &Rock::rocks, rules::items());
   t.field("player", &Rock::player);
   t.method("cut", &Rock::cut);
   t.method("cutwc", &Rock::cutwc);

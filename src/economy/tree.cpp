@@ -4,15 +4,16 @@
 #include "economy/pickup.h"
 #include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/fx/particle_effect.h"
 
 using namespace ch;
 
 CH_REGISTER_COMPONENT(tree) {
-  t.field("rebirthtime", &tree::rebirthtime, ch::atLeast(0));
-  t.field("cutnum", &tree::cutnum, ch::atLeast(0));
-  t.field("woods", &tree::woods);
+  t.field("rebirthtime", &tree::rebirthtime, rules::seconds());
+  t.field("cutnum", &tree::cutnum, rules::count());
+  t.field("woods", &tree::woods, rules::items());
   t.field("player", &tree::player);
   t.method("cut", &tree::cut);
   t.method("cutwc", &tree::cutwc);

@@ -8,6 +8,7 @@
 #include "hero/player.h"
 #include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -23,9 +24,9 @@ CH_REGISTER_COMPONENT(Enemy) {
   t.field("crossbowshoot", &Enemy::crossbowshoot);
   t.field("impact", &Enemy::impact);
   t.field("hpslider", &Enemy::hpslider);
-  t.field("hp", &Enemy::hp);
-  t.field("dmg", &Enemy::dmg);
-  t.field("coins", &Enemy::coins);
+  t.field("hp", &Enemy::hp, rules::health());
+  t.field("dmg", &Enemy::dmg, rules::damage());
+  t.field("coins", &Enemy::coins, rules::items());
   t.field("horse", &Enemy::horse);
   t.method("pldamage", &Enemy::pldamage);
   t.method("damage", &Enemy::damage);

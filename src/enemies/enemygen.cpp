@@ -2,6 +2,7 @@
 
 #include "enemies/enemy.h"
 #include "enemies/machine.h"
+#include "game_rules.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
@@ -9,8 +10,8 @@
 using namespace ch;
 
 CH_REGISTER_COMPONENT(enemygen) {
-  t.field("gentime", &enemygen::gentime);
-  t.field("enemies", &enemygen::enemies);
+  t.field("gentime", &enemygen::gentime, rules::interval());
+  t.field("enemies", &enemygen::enemies, rules::items());
   t.method("checktogen", &enemygen::checktogen);
 }
 

@@ -6,6 +6,7 @@
 #include "hero/player.h"
 #include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -21,9 +22,9 @@ CH_REGISTER_COMPONENT(machine) {
   t.field("animopt", &machine::animopt);
   t.field("impact", &machine::impact);
   t.field("hpslider", &machine::hpslider);
-  t.field("hp", &machine::hp);
-  t.field("dmg", &machine::dmg);
-  t.field("coins", &machine::coins);
+  t.field("hp", &machine::hp, rules::health());
+  t.field("dmg", &machine::dmg, rules::damage());
+  t.field("coins", &machine::coins, rules::items());
   t.method("findenemy", &machine::findenemy);
   t.method("damage", &machine::damage);
   t.method("offenemy", &machine::offenemy);

@@ -6,6 +6,7 @@
 #include "combat/fighter.h"
 #include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -24,8 +25,8 @@ CH_REGISTER_COMPONENT(machinePL) {
   t.field("animopt", &machinePL::animopt);
   t.field("impact", &machinePL::impact);
   t.field("hpslider", &machinePL::hpslider);
-  t.field("hp", &machinePL::hp);
-  t.field("dmg", &machinePL::dmg);
+  t.field("hp", &machinePL::hp, rules::health());
+  t.field("dmg", &machinePL::dmg, rules::damage());
   t.field("dead", &machinePL::dead);
   t.field("followbtn", &machinePL::followbtn);
   t.field("unfollowbtn", &machinePL::unfollowbtn);

@@ -4,6 +4,7 @@
 #include "combat/fighter.h"
 #include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -13,12 +14,12 @@ using namespace ch;
 namespace tags = combattags;
 
 CH_REGISTER_COMPONENT(outpost) {
-  t.field("outpostnum", &outpost::outpostnum);
+  t.field("outpostnum", &outpost::outpostnum, rules::count(0, 2));
   t.field("crossbow", &outpost::crossbow);
-  t.field("outposthit", &outpost::outposthit);
+  t.field("outposthit", &outpost::outposthit, rules::count(0, 6));
   t.field("shoot", &outpost::shoot);
-  t.field("dmg", &outpost::dmg);
-  t.field("guards", &outpost::guards);
+  t.field("dmg", &outpost::dmg, rules::damage());
+  t.field("guards", &outpost::guards, rules::items());
   t.method("hit", &outpost::hit);
   t.method("off", &outpost::off);
 }

@@ -5,6 +5,7 @@
 #include "enemies/machine.h"
 #include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -16,15 +17,15 @@ namespace tags = combattags;
 
 CH_REGISTER_COMPONENT(tower) {
   t.field("unlocker", &tower::unlocker);
-  t.field("towernum", &tower::towernum);
+  t.field("towernum", &tower::towernum, rules::count(0, 2));
   t.field("crossbow", &tower::crossbow);
   t.field("impact", &tower::impact);
   t.field("impactdeath", &tower::impactdeath);
-  t.field("outposthit", &tower::outposthit);
+  t.field("outposthit", &tower::outposthit, rules::count());
   t.field("shoot", &tower::shoot);
   t.field("hpslider", &tower::hpslider);
-  t.field("hp", &tower::hp);
-  t.field("dmg", &tower::dmg);
+  t.field("hp", &tower::hp, rules::health());
+  t.field("dmg", &tower::dmg, rules::damage());
   t.field("dead", &tower::dead);
   t.method("OFFanim", &tower::OFFanim);
   t.method("offenemy", &tower::offenemy);

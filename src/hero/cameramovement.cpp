@@ -2,6 +2,7 @@
 
 #include "hero/joystickmovement.h"
 #include "hero/player.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
@@ -11,11 +12,12 @@
 using namespace ch;
 
 CH_REGISTER_COMPONENT(cameramovement) {
-  t.field("offset", &cameramovement::offset);
+  t.field("offset", &cameramovement::offset, rules::place());
+  t.field("referenceAspect", &cameramovement::referenceAspect, above(0));
   t.field("target", &cameramovement::target);
   t.field("player", &cameramovement::player);
   t.field("horse", &cameramovement::horse);
-  t.field("riders", &cameramovement::riders);
+  t.field("riders", &cameramovement::riders, rules::items());
   t.field("joystickmovement", &cameramovement::joystickmovement);
   t.field("showobj", &cameramovement::showobj);
   t.field("shiftobj", &cameramovement::shiftobj);
@@ -30,7 +32,21 @@ CH_REGISTER_COMPONENT(cameramovement) {
 
 void cameramovement::start() {
   scene().runtime().targetFrameRate = 60;
-  if (target) offset = object().position() - target->position();
+  if (!target) return;
+  offset = object().position() - target->position();
+  // An upright screen starts pulled back already, not gliding out from the landscape place.
+  object().setPosition(target->position() + fittedOffset());
+}
+
+float cameramovement::fitScale(float aspect, float referenceAspect) {
+  if (!(aspect > 0.f) || !(referenceAspect > 0.f) || aspect >= referenceAspect * 0.9999f) return 1.f;
+  return referenceAspect / aspect;
+}
+
+Vec3 cameramovement::fittedOffset() const {
+  const Scene& s = scene();
+  float aspect = s.screenHeight > 0 ? static_cast<float>(s.screenWidth) / static_cast<float>(s.screenHeight) : referenceAspect;
+  return offset * fitScale(aspect, referenceAspect);
 }
 
 void cameramovement::frameStep() {
@@ -53,20 +69,21 @@ void cameramovement::frameStep() {
 }
 
 bool cameramovement::goal(const Vec3& cameraPosition, int zone, Vec3& goalOut, float& rateOut) {
+  const Vec3 fitted = fittedOffset();
   if (showzone) {
-    desiredposition = offset;
+    desiredposition = fitted;
     goalOut = desiredposition * static_cast<float>(zone + 2);
     rateOut = chaseFar;
     return true;
   }
   if (show) {
     if (!showobj) return false;
-    goalOut = desiredposition = showobj->position() + offset;
+    goalOut = desiredposition = showobj->position() + fitted;
     rateOut = chaseFar;
     return true;
   }
   if (!target) return false;
-  goalOut = desiredposition = target->position() + offset;
+  goalOut = desiredposition = target->position() + fitted;
   rateOut = distance(cameraPosition, goalOut) < nearDistance ? chaseNear : chaseFar;
   return true;
 }

@@ -30,6 +30,10 @@ class cameramovement : public ch::Component {
 
   LevelLoader levelLoader;
   ch::Vec3 offset{0.f};
+  // The screen shape `offset` was set for (width over height).  On a narrower screen (a phone
+  // held upright) the rig keeps its field of view and its angle and pulls back along `offset`
+  // instead, so the player sees at least the kingdom's width that screen shows around the hero.
+  float referenceAspect = 16.f / 9.f;
   ch::SceneObject* target = nullptr;
   ch::SceneObject* player = nullptr;
   ch::SceneObject* horse = nullptr;
@@ -56,6 +60,12 @@ class cameramovement : public ch::Component {
   // show, follow.  False when the camera holds still this step (a show with nothing to
   // show).  `zone` is the saved zone level, read only for the overview.
   bool goal(const ch::Vec3& cameraPosition, int zone, ch::Vec3& goalOut, float& rateOut);
+  // How far the rig pulls back on a screen of `aspect` (width over height): 1 from the
+  // reference shape on, else the reference over the aspect (the same width at the same
+  // field of view).
+  static float fitScale(float aspect, float referenceAspect);
+  // `offset` fitted to the scene's screen.
+  ch::Vec3 fittedOffset() const;
 
   void start() override;
   void frameStep() override;

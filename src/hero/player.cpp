@@ -15,6 +15,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/camera.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/fx/particle_effect.h"
@@ -34,7 +35,7 @@ CH_REGISTER_COMPONENT(Player) {
   t.field("fishon", &Player::fishon);
   t.field("enabon", &Player::enabon);
   t.field("nomorearrow", &Player::nomorearrow);
-  t.field("dmgs", &Player::dmgs);
+  t.field("dmgs", &Player::dmgs, rules::items());
   t.field("inattack", &Player::inattack);
   t.field("fist", &Player::fist);
   t.field("cast1", &Player::cast1);
@@ -43,10 +44,10 @@ CH_REGISTER_COMPONENT(Player) {
   t.field("slashmini2", &Player::slashmini2);
   t.field("point", &Player::point);
   t.field("hpslider", &Player::hpslider);
-  t.field("hp", &Player::hp, ch::above(0));
+  t.field("hp", &Player::hp, rules::health());
   t.field("guidearrow", &Player::guidearrow);
   t.field("guideobj", &Player::guideobj);
-  t.field("stories", &Player::stories);
+  t.field("stories", &Player::stories, rules::items());
   t.method("setfhp", &Player::setfhp);
   t.method("damage", &Player::damage);
   t.method("offenemy", &Player::offenemy);
@@ -510,7 +511,7 @@ Sequence Player::zono() {
 
 // ---------------------------------------------------------------- stories and the guide
 
-void Player::tellStory() { storybook::tell(levelLoader, stories); }
+void Player::tellStory(int card) { storybook::tell(levelLoader, stories, static_cast<storybook::Card>(card)); }
 
 void Player::stopJoystick() { storybook::stopJoystick(scene()); }
 
@@ -518,7 +519,7 @@ void Player::gethorse() {
   levelLoader.LoadHorse();
   levelLoader.horse = 1;
   levelLoader.SaveHorse();
-  tellStory();
+  tellStory(storybook::horse);
   if (playerUI && playerUI->horsebtn) {
     playerUI->horsebtn->setActive(true);
     if (SceneObject* second = playerUI->horsebtn->child(1)) second->setActive(true);
@@ -527,7 +528,7 @@ void Player::gethorse() {
 }
 
 void Player::magestory() {
-  tellStory();
+  tellStory(storybook::mage);
   stopJoystick();
 }
 

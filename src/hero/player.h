@@ -131,7 +131,8 @@ class Player : public ch::Component {
   void mountButtons(bool show);
   // Dead, untagged, falling; back at the start after the return delay.
   void fall();
-  void tellStory();
+  // Shows the story card `card` (a storybook::Card) and counts it.
+  void tellStory(int card);
   void stopJoystick();
   void releaseEnemyTarget();
   bool drainedOut_ = false;  // fell to the drain outside the kingdom: the HUD shows the way home

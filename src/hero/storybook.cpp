@@ -7,18 +7,17 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "progress/levelloader.h"
+#include "progress/saturating.h"
 
 namespace storybook {
 
-void tell(LevelLoader& record, const std::vector<ch::SceneObject*>& stories) {
+void tell(LevelLoader& record, const std::vector<ch::SceneObject*>& stories, Card card) {
+  const auto index = static_cast<size_t>(card);
+  if (index >= stories.size() || !stories[index]) return;
+  stories[index]->setActive(true);
+  ch::playSound(stories[index]->scene(), "story");
   record.LoadStory();
-  const int index = record.storyboard;
-  if (index < 0 || index >= static_cast<int>(stories.size())) return;
-  if (ch::SceneObject* picture = stories[static_cast<size_t>(index)]) {
-    picture->setActive(true);
-    ch::playSound(picture->scene(), "story");
-  }
-  record.storyboard = index + 1;
+  record.storyboard = saturatingAdd(record.storyboard, 1);
   record.SaveStory();
 }
 

@@ -12,9 +12,13 @@ class LevelLoader;
 
 namespace storybook {
 
-// Shows `stories` at the saved "storyboard" index and counts it.  A count past the pictures
-// there are shows nothing and keeps the count, so a later, longer list still tells them all.
-void tell(LevelLoader& record, const std::vector<ch::SceneObject*>& stories);
+// The story cards, by their place in every `stories` list of the scene.  Each moment shows its
+// own card whatever was told before it: the horse can be won before the tutorial ends.
+enum Card : int { welcome = 0, forest = 1, crown = 2, horse = 3, mage = 4 };
+
+// Shows the card `card` of `stories` and counts it in the saved "storyboard", which stays the
+// number of story cards told so far.  A list without that card shows nothing and counts nothing.
+void tell(LevelLoader& record, const std::vector<ch::SceneObject*>& stories, Card card);
 
 // Hides the joystick, stops the hero's walk and disables the joystick on the main camera's rig.
 void stopJoystick(ch::Scene& scene);

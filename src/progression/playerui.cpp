@@ -6,6 +6,7 @@
 #include "combat/guard.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
+#include "game_rules.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -53,8 +54,8 @@ CH_REGISTER_COMPONENT(playerUI) {
   t.field("horsebtn", &playerUI::horsebtn);
   t.field("footbtn", &playerUI::footbtn);
   t.field("xpslider", &playerUI::xpslider);
-  t.field("xpadder", &playerUI::xpadder);
-  t.field("crowns", &playerUI::crowns);
+  t.field("xpadder", &playerUI::xpadder, rules::count(0, 1e6));
+  t.field("crowns", &playerUI::crowns, rules::items());
   t.field("crownplace", &playerUI::crownplace);
   t.field("armybtn", &playerUI::armybtn);
   t.field("armyunbtn", &playerUI::armyunbtn);
@@ -62,7 +63,7 @@ CH_REGISTER_COMPONENT(playerUI) {
   t.field("armynum", &playerUI::armynum);
   t.field("xplvltxt", &playerUI::xplvltxt);
   t.field("plhp", &playerUI::plhp);
-  t.field("hpnow", &playerUI::hpnow);
+  t.field("hpnow", &playerUI::hpnow, rules::fraction());
   t.field("cast1", &playerUI::cast1);
   t.field("cast2", &playerUI::cast2);
   t.field("levelbanner", &playerUI::levelbanner);

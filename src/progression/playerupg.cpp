@@ -1,13 +1,13 @@
 #include "progression/playerupg.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "economy/resources.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
 #include "hero/plcustome.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/fx/particle_effect.h"
@@ -19,24 +19,6 @@
 using ch::SceneObject;
 
 namespace {
-// A price list from a scene file: whole numbers of coins, none below 0 (a negative price
-// would pay the hero for an upgrade).
-void readPrices(std::vector<int>& out, const nlohmann::json& j) {
-  if (!j.is_array()) throw ch::FieldError("expected a list of prices, got " + ch::describeJson(j));
-  std::vector<int> prices;
-  for (size_t i = 0; i < j.size(); ++i) {
-    int p = 0;
-    try {
-      p = ch::readInt(j[i]);
-    } catch (const ch::FieldError& e) {
-      throw ch::FieldError("item " + std::to_string(i) + ": " + e.what());
-    }
-    if (p < 0) throw ch::FieldError("item " + std::to_string(i) + ": " + std::to_string(p) + " is not a price (0 or more coins)");
-    prices.push_back(p);
-  }
-  out = std::move(prices);
-}
-
 void setText(ch::TextLabel* label, const std::string& text) {
   if (label) label->text = text;
 }
@@ -75,12 +57,11 @@ CH_REGISTER_COMPONENT(playerUpg) {
   t.field("armordmg", &playerUpg::armordmg);
   t.field("shielddmg", &playerUpg::shielddmg);
   t.field("bowdmg", &playerUpg::bowdmg);
-  const char* prices = "list of integer (coins, 0 or more)";
-  t.custom("swordupcosts", prices, [](playerUpg& u, const nlohmann::json& j, ch::FieldContext&) { readPrices(u.swordupcosts, j); });
-  t.custom("axeupcosts", prices, [](playerUpg& u, const nlohmann::json& j, ch::FieldContext&) { readPrices(u.axeupcosts, j); });
-  t.custom("armorupcosts", prices, [](playerUpg& u, const nlohmann::json& j, ch::FieldContext&) { readPrices(u.armorupcosts, j); });
-  t.custom("shieldupcosts", prices, [](playerUpg& u, const nlohmann::json& j, ch::FieldContext&) { readPrices(u.shieldupcosts, j); });
-  t.custom("bowupcosts", prices, [](playerUpg& u, const nlohmann::json& j, ch::FieldContext&) { readPrices(u.bowupcosts, j); });
+  t.field("swordupcosts", &playerUpg::swordupcosts, rules::items(1), rules::price());
+  t.field("axeupcosts", &playerUpg::axeupcosts, rules::items(1), rules::price());
+  t.field("armorupcosts", &playerUpg::armorupcosts, rules::items(1), rules::price());
+  t.field("shieldupcosts", &playerUpg::shieldupcosts, rules::items(1), rules::price());
+  t.field("bowupcosts", &playerUpg::bowupcosts, rules::items(1), rules::price());
   t.field("swordbtn", &playerUpg::swordbtn);
   t.field("panel", &playerUpg::panel);
   t.method("upsword", &playerUpg::upsword);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -10,7 +11,7 @@
 #include "platform/core/runtime.h"
 #include "platform/ui/overlay_label.h"
 
-CH_REGISTER_COMPONENT(MobileUtileScript) { t.field("deltaTime", &MobileUtileScript::deltaTime); }
+CH_REGISTER_COMPONENT(MobileUtileScript) { t.field("deltaTime", &MobileUtileScript::deltaTime, rules::seconds()); }
 
 std::string MobileUtileScript::readout(float seconds) {
   char buf[64];

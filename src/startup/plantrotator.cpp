@@ -2,13 +2,14 @@
 
 #include "hero/cameramovement.h"
 #include "platform/core/camera.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 
 CH_REGISTER_COMPONENT(PlantRotator) {
-  t.field("bendSpeed", &PlantRotator::bendSpeed);
-  t.field("backSpeed", &PlantRotator::backSpeed);
+  t.field("bendSpeed", &PlantRotator::bendSpeed, rules::speed());
+  t.field("backSpeed", &PlantRotator::backSpeed, rules::speed());
 }
 
 void PlantRotator::start() {

@@ -9,6 +9,7 @@
 #include "hero/cameramovement.h"
 #include "hero/storybook.h"
 #include "platform/core/camera.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
@@ -22,14 +23,157 @@ using ch::SceneObject;
 CH_REGISTER_COMPONENT(tutplayer) {
   t.field("tutarrow", &tutplayer::tutarrow);
   t.field("infobtn", &tutplayer::infobtn);
-  t.field("targets", &tutplayer::targets);
-  t.field("stories", &tutplayer::stories);
-  t.field("woodcutters", &tutplayer::woodcutters);
+  t.field("targets", &tutplayer::targets, rules::items(tutplayer::targetCount));
+  t.field("stories", &tutplayer::stories, rules::items());
+  t.field("woodcutters", &tutplayer::woodcutters, rules::items());
   t.method("tutupdate", &tutplayer::tutupdate);
   t.method("checktut", &tutplayer::checktut);
   t.method("camshowenemy", &tutplayer::camshowenemy);
   t.method("runchopper", &tutplayer::runchopper);
   t.method("offarrow", &tutplayer::offarrow);
+}
+
+// ---------------------------------------------------------------- the steps
+//
+// Every step is one row: what the arrival at its target asks before the step moves on, what
+// it does then, what is watched every frame for its group, and how a restart at it rebuilds
+// the world.  The driver below reads the rows and knows no step by number.
+
+enum class tutplayer::Do : unsigned char {
+  Show,              // target `arg` shows
+  Hide,              // target `arg` hides
+  Next,              // the step after this one
+  JumpTo,            // step `arg`
+  Check,             // the arrival check (checktut)
+  Story,             // story card `arg`
+  ArrowOn,
+  ArrowOff,
+  StopJoystick,      // the story card has the screen: the stick lets go
+  StoneIfUntouched,  // the upgrade stone shows while the hero has not touched it yet
+  Woodcutters,       // the woodcutters come out
+  EnemiesLater,      // the camera shows the step's enemies after a moment (camshowenemy)
+  CameraShow,        // the camera shows target `arg`
+  Quiet,             // the arrow is done: it goes a moment later and stays away
+  HireWoodworker,    // the woodcutters' work is saved as started
+  InfoButton,        // the info button shows (`arg` 1: its card too)
+  ChopperLater,      // the woodcutters start work a moment later
+  ChopperAgain,      // the same, after a restart
+  Off,               // the driver is done for good
+};
+struct tutplayer::Op {
+  Do what;
+  int arg = 0;
+};
+
+enum class tutplayer::Test : unsigned char {
+  None,      // nothing to ask
+  Always,    // reaching the target is enough
+  Emptied,   // the peasant at the target has paid all its tax
+  Cut,       // the tree or rock at the target has no hits left
+  Beaten,    // the enemy soldier at the target is down
+  Gone,      // the target is no longer shown
+};
+
+struct tutplayer::Step {
+  int first, last;          // its group; a restart part-way through resumes at `first`
+  std::vector<Op> arrival;  // on reaching the target, before the test (the next group shows early)
+  Test test;                // what the arrival asks before `then`
+  int tested;               // the target the test looks at
+  std::vector<Op> then;
+  Test watch;               // asked every frame of each target of the group...
+  std::vector<Op> watched;  // ...and done once all of them pass
+  std::vector<Op> enemies;  // the camera show EnemiesLater asked for
+  std::vector<Op> rebuild;  // a restart at this step
+};
+
+namespace {
+using Do = tutplayer::Do;
+using Op = tutplayer::Op;
+Op reveal(int i) { return {Do::Show, i}; }
+Op conceal(int i) { return {Do::Hide, i}; }
+const Op kNext{Do::Next};
+const Op kCheck{Do::Check};
+}  // namespace
+
+// The world as it stands once the meeting point is behind the hero.
+#define CH_MET conceal(0), reveal(1), reveal(2), reveal(3)
+// Everything of the first three groups that stays in the kingdom.
+#define CH_FIELDS reveal(4), reveal(9), reveal(15), reveal(18)
+
+const std::vector<tutplayer::Step>& tutplayer::steps() {
+  static const std::vector<Step> kSteps = {
+      // 0: the meeting point
+      {0, 0, {}, Test::Always, 0,
+       {kNext, {Do::Story, storybook::welcome}, conceal(0), reveal(1), reveal(2), reveal(3), {Do::StopJoystick}},
+       Test::None, {}, {}, {}},
+      // 1-3: the tax peasants
+      {1, 3, {}, Test::Emptied, 1, {kNext}, Test::Gone, {kCheck}, {}, {reveal(1), reveal(2), reveal(3), conceal(0)}},
+      {1, 3, {}, Test::Emptied, 2, {kNext}, Test::Gone, {kCheck}, {}, {reveal(1), reveal(2), reveal(3), conceal(0)}},
+      {1, 3, {}, Test::Emptied, 3, {kNext, reveal(4)}, Test::Gone, {kCheck}, {}, {reveal(1), reveal(2), reveal(3), conceal(0)}},
+      // 4: the object to clear; 5: the spot behind it
+      {4, 4, {}, Test::Always, 4, {kNext, {Do::ArrowOff}}, Test::None, {}, {}, {CH_MET, reveal(4), conceal(0)}},
+      {5, 5, {}, Test::Gone, 4,
+       {reveal(6), reveal(7), reveal(8), {Do::ArrowOn}, kNext, {Do::Story, storybook::forest}, conceal(5), {Do::StopJoystick}},
+       Test::None, {}, {}, {CH_MET}},
+      // 6-8: the trees
+      {6, 8, {}, Test::Cut, 6, {kNext}, Test::Cut, {kCheck}, {}, {CH_MET, reveal(4), reveal(6), reveal(7), reveal(8), conceal(5)}},
+      {6, 8, {}, Test::Cut, 7, {kNext}, Test::Cut, {kCheck}, {}, {CH_MET, reveal(4), reveal(6), reveal(7), reveal(8), conceal(5)}},
+      {6, 8, {reveal(9)}, Test::Cut, 8, {kNext}, Test::Cut, {kCheck}, {}, {CH_MET, reveal(4), reveal(6), reveal(7), reveal(8), conceal(5)}},
+      // 9: the object to clear before the first raiders
+      {9, 9, {}, Test::Gone, 9, {{Do::EnemiesLater}}, Test::Gone, {kCheck},
+       {{Do::JumpTo, 10}, reveal(10), reveal(11), {Do::CameraShow, 10}},
+       {CH_MET, reveal(4), reveal(9), reveal(6), reveal(7), reveal(8), conceal(5)}},
+      // 10, 11: the first raiders
+      {10, 11, {}, Test::Beaten, 10, {kNext}, Test::Beaten, {{Do::JumpTo, 12}, reveal(12), reveal(13), reveal(14)}, {},
+       {CH_MET, reveal(4), reveal(9), reveal(10), reveal(11), reveal(6), reveal(7), reveal(8), conceal(5), {Do::CameraShow, 10}}},
+      {10, 11, {reveal(12), reveal(13), reveal(14)}, Test::Beaten, 11, {kNext}, Test::Beaten,
+       {{Do::JumpTo, 12}, reveal(12), reveal(13), reveal(14)}, {},
+       {CH_MET, reveal(4), reveal(9), reveal(10), reveal(11), reveal(6), reveal(7), reveal(8), conceal(5), {Do::CameraShow, 10}}},
+      // 12-14: the rocks
+      {12, 14, {}, Test::Cut, 12, {kNext}, Test::Cut, {{Do::JumpTo, 15}, reveal(15)}, {},
+       {CH_MET, reveal(4), reveal(9), reveal(12), reveal(13), reveal(14), reveal(6), reveal(7), reveal(8), conceal(5)}},
+      {12, 14, {}, Test::Cut, 13, {kNext}, Test::Cut, {{Do::JumpTo, 15}, reveal(15)}, {},
+       {CH_MET, reveal(4), reveal(9), reveal(12), reveal(13), reveal(14), reveal(6), reveal(7), reveal(8), conceal(5)}},
+      {12, 14, {reveal(15)}, Test::Cut, 14, {kNext}, Test::Cut, {{Do::JumpTo, 15}, reveal(15)}, {},
+       {CH_MET, reveal(4), reveal(9), reveal(12), reveal(13), reveal(14), reveal(6), reveal(7), reveal(8), conceal(5)}},
+      // 15: the object to clear before the second raiders
+      {15, 15, {}, Test::Gone, 15, {{Do::EnemiesLater}}, Test::Gone, {kCheck},
+       {{Do::JumpTo, 16}, reveal(16), reveal(17), {Do::CameraShow, 16}},
+       {CH_MET, reveal(4), reveal(9), reveal(15), reveal(6), reveal(7), reveal(8), reveal(12), reveal(13), reveal(14), conceal(5)}},
+      // 16, 17: the second raiders
+      {16, 17, {}, Test::Beaten, 16, {kNext}, Test::Beaten, {reveal(18), {Do::JumpTo, 18}}, {},
+       {CH_MET, reveal(4), reveal(9), reveal(15), reveal(16), reveal(17), reveal(6), reveal(7), reveal(8), reveal(12), reveal(13), reveal(14), conceal(5),
+        {Do::CameraShow, 16}}},
+      {16, 17, {reveal(18)}, Test::Beaten, 17, {kNext}, Test::Beaten, {reveal(18), {Do::JumpTo, 18}}, {},
+       {CH_MET, reveal(4), reveal(9), reveal(15), reveal(16), reveal(17), reveal(6), reveal(7), reveal(8), reveal(12), reveal(13), reveal(14), conceal(5),
+        {Do::CameraShow, 16}}},
+      // 18: the last object to clear
+      {18, 18, {}, Test::Gone, 18, {reveal(19), {Do::StoneIfUntouched}, kNext, {Do::Woodcutters}}, Test::Gone, {kCheck}, {},
+       {CH_MET, CH_FIELDS, reveal(6), reveal(7), reveal(8), reveal(12), reveal(13), reveal(14), conceal(5)}},
+      // 19: the last meeting point
+      {19, 19, {}, Test::Always, 19,
+       {{Do::Quiet}, reveal(20), conceal(19), {Do::StoneIfUntouched}, kNext, {Do::Story, storybook::crown}, {Do::HireWoodworker},
+        {Do::InfoButton, 1}, {Do::ChopperLater}, {Do::StopJoystick}},
+       Test::None, {}, {},
+       {CH_MET, {Do::InfoButton}, CH_FIELDS, reveal(19), reveal(20), reveal(21), reveal(6), reveal(7), reveal(8), reveal(12), reveal(13), reveal(14),
+        {Do::Woodcutters}, {Do::ArrowOff}, conceal(5)}},
+  };
+  return kSteps;
+}
+
+// A restart once the tutorial is over.
+const std::vector<tutplayer::Op>& tutplayer::doneRebuild() {
+  static const std::vector<Op> kDone = {CH_MET, {Do::InfoButton}, CH_FIELDS, reveal(20), reveal(21), reveal(6), reveal(7), reveal(8),
+                                        reveal(12), reveal(13), reveal(14), {Do::Woodcutters}, {Do::ArrowOff}, conceal(5),
+                                        {Do::ChopperAgain}, {Do::Off}};
+  return kDone;
+}
+
+#undef CH_MET
+#undef CH_FIELDS
+
+const tutplayer::Step* tutplayer::stepAt(int step) {
+  return step >= 0 && static_cast<size_t>(step) < steps().size() ? &steps()[static_cast<size_t>(step)] : nullptr;
 }
 
 // ---------------------------------------------------------------- small helpers
@@ -70,7 +214,7 @@ bool tutplayer::beaten(int i) const {
 
 // The upgrade stone's first child stays active until the stone is touched.
 bool tutplayer::stoneUntouched() const {
-  SceneObject* stone = T(21);
+  SceneObject* stone = T(stoneTarget);
   SceneObject* first = stone ? stone->child(0) : nullptr;
   return first && first->activeSelf();
 }
@@ -85,9 +229,7 @@ void tutplayer::stepUp() {
   setStep(levelLoader.tut + 1);
 }
 
-void tutplayer::story() {
-  storybook::tell(levelLoader, stories);
-}
+void tutplayer::story(int card) { storybook::tell(levelLoader, stories, static_cast<storybook::Card>(card)); }
 
 void tutplayer::cameraShow(int i) {
   ch::Camera* cam = scene().mainCamera();
@@ -149,45 +291,12 @@ void tutplayer::lateFrameStep() {
   const int now = levelLoader.tut;
   if (SceneObject* next = T(now)) tutarrow->setActive(horizontalDistance(*tutarrow, *next) >= arrowNear);
 
-  switch (now) {
-    case 1: case 2: case 3:
-      if (!active(1) && !active(2) && !active(3)) checktut();
-      break;
-    case 6: case 7: case 8:
-      if (cut(6) && cut(7) && cut(8)) checktut();
-      break;
-    case 9:
-      if (!active(9)) invoke("camshowenemy", enemyShowDelay);
-      break;
-    case 10: case 11:
-      if (beaten(10) && beaten(11)) {
-        setStep(12);
-        show(12, true);
-        show(13, true);
-        show(14, true);
-      }
-      break;
-    case 12: case 13: case 14:
-      if (cut(12) && cut(13) && cut(14)) {
-        setStep(15);
-        show(15, true);
-      }
-      break;
-    case 15:
-      if (!active(15)) invoke("camshowenemy", enemyShowDelay);
-      break;
-    case 16: case 17:
-      if (beaten(16) && beaten(17)) {
-        show(18, true);
-        setStep(18);
-      }
-      break;
-    case 18:
-      if (!active(18)) checktut();
-      break;
-    default:
-      break;
-  }
+  // The group's own progress moves it on too, wherever the hero stands.
+  const Step* st = stepAt(now);
+  if (!st || st->watch == Test::None) return;
+  for (int i = st->first; i <= st->last; ++i)
+    if (!passes(st->watch, i)) return;
+  run(st->watched, now);
 }
 
 // ---------------------------------------------------------------- the step check
@@ -195,117 +304,104 @@ void tutplayer::lateFrameStep() {
 void tutplayer::checktut() {
   levelLoader.LoadTut();
   const int step = levelLoader.tut;
-  if (step < 0 || step > lastStep) return;
-  switch (step) {
-    case 0:
-      setStep(1);
-      story();
-      show(0, false);
-      show(1, true);
-      show(2, true);
-      show(3, true);
-      storybook::stopJoystick(scene());
-      break;
-    case 1: case 2: case 3:
-      if (peasantEmpty(step)) stepUp();
-      if (levelLoader.tut == 4) show(4, true);
-      break;
-    case 4:
-      setStep(5);
-      if (tutarrow) tutarrow->setActive(false);
-      break;
-    case 5:
-      if (active(4)) break;
-      show(6, true);
-      show(7, true);
-      show(8, true);
-      if (tutarrow) tutarrow->setActive(true);
-      stepUp();
-      story();
-      show(5, false);
-      storybook::stopJoystick(scene());
-      break;
-    case 6: case 7:
-      if (cut(step)) stepUp();
-      break;
-    case 8:
-      show(9, true);
-      if (cut(8)) stepUp();
-      break;
-    case 9:
-      if (!active(9)) invoke("camshowenemy", enemyShowDelay);
-      break;
-    case 10:
-      if (beaten(10)) stepUp();
-      break;
-    case 11:
-      show(12, true);
-      show(13, true);
-      show(14, true);
-      if (beaten(11)) stepUp();
-      break;
-    case 12: case 13:
-      if (cut(step)) stepUp();
-      break;
-    case 14:
-      show(15, true);
-      if (cut(14)) stepUp();
-      break;
-    case 15:
-      if (!active(15)) invoke("camshowenemy", enemyShowDelay);
-      break;
-    case 16:
-      if (beaten(16)) stepUp();
-      break;
-    case 17:
-      show(18, true);
-      if (beaten(17)) stepUp();
-      break;
-    case 18:
-      if (active(18)) break;
-      show(19, true);
-      if (stoneUntouched()) show(21, true);
-      stepUp();
-      for (woodcutter* w : woodcutters)
-        if (w) w->object().setActive(true);
-      break;
-    case 19:
-      notshow = true;
-      invoke("offarrow", offarrowDelay);
-      show(20, true);
-      show(19, false);
-      if (stoneUntouched()) show(21, true);
-      stepUp();
-      story();
-      levelLoader.LoadWoodWorker();
-      levelLoader.woodworker = 1;
-      levelLoader.SaveWoodWorker();
-      if (infobtn) {
-        infobtn->setActive(true);
-        if (SceneObject* second = infobtn->child(1)) second->setActive(true);
-      }
-      invoke("runchopper", chopperDelay);
-      storybook::stopJoystick(scene());
-      break;
-    default:
-      break;
+  const Step* st = step <= lastStep ? stepAt(step) : nullptr;
+  if (!st) return;
+  run(st->arrival, step);
+  if (passes(st->test, st->tested)) run(st->then, step);
+}
+
+bool tutplayer::passes(Test test, int target) const {
+  switch (test) {
+    case Test::None:
+      return false;
+    case Test::Always:
+      return true;
+    case Test::Emptied:
+      return peasantEmpty(target);
+    case Test::Cut:
+      return cut(target);
+    case Test::Beaten:
+      return beaten(target);
+    case Test::Gone:
+      return !active(target);
+  }
+  return false;
+}
+
+void tutplayer::run(const std::vector<Op>& ops, int step) {
+  for (const Op& op : ops) {
+    switch (op.what) {
+      case Do::Show:
+        show(op.arg, true);
+        break;
+      case Do::Hide:
+        show(op.arg, false);
+        break;
+      case Do::Next:
+        setStep(step + 1);
+        break;
+      case Do::JumpTo:
+        setStep(op.arg);
+        break;
+      case Do::Check:
+        checktut();
+        break;
+      case Do::Story:
+        story(static_cast<storybook::Card>(op.arg));
+        break;
+      case Do::ArrowOn:
+      case Do::ArrowOff:
+        if (tutarrow) tutarrow->setActive(op.what == Do::ArrowOn);
+        break;
+      case Do::StopJoystick:
+        storybook::stopJoystick(scene());
+        break;
+      case Do::StoneIfUntouched:
+        if (stoneUntouched()) show(stoneTarget, true);
+        break;
+      case Do::Woodcutters:
+        for (woodcutter* w : woodcutters)
+          if (w) w->object().setActive(true);
+        break;
+      case Do::EnemiesLater:
+        invoke("camshowenemy", enemyShowDelay);
+        break;
+      case Do::CameraShow:
+        cameraShow(op.arg);
+        break;
+      case Do::Quiet:
+        notshow = true;
+        invoke("offarrow", offarrowDelay);
+        break;
+      case Do::HireWoodworker:
+        levelLoader.LoadWoodWorker();
+        levelLoader.woodworker = 1;
+        levelLoader.SaveWoodWorker();
+        break;
+      case Do::InfoButton:
+        if (infobtn) {
+          infobtn->setActive(true);
+          if (op.arg == 1)
+            if (SceneObject* card = infobtn->child(1)) card->setActive(true);
+        }
+        break;
+      case Do::ChopperLater:
+        invoke("runchopper", chopperDelay);
+        break;
+      case Do::ChopperAgain:
+        invoke("runchopper", chopperRestartDelay);
+        break;
+      case Do::Off:
+        setEnabled(false);
+        break;
+    }
   }
 }
 
 void tutplayer::camshowenemy() {
   levelLoader.LoadTut();
-  if (levelLoader.tut == 9) {
-    setStep(10);
-    show(10, true);
-    show(11, true);
-    cameraShow(10);
-  }
-  if (levelLoader.tut == 15) {
-    setStep(16);
-    show(16, true);
-    show(17, true);
-    cameraShow(16);
-  }
+  const int step = levelLoader.tut;
+  if (const Step* st = stepAt(step)) run(st->enemies, step);
 }
 
 void tutplayer::runchopper() {
@@ -324,64 +420,12 @@ void tutplayer::offarrow() {
 void tutplayer::tutupdate() {
   levelLoader.LoadTut();
   const int saved = levelLoader.tut;
-  auto showAll = [this](std::initializer_list<int> list, bool on) {
-    for (int i : list) show(i, on);
-  };
-  if (saved >= 4) {
-    show(0, false);
-    showAll({1, 2, 3}, true);
-  }
-  if (saved >= 1 && saved <= 3) {
-    setStep(1);
-    showAll({1, 2, 3}, true);
-    show(0, false);
-  } else if (saved == 4) {
-    show(4, true);
-    show(0, false);
-  } else if (saved >= 6 && saved <= 8) {
-    setStep(6);
-    showAll({4, 6, 7, 8}, true);
-    show(5, false);
-  } else if (saved == 9) {
-    showAll({4, 9, 6, 7, 8}, true);
-    show(5, false);
-  } else if (saved == 10 || saved == 11) {
-    setStep(10);
-    showAll({4, 9, 10, 11, 6, 7, 8}, true);
-    show(5, false);
-    cameraShow(10);
-  } else if (saved >= 12 && saved <= 14) {
-    setStep(12);
-    showAll({4, 9, 12, 13, 14, 6, 7, 8}, true);
-    show(5, false);
-  } else if (saved == 15) {
-    showAll({4, 9, 15, 6, 7, 8, 12, 13, 14}, true);
-    show(5, false);
-  } else if (saved == 16 || saved == 17) {
-    setStep(16);
-    showAll({4, 9, 15, 16, 17, 6, 7, 8, 12, 13, 14}, true);
-    show(5, false);
-    cameraShow(16);
-  } else if (saved == 18) {
-    showAll({4, 9, 15, 18, 6, 7, 8, 12, 13, 14}, true);
-    show(5, false);
-  } else if (saved == lastStep) {
-    if (infobtn) infobtn->setActive(true);
-    showAll({4, 9, 15, 18, 19, 20, 21, 6, 7, 8, 12, 13, 14}, true);
-    for (woodcutter* w : woodcutters)
-      if (w) w->object().setActive(true);
-    if (tutarrow) tutarrow->setActive(false);
-    show(5, false);
-  } else if (saved >= doneStep) {
-    if (infobtn) infobtn->setActive(true);
-    showAll({4, 9, 15, 18, 20, 21, 6, 7, 8, 12, 13, 14}, true);
-    for (woodcutter* w : woodcutters)
-      if (w) w->object().setActive(true);
-    if (tutarrow) tutarrow->setActive(false);
-    show(5, false);
-    invoke("runchopper", chopperRestartDelay);
-    setEnabled(false);
+  if (saved >= doneStep) {
+    run(doneRebuild(), saved);
+  } else if (const Step* st = stepAt(saved)) {
+    if (st->first != saved) setStep(st->first);
+    run(st->rebuild, st->first);
   }
   levelLoader.Loadplup();
-  if (levelLoader.plup == 1) show(21, false);
+  if (levelLoader.plup == 1) show(stoneTarget, false);
 }

@@ -29,6 +29,7 @@ class tutplayer : public ch::Component {
   static constexpr int targetCount = 22;
   static constexpr int lastStep = 19;
   static constexpr int doneStep = 20;
+  static constexpr int stoneTarget = 21;  // the upgrade stone
   static constexpr float reach = 1.f;       // horizontal distance at which a target is met
   static constexpr float arrowNear = 3.f;   // the arrow hides closer than this
   static constexpr float enemyShowDelay = 2.f;
@@ -60,7 +61,19 @@ class tutplayer : public ch::Component {
   // The distance between `a` and `b` with only the x and z differences counted.
   static float horizontalDistance(const ch::SceneObject& a, const ch::SceneObject& b);
 
+  // The steps, one row each (tutplayer.cpp), and what a row asks and does.
+  enum class Do : unsigned char;
+  enum class Test : unsigned char;
+  struct Op;
+  struct Step;
+
  private:
+  static const std::vector<Step>& steps();
+  static const std::vector<Op>& doneRebuild();  // a restart once it is over
+  static const Step* stepAt(int step);          // null outside the steps
+  bool passes(Test test, int target) const;
+  void run(const std::vector<Op>& ops, int step);
+
   ch::SceneObject* T(int i) const;
   void show(int i, bool on) const;
   bool active(int i) const;
@@ -70,7 +83,7 @@ class tutplayer : public ch::Component {
   bool stoneUntouched() const;
   void setStep(int n);
   void stepUp();
-  void story();
+  void story(int card);  // a storybook::Card
   void cameraShow(int i);
   void pointArrow(ch::SceneObject& at);
 };

@@ -3,6 +3,7 @@
 #include "economy/resources.h"
 #include "economy/rock.h"
 #include "platform/anim/animator.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "progress/saturating.h"
@@ -10,7 +11,7 @@
 CH_REGISTER_COMPONENT(miner) {
   t.field("barn", &miner::barn);
   t.field("rockmined", &miner::rockmined);
-  t.field("rocks", &miner::rocks);
+  t.field("rocks", &miner::rocks, rules::items());
   t.method("checkstatus", &miner::checkstatus);
   t.method("chooserock", &miner::chooserock);
   t.method("doneslash", &miner::doneslash);

@@ -2,6 +2,7 @@
 
 #include "economy/pickup.h"
 #include "platform/anim/animator.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -15,11 +16,11 @@ using namespace ch;
 
 CH_REGISTER_COMPONENT(TaxPeasant) {
   t.field("house", &TaxPeasant::house);
-  t.field("resettime", &TaxPeasant::resettime);
-  t.field("range", &TaxPeasant::range);
+  t.field("resettime", &TaxPeasant::resettime, rules::count(1, 3600));
+  t.field("range", &TaxPeasant::range, rules::count(0.1, 1000));
   t.field("baganim", &TaxPeasant::baganim);
-  t.field("hitnum", &TaxPeasant::hitnum);
-  t.field("coins", &TaxPeasant::coins);
+  t.field("hitnum", &TaxPeasant::hitnum, rules::count(1, 1000));
+  t.field("coins", &TaxPeasant::coins, rules::items());
   t.field("player", &TaxPeasant::player);
   t.field("emptyfx", &TaxPeasant::emptyfx);
   t.field("hitfx", &TaxPeasant::hitfx);

@@ -3,6 +3,7 @@
 #include "economy/resources.h"
 #include "economy/tree.h"
 #include "platform/anim/animator.h"
+#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "progress/saturating.h"
@@ -10,7 +11,7 @@
 CH_REGISTER_COMPONENT(woodcutter) {
   t.field("barn", &woodcutter::barn);
   t.field("woodchops", &woodcutter::woodchops);
-  t.field("trees", &woodcutter::trees);
+  t.field("trees", &woodcutter::trees, rules::items());
   t.method("checkstatus", &woodcutter::checkstatus);
   t.method("choosetree", &woodcutter::choosetree);
   t.method("doneslash", &woodcutter::doneslash);

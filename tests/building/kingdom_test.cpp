@@ -144,7 +144,8 @@ TEST(Kingdom, ZonePadGrowsTheRingThenWakesSpawnerAndShowsTarget) {
   k.frame();
   ch::SceneObject& ring = k.at("Kingdom/Zone Ring");
   auto& rig = k.component<cameramovement>("Main Camera");
-  EXPECT_EQ(ring.localScale(), ch::Vec3(12.f, 1.f, 12.f));
+  const auto& sizes = k.component<zoneupg>("Main Camera").zoneradius;
+  EXPECT_EQ(ring.localScale(), sizes[1]);
   ASSERT_TRUE(k.at("Kingdom/Zone Pad 2").activeSelf()) << "zone 1 opens the second zone pad";
   ASSERT_TRUE(k.walkTo(2.f, -3.5f));
   ASSERT_TRUE(k.walkTo(8.5f, -1.5f));
@@ -157,7 +158,7 @@ TEST(Kingdom, ZonePadGrowsTheRingThenWakesSpawnerAndShowsTarget) {
   EXPECT_NEAR(ch::distance(ring.localScale(), s0), 0.5f, 0.01f) << "the ring grows 0.5 per second";
   EXPECT_FALSE(k.at("Kingdom/Eastern Field").activeSelf());
 
-  const ch::Vec3 goal(14.f, 1.f, 14.f);
+  const ch::Vec3 goal = sizes[2];
   ASSERT_TRUE(k.runUntil([&] { return k.at("Kingdom/Spawners/Spawner 0").activeSelf(); }, 600));
   EXPECT_TRUE(ch::vecEqual(ring.localScale(), goal));
   EXPECT_TRUE(k.at("Kingdom/Eastern Field").activeSelf());

@@ -90,11 +90,13 @@ TEST(ZoneUpgrade, RingGrowsAsOneVectorThenTheLevelsEffectsAndTheEvent) {
     EXPECT_NE(text.str().find("\"progression\":\"3\""), std::string::npos) << text.str();
   }
 
-  // (14, 1, 14) to (16, 1, 16) is 2.83 scale units along the diagonal: 5.66 s at 0.5 per second.
+  // The ring grows as one vector: from level 2's size to level 3's along the diagonal, at 0.5
+  // scale units per second.
   const double t0 = k.scene().time();
-  ASSERT_TRUE(k.runUntil([&] { return spawnersOn(k) != "0"; }, 60 * 10));
-  EXPECT_NEAR(k.scene().time() - t0, std::sqrt(8.0) / 0.5, 1.5 / 60);
-  EXPECT_EQ(ring.localScale(), ch::Vec3(16.f, 1.f, 16.f));
+  const ch::Vec3 from = zu.zoneradius[2], to = zu.zoneradius[3];
+  ASSERT_TRUE(k.runUntil([&] { return spawnersOn(k) != "0"; }, 60 * 20));
+  EXPECT_NEAR(k.scene().time() - t0, ch::distance(from, to) / 0.5, 1.5 / 60);
+  EXPECT_EQ(ring.localScale(), to);
   EXPECT_EQ(spawnersOn(k), "1");
   EXPECT_TRUE(rig.show);
   EXPECT_EQ(rig.showobj, &k.at("Kingdom/Targets/Target 1"));
@@ -108,7 +110,7 @@ TEST(ZoneUpgrade, RingGrowsAsOneVectorThenTheLevelsEffectsAndTheEvent) {
   EXPECT_EQ(cam.farClip, zoneupg::normalFarClip);
 
   k.restart();
-  EXPECT_EQ(k.at("Kingdom/Zone Ring").localScale(), ch::Vec3(16.f, 1.f, 16.f));
+  EXPECT_EQ(k.at("Kingdom/Zone Ring").localScale(), to);
   EXPECT_EQ(spawnersOn(k), "1");
 }
 

@@ -77,7 +77,7 @@ TEST(ArmyPanel, APriceBelowZeroIsRefusedWhenTheSceneLoads) {
     uitest::setFields(scene, *army, nlohmann::json::parse(R"({"cavalryupcosts": [40, -5]})"));
     ADD_FAILURE() << "a negative price must be refused";
   } catch (const ch::FieldError& e) {
-    EXPECT_NE(std::string(e.what()).find("item 1: a price cannot be below 0"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("item 1: must be from 0 to 1000000, got -5"), std::string::npos) << e.what();
   }
   EXPECT_TRUE(army->cavalryupcosts.empty()) << "nothing half-set";
 }

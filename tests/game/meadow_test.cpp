@@ -74,7 +74,7 @@ TEST_F(Meadow, OutsideTheZoneTheHeroDrainsDiesAndReturns) {
   auto* hero = play.hero().getComponent<Player>();
   play.wait(0.2);
   const ch::Vec3 home = play.hero().position();
-  play.drag(ch::Vec3(0.f, 0.f, -1.f), 5.5);  // south, off the zone
+  play.drag(ch::Vec3(0.f, 0.f, -1.f), 7.5);  // south, off the zone
   const float h0 = hero->hp;
   ASSERT_LT(h0, 50.f);
   ASSERT_GT(h0, 30.f);
@@ -117,7 +117,7 @@ TEST_F(Meadow, OutsideTheZoneTheHeroDrainsDiesAndReturns) {
 // the health bar.
 TEST_F(Meadow, TheDrainWarningCoversNoOtherPartOfTheHud) {
   play.wait(0.2);
-  play.drag(ch::Vec3(0.f, 0.f, -1.f), 5.5);
+  play.drag(ch::Vec3(0.f, 0.f, -1.f), 7.5);
   ASSERT_TRUE(play.object("Main Camera/HUD/Experience/Drain Warning").activeSelf());
   auto rect = [&](const char* path) { return play.object(path).getComponent<ch::RectTransform>()->screenRect(); };
   const ch::ScreenRect warning = rect("Main Camera/HUD/Experience/Drain Warning");

@@ -231,18 +231,29 @@ TEST_F(HeroRules, UpgradeStoneGivesFiftyCoinsOnce) {
   EXPECT_FALSE(stone->activeSelf());
 }
 
-TEST_F(HeroRules, StoryCounterPastTheLastPictureShowsNothingAndKeepsTheCount) {
-  ch::SceneObject* first = scene.createObject("Story 1");
-  first->setActive(false);
-  hero->stories = {first};
+// Each moment shows its own card and counts it; a list without that card shows nothing and
+// counts nothing.
+TEST_F(HeroRules, EachStoryMomentShowsItsOwnCardOrNothing) {
+  ch::SceneObject* only = scene.createObject("Story 1");
+  only->setActive(false);
+  hero->stories = {only};
   hero->magestory();
-  EXPECT_TRUE(first->activeSelf());
-  EXPECT_EQ(stored("storyboard"), 1);
-  hero->magestory();  // no second picture
+  EXPECT_FALSE(only->activeSelf()) << "the first card is the tutorial's welcome, not the mage's";
+  EXPECT_EQ(stored("storyboard"), -999) << "nothing told, nothing counted";
+  std::vector<ch::SceneObject*> cards;
+  for (const char* name : {"Welcome", "Forest", "Crown", "Horse", "Mage"}) {
+    cards.push_back(scene.createObject(name));
+    cards.back()->setActive(false);
+  }
+  hero->stories = cards;
+  hero->magestory();
+  EXPECT_TRUE(cards[4]->activeSelf());
   EXPECT_EQ(stored("storyboard"), 1);
   hero->gethorse();
   EXPECT_EQ(stored("horse"), 1);
-  EXPECT_EQ(stored("storyboard"), 1);
+  EXPECT_TRUE(cards[3]->activeSelf());
+  EXPECT_EQ(stored("storyboard"), 2);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(cards[static_cast<size_t>(i)]->activeSelf());
 }
 
 }  // namespace

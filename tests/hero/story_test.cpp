@@ -33,6 +33,27 @@ TEST_P(StoryMoment, ShowsItsCardAndContinueGivesTheJoystickBack) {
   EXPECT_TRUE(joystick.enabled());
 }
 
+// The horse can be won before the tutorial has told its forest and crown stories: the horse's
+// own card shows, and the tutorial's cards still come when their moments do.
+TEST(StoryOrder, TheHorseWonEarlyShowsItsOwnCardAndTheTutorialKeepsItsOwn) {
+  KingdomRun k("story-horse-early");
+  k.store().setInt("tut", 1);  // the welcome told, the forest not yet
+  k.store().setInt("storyboard", 1);
+  k.start();
+  const std::string cards = "Main Camera/HUD/Stories/Story ";
+  k.component<Player>("Hero").gethorse();
+  k.frame();
+  EXPECT_TRUE(k.at(cards + "Horse").activeSelf());
+  EXPECT_FALSE(k.at(cards + "Forest").activeSelf()) << "the forest's card waits for the forest";
+  EXPECT_EQ(k.store().getInt("storyboard"), 2) << "two cards told";
+  k.tap(cards + "Horse/Card/Close");
+  k.component<Player>("Hero").magestory();
+  k.frame();
+  EXPECT_TRUE(k.at(cards + "Mage").activeSelf());
+  EXPECT_FALSE(k.at(cards + "Crown").activeSelf());
+  EXPECT_EQ(k.store().getInt("storyboard"), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kingdom, StoryMoment,
                          ::testing::Values(Moment{"Horse", 3, "Horse", &Player::gethorse},
                                            Moment{"Mage", 4, "Mage", &Player::magestory}),

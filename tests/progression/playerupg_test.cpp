@@ -359,7 +359,7 @@ TEST(PriceLists, APriceListWithANegativeOrBrokenEntryIsRefusedNamingIt) {
   struct Case {
     nlohmann::json list;
     const char* mentions;
-  } cases[] = {{{30, -5, 60}, "item 1: -5 is not a price"}, {{30, 1.5}, "item 1"}, {"thirty", "list of prices"}};
+  } cases[] = {{{30, -5, 60}, "item 1: must be from 0 to 1000000, got -5"}, {{30, 1.5}, "item 1"}, {"thirty", "expected a list"}};
   for (const Case& c : cases) {
     ch::Scene scene;
     auto* upg = scene.createObject("HUD")->addComponent<playerUpg>();

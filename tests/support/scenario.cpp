@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "bot/player_bot.h"
 #include "game/hud_tap.h"
 #include "game_components.h"
 #include <nlohmann/json.hpp>
@@ -60,6 +61,7 @@ Scene& Scenario::load(const std::string& file) {
   scene_.reset();  // the old scene goes before the new one is built, as in the runner
   scene_ = SceneLoader::load(file, runtime_, options_.seed);
   file_ = file;
+  if (bot_) scene_->system<Input>().setSource(bot_);
   if (onLoad_) onLoad_(*scene_);
   return *scene_;
 }
@@ -95,6 +97,24 @@ SceneObject& Scenario::at(const std::string& path) {
   SceneObject* o = scene_->findPath(path);
   if (!o) throw std::runtime_error("the scene has no object at " + path);
   return *o;
+}
+
+bot::PlayerBot& Scenario::playerBot() {
+  if (!bot_) bot_ = std::make_shared<bot::PlayerBot>();
+  Input& input = scene_->system<Input>();
+  if (input.source() != bot_) input.setSource(bot_);
+  return *bot_;
+}
+
+bool Scenario::playUntil(const std::function<bool()>& done, double seconds, std::string* why) {
+  bot::PlayerBot& b = playerBot();
+  const double until = scene_->time() + seconds;
+  while (scene_->time() < until) {
+    step();
+    if (done()) return true;
+  }
+  if (why) *why = "after " + std::to_string(seconds) + " s the bot was at: " + b.doing();
+  return false;
 }
 
 void Scenario::tap(const std::string& path) { tapElement(*scene_, path); }

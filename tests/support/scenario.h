@@ -20,6 +20,9 @@ namespace ch {
 class Camera;
 class Component;
 }  // namespace ch
+namespace bot {
+class PlayerBot;
+}
 
 namespace ch::test {
 
@@ -102,6 +105,12 @@ class Scenario {
   void pointer(const std::string& scriptJson, const std::string& name = "scenario");
   // A finger taps the middle of the HUD element at `path`; plays 4 frames (game/hud_tap.h).
   void tap(const std::string& path);
+  // The player bot takes the pointer from the next frame on (the same bot stays on for later
+  // scenes and restarts); it plays on its own until told otherwise.
+  bot::PlayerBot& playerBot();
+  // Plays with the bot until `done` holds (checked after each frame) or `seconds` of game
+  // time pass; false then, with what the bot was doing in `why` when one is given.
+  bool playUntil(const std::function<bool()>& done, double seconds, std::string* why = nullptr);
   // Runs frames of the fixed physics step until the physics world has made `n` more steps.
   void physicsSteps(uint64_t n);
   Camera* addMainCamera(const Vec3& position = Vec3(0.f), const Quat& rotation = identityRotation()) {
@@ -117,6 +126,7 @@ class Scenario {
   std::unique_ptr<Scene> scene_;
   std::string file_;
   std::function<void(Scene&)> onLoad_;
+  std::shared_ptr<bot::PlayerBot> bot_;
 };
 
 }  // namespace ch::test

@@ -4,11 +4,6 @@
 
 namespace ch {
 
-AnimationLibrary& AnimationLibrary::instance() {
-  static AnimationLibrary lib;
-  return lib;
-}
-
 std::shared_ptr<const AnimatorDefinition> AnimationLibrary::get(const std::string& name) {
   std::string path = files_.resolve(name);
   auto it = cache_.find(path);

@@ -1,6 +1,6 @@
 #pragma once
 // The animator definitions read so far, by file: each file is read and checked once per
-// process and shared by every Animator that names it.
+// run and shared by every Animator that names it.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,7 +12,9 @@ namespace ch {
 
 class AnimationLibrary {
  public:
-  static AnimationLibrary& instance();
+  // One per run, as a runtime service (scene.runtime().service<AnimationLibrary>()), so a test's extra
+  // search folder never reaches another run in the same process.
+  AnimationLibrary() : files_("animators") {}
 
   // Directories with animator files, searched before assets/animators/ (tests add fixtures).
   void addSearchDir(const std::string& dir) { files_.addSearchDir(dir); }
@@ -25,7 +27,6 @@ class AnimationLibrary {
   void clear() { cache_.clear(); }
 
  private:
-  AnimationLibrary() : files_("animators") {}
   DefinitionFiles files_;
   std::unordered_map<std::string, std::shared_ptr<const AnimatorDefinition>> cache_;  // by path
 };

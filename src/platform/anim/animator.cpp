@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/runtime.h"
 #include "platform/anim/animation_library.h"
 #include "platform/anim/animation_system.h"
 #include "platform/core/fields.h"
@@ -43,7 +44,7 @@ Animator::~Animator() {
 }
 
 void Animator::setController(const std::string& name) {
-  def_ = AnimationLibrary::instance().get(name);
+  def_ = scene().runtime().service<AnimationLibrary>().get(name);
   controller = name;
   reset();
 }

@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <utility>
+#include <thread>
 
 #include "platform/app/exit_signal.h"
 #include "platform/assets/build_list.h"
@@ -58,7 +59,11 @@ uint64_t storeHash(const PreferenceStore& store) {
 }  // namespace
 
 GameLoop::GameLoop(const Options& options, const GameHooks& hooks, std::shared_ptr<Runtime> runtime)
-    : options_(options), hooks_(hooks), runtime_(std::move(runtime)), store_(runtime_->service<PreferenceStore>()) {}
+    : options_(options),
+      hooks_(hooks),
+      runtime_(std::move(runtime)),
+      store_(runtime_->service<PreferenceStore>()),
+      lifecycle_(*runtime_, store_) {}
 
 GameLoop::~GameLoop() = default;
 
@@ -111,7 +116,10 @@ bool GameLoop::openInput() {
   try {
     if (!options_.inputScript.empty())
       source_ = std::make_shared<ScriptInputSource>(ScriptInputSource::fromFile(options_.inputScript));
-    else if (!options_.replayFile.empty())
+    else if (options_.bot) {
+      if (!hooks_.makeBot) throw std::runtime_error("this build has no player bot");
+      source_ = hooks_.makeBot(options_);
+    } else if (!options_.replayFile.empty())
       source_ = std::make_shared<ReplayInputSource>(options_.replayFile);
     else if (!headless_)
       source_ = std::make_shared<DeviceInputSource>();
@@ -131,7 +139,7 @@ bool GameLoop::openRenderer() {
     return true;
   }
   try {
-    auto gl = std::make_unique<GlRenderer>();
+    auto gl = std::make_unique<GlRenderer>(options_.gles ? GlApi::Es : GlRenderer::defaultApi());
     gl->create(options_.width, options_.height, "Crownhold", !headless_);
     renderer_ = std::move(gl);
   } catch (const std::exception& e) {
@@ -180,6 +188,26 @@ void GameLoop::openDevTools() {
   o.newGame = [this] {
     if (store_.startNewRecord()) restartAsked_ = true;
   };
+  if (options_.bot) bot_ = source_;
+  if (hooks_.makeBot) {
+    // The bot takes over the game's input mid-game and hands it back.
+    o.botPlaying = [this] { return bot_ && source_ == bot_; };
+    o.setBotPlaying = [this](bool on) {
+      try {
+        if (on && source_ != bot_) {
+          if (!bot_) bot_ = hooks_.makeBot(options_);
+          beforeBot_ = source_;
+          source_ = bot_;
+        } else if (!on && bot_ && source_ == bot_) {
+          source_ = beforeBot_ ? beforeBot_ : std::make_shared<DeviceInputSource>();
+        }
+        scene_->system<Input>().setSource(source_);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "crownhold: %s\n", e.what());
+      }
+    };
+    o.botGoal = [this] { return bot_ ? bot_->doing() : std::string(); };
+  }
   if (sandbox_) {
     o.sandbox = sandbox_.get();
     o.loadScenario = [this](const std::string& id) { scenarioAsked_ = id; };
@@ -233,7 +261,15 @@ int GameLoop::run() {
     }
     if (runtime_->quitRequested()) break;
     renderer_->pumpEvents(scene_->system<Input>());
+    for (AppEvent e : renderer_->takeAppEvents()) lifecycle_.handle(e, renderer_.get());
     if (renderer_->quitRequested()) break;
+    if (lifecycle_.inBackground()) {
+      // Away: nothing is stepped or drawn (a phone has taken the drawing surface away) until
+      // the app comes back; the progress was written on the way out.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      last = Clock::now();
+      continue;
+    }
 
     double dt = frameSeconds;
     if (!headless_) {
@@ -291,6 +327,7 @@ int GameLoop::run() {
     }
   }
 
+  if (source_) source_->finish();
   if (!options_.screenshotFile.empty()) {
     try {
       if (headless_) {

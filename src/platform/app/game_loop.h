@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/app_lifecycle.h"
 #include "platform/app/frame_pacer.h"
 #include "platform/app/options.h"
 #include "platform/app/runner.h"
@@ -56,10 +57,13 @@ class GameLoop {
   bool headless_ = true;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<DevTools> dev_;
-  bool restartAsked_ = false;
+  std::shared_ptr<InputSource> bot_;         // the player bot, once switched on
+  std::shared_ptr<InputSource> beforeBot_;   // what fed the game before it
+  bool restartAsked_ = false;  // a new game from the developer windows: load the scene again
   std::shared_ptr<SandboxCatalog> sandbox_;
   std::string scenario_;       // the sandbox scenario running
-  std::string scenarioAsked_;  // the one the sandbox window asked for, loaded after the frame  // a new game from the developer windows: load the scene again
+  std::string scenarioAsked_;  // the one the sandbox window asked for, loaded after the frame
+  AppLifecycle lifecycle_;
   uint64_t frames_ = 0;
   FramePacer pacer_;
   uint64_t shown_ = 0;

@@ -58,9 +58,15 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   app.add_option("--record", o.recordFile, "Record the pointer input of this run to a replay file");
   auto* replay = app.add_option("--replay", o.replayFile, "Play a recorded replay back")->check(CLI::ExistingFile);
   replay->excludes("--input");
+  auto* bot = app.add_flag("--bot", o.bot, "Let the player bot play (pointer input only, as a player would)");
+  app.add_option("--bot-log", o.botLog, "With --bot: write one JSON line per event of play to FILE (default: standard output)")
+      ->needs(bot);
+  app.add_flag("--bot-goals", o.botGoals, "With --bot: log each goal the bot sets out on as well")->needs(bot);
+  bot->excludes("--input")->excludes("--replay");
   app.add_option("--screenshot", o.screenshotFile, "Render the last frame to this PNG file (use with --frames)");
   app.add_flag("--hash", o.printHash, "Print a hash of the final world state (placements, active flags, store)");
   app.add_flag("--quiet", o.quiet, "No progress line per simulated second in headless runs");
+  app.add_flag("--gles", o.gles, "Draw with OpenGL ES 3.0, as a phone does (else desktop OpenGL 3.3)");
   app.add_flag("--mute", o.mute, "No sound in a window (headless runs are always silent)");
   app.add_flag("--dev", o.dev, "Open the developer windows (F1 opens and closes them in a window)");
   app.add_option("--inspect", o.inspect, "Open the developer windows with the object at this path selected");

@@ -23,9 +23,13 @@ struct Options {
   std::string inputScript;       // --input
   std::string recordFile;        // --record
   std::string replayFile;        // --replay
+  bool bot = false;              // --bot: the player bot plays
+  std::string botLog;            // --bot-log: its events, one JSON line each (empty: stdout)
+  bool botGoals = false;         // --bot-goals: the log names each goal the bot sets out on
   std::string screenshotFile;    // --screenshot
   bool printHash = false;        // --hash
   bool quiet = false;            // --quiet: no per-second progress lines
+  bool gles = false;             // --gles: draw with OpenGL ES 3.0 (the default where only ES is)
   bool mute = false;             // --mute: no sound card opened in a window
   int width = 1280, height = 720;
   bool dev = false;              // --dev: the developer windows open

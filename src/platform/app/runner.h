@@ -1,6 +1,7 @@
 #pragma once
 // The runner: command line, saved progress, scene loading, and the windowed or headless loop.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@ namespace ch {
 
 class ComponentRegistry;
 class SandboxCatalog;
+class InputSource;
 class Scene;
+struct Options;
 
 // What the game itself tells the runner (the platform knows no game keys or types).
 struct GameHooks {
@@ -27,6 +30,9 @@ struct GameHooks {
   std::function<std::vector<DebugLayer>()> debugLayers;
   // The game's sandbox scenarios (`crownhold sandbox`).
   std::function<void(SandboxCatalog&)> scenarios;
+  // The player bot's input source for --bot (with --bot-log, where its events go); throws
+  // std::runtime_error when it cannot be made (a log file that cannot be written).
+  std::function<std::shared_ptr<InputSource>(const Options&)> makeBot;
 };
 
 int runMain(int argc, char** argv, const GameHooks& hooks);

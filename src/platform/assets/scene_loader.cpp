@@ -151,6 +151,8 @@ class Builder {
     for (size_t i = 0; i < fixups_.size(); ++i) {
       try {
         fixups_[i].run();
+      } catch (const ReferenceError& e) {
+        fail(fixups_[i].where + ": " + e.what() + brokenPrefab(e));
       } catch (const FieldError& e) {
         fail(fixups_[i].where + ": " + e.what());
       } catch (const SceneLoadError&) {
@@ -160,6 +162,17 @@ class Builder {
       }
     }
     fixups_.clear();
+  }
+
+  // When a path ends inside a prefab instance, the prefab is what lacks the object: named, so
+  // the designer opens that file rather than the one holding the reference.
+  std::string brokenPrefab(const ReferenceError& e) const {
+    for (const SceneObject* o = e.stoppedAt; o; o = o->parent()) {
+      auto it = instanceFiles_.find(o);
+      if (it != instanceFiles_.end())
+        return "; '" + o->path() + "' is an instance of prefab " + it->second + ", which has no '" + e.missing + "' there";
+    }
+    return {};
   }
 
   SceneObject* firstCreated() const { return firstCreated_; }
@@ -233,6 +246,7 @@ class Builder {
     Origin inner{file, " (prefab instance '" + label + "' in " + origin.file + origin.via + ")"};
     SceneObject& root = buildEntry(object, parent, inner, index, name);
     prefabStack_.pop_back();
+    instanceFiles_.emplace(&root, file);
 
     // The instance's own values come after everything the prefab set.
     applyObjectKeys(root, def, origin);
@@ -465,6 +479,7 @@ class Builder {
 
   Scene& scene_;
   std::vector<FieldContext::Fixup> fixups_;
+  std::map<const SceneObject*, std::string> instanceFiles_;  // instance root -> its prefab file
   std::map<std::string, json> prefabs_;
   std::vector<std::string> prefabStack_;
   SceneObject* firstCreated_ = nullptr;

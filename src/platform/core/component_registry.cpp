@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/core/scene_object.h"
+
 namespace ch {
 
 const FieldInfo* ComponentType::field(const std::string& n) const {
@@ -18,6 +20,28 @@ const SequenceInfo* ComponentType::sequence(const std::string& n) const {
   for (auto& s : sequences)
     if (s.name == n) return &s;
   return nullptr;
+}
+
+namespace {
+void checkField(const Component& c, const FieldInfo& f) {
+  if (!f.check) return;
+  try {
+    f.check(c);
+  } catch (const std::runtime_error& e) {
+    const std::string& t = c.type().name;
+    throw std::invalid_argument(t + " on '" + c.object().path() + "': " + t + "." + f.name + ": " + e.what());
+  }
+}
+}  // namespace
+
+void checkFieldValues(const Component& c) {
+  for (const auto& f : c.type().fields) checkField(c, f);
+}
+
+void checkFieldValue(const Component& c, const std::string& field) {
+  const FieldInfo* f = c.type().field(field);
+  if (!f) throw std::logic_error(c.type().name + " has no field '" + field + "'");
+  checkField(c, *f);
 }
 
 ComponentRegistry::ComponentRegistry()

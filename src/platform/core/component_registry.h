@@ -34,9 +34,20 @@ class FieldContext;
 struct FieldInfo {
   std::string name;
   std::string typeName;  // for messages: "int", "float", "vector3", "object", "list of ..."
+  // Reads a scene value, checks it against the field's rules and only then stores it, so a
+  // refused value never reaches the component.
   std::function<void(Component&, const nlohmann::json&, FieldContext&)> set;
+  // Checks the numbers the component holds now (set in code) against the same number rules;
+  // throws FieldError.  Empty for fields without number rules.
+  std::function<void(const Component&)> check;
+  // What the value holds and which rules it carries, so a test can ask that every number and
+  // list has a rule.  Custom fields say so themselves.
+  bool holdsNumbers = false;
+  bool isList = false;
+  int numberRules = 0;
+  int countRules = 0;
   // The value now, as a scene file would give it; empty for fields that cannot show theirs.
-  std::function<void(const Component&, nlohmann::json&)> get;
+  std::function<void(const Component&, nlohmann::json&)> get{};
 };
 
 struct MethodInfo {
@@ -61,6 +72,12 @@ struct ComponentType {
   const MethodInfo* method(const std::string& n) const;
   const SequenceInfo* sequence(const std::string& n) const;
 };
+
+// Checks every field of `c` against its rules (values set in code, checked as the component
+// activates); std::invalid_argument naming the component, its object and the field.
+void checkFieldValues(const Component& c);
+// The same for one field, by name (a value the engine must see right whenever it uses it).
+void checkFieldValue(const Component& c, const std::string& field);
 
 class ComponentRegistry {
  public:

@@ -165,16 +165,30 @@ std::string number(double v) {
   s << v;
   return s.str();
 }
+// Rule bounds are written by hand (1000000, 0.05), so they are shown whole, not as 1e+06.
+std::string bound(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
 std::string items(size_t n) { return std::to_string(n) + (n == 1 ? " item" : " items"); }
 }  // namespace
 
-std::string describeRule(const AtLeast& r) { return number(r.min) + " or more"; }
-std::string describeRule(const Above& r) { return "more than " + number(r.min); }
-std::string describeRule(const Below& r) { return "less than " + number(r.max); }
-std::string describeRule(const Between& r) { return "from " + number(r.low) + " to " + number(r.high); }
+std::string describeRule(const AtLeast& r) { return bound(r.min) + " or more"; }
+std::string describeRule(const Above& r) { return "more than " + bound(r.min); }
+std::string describeRule(const Below& r) { return "less than " + bound(r.max); }
+std::string describeRule(const AtMost& r) { return bound(r.max) + " or less"; }
+std::string describeRule(const Between& r) { return "from " + bound(r.low) + " to " + bound(r.high); }
 std::string describeRule(const ItemCount& r) { return "exactly " + items(r.count); }
 std::string describeRule(const MinItems& r) { return "at least " + items(r.count); }
+std::string describeRule(const MultipleOf& r) { return "a multiple of " + bound(r.step); }
+std::string describeRule(const ItemsBetween& r) { return "from " + std::to_string(r.low) + " to " + items(r.high); }
 std::string describeRule(const ItemsInGroupsOf& r) { return "items in groups of " + std::to_string(r.size); }
+
+std::string NumberPart::text() const {
+  std::string s = outer ? outer->text() : std::string();
+  return s + (name ? std::string(name) : "item " + std::to_string(item)) + ": ";
+}
 
 void failRule(const std::string& part, const std::string& rule, double got) {
   throw FieldError(part + "must be " + rule + ", got " + number(got));
@@ -182,14 +196,29 @@ void failRule(const std::string& part, const std::string& rule, double got) {
 
 void failCount(const std::string& rule, size_t got) { throw FieldError("must hold " + rule + ", got " + items(got)); }
 
+namespace {
+SceneObject* lookUp(Scene& scene, SceneObject& self, const std::string& path) {
+  if (path == "." || path == ".." || path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0) return self.find(path);
+  return scene.findPath(path);
+}
+}  // namespace
+
 SceneObject* FieldContext::resolveObject(Scene& scene, SceneObject& self, const std::string& path) {
-  SceneObject* o = nullptr;
-  if (path == "." || path == ".." || path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0)
-    o = self.find(path);
-  else
-    o = scene.findPath(path);
-  if (!o) throw FieldError("no object at '" + path + "'");
-  return o;
+  if (SceneObject* o = lookUp(scene, self, path)) return o;
+  // The longest start of the path that leads somewhere, for the message.
+  const SceneObject* stop = nullptr;
+  std::string missing = path;
+  for (size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0; slash = path.rfind('/', slash - 1)) {
+    if (SceneObject* o = lookUp(scene, self, path.substr(0, slash))) {
+      stop = o;
+      const size_t next = path.find('/', slash + 1);
+      missing = path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+      break;
+    }
+  }
+  std::string msg = "no object at '" + path + "'";
+  if (stop) msg += " ('" + stop->path() + "' has no child '" + missing + "')";
+  throw ReferenceError(msg, stop, missing);
 }
 
 Component* FieldContext::resolveComponent(Scene& scene, SceneObject& self, const std::string& path,

@@ -3,6 +3,7 @@
 // and sequences, and the conversion of scene-file values into fields.  Include this only in
 // components' source files.  It needs only the JSON library's forward declarations; a source
 // that reads JSON values itself (a custom field) includes <nlohmann/json.hpp>.
+#include <cmath>
 #include <concepts>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
@@ -20,6 +21,15 @@ namespace ch {
 // A field value that does not fit its field; the scene loader adds file, object and field.
 struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// A reference whose path leads nowhere; says where the path stopped, so the loader can name
+// the prefab that lacks the rest.
+struct ReferenceError : FieldError {
+  ReferenceError(const std::string& what, const SceneObject* stop, std::string missingPart)
+      : FieldError(what), stoppedAt(stop), missing(std::move(missingPart)) {}
+  const SceneObject* stoppedAt;  // the last object the path reached, or null
+  std::string missing;           // the name it found no child of that name for
 };
 
 // What a field setter may use while a scene loads: the object it sits on, and deferred
@@ -223,9 +233,11 @@ concept WritableField = requires(const V& v, nlohmann::json& j) { FieldTraits<V>
 
 // ---- range and sanity rules ----
 // Given with a field's registration (t.field("radius", &SphereCollider::radius, ch::atLeast(0.f)))
-// and checked as the value is read, so a bad value stops the load with file, object and field.
-// Number rules apply to a number, to each part of a vector and to each item of a list; list
-// rules to the number of items.
+// and checked on the value read before it is stored, so a bad value stops the load with file,
+// object and field and never reaches the component.  The same rules check the values a
+// component holds whenever it activates (values set in code).
+// Number rules apply to a number, to each part of a vector and to each item of a list; count
+// rules to the number of items of a list.
 struct AtLeast {
   double min;
 };
@@ -235,8 +247,14 @@ struct Above {
 struct Below {
   double max;
 };
+struct AtMost {
+  double max;
+};
 struct Between {  // both ends included
   double low, high;
+};
+struct MultipleOf {  // a whole multiple of `step`
+  double step;
 };
 struct ItemCount {  // a list of exactly `count` items
   size_t count;
@@ -244,24 +262,41 @@ struct ItemCount {  // a list of exactly `count` items
 struct MinItems {
   size_t count;
 };
+struct ItemsBetween {  // a list of `low` to `high` items, both included
+  size_t low, high;
+};
 struct ItemsInGroupsOf {  // a list whose length is a multiple of `size` (triangles: 3)
   size_t size;
 };
 inline AtLeast atLeast(double min) { return {min}; }
 inline Above above(double min) { return {min}; }
 inline Below below(double max) { return {max}; }
+inline AtMost atMost(double max) { return {max}; }
 inline Between between(double low, double high) { return {low, high}; }
+inline MultipleOf multipleOf(double step) { return {step}; }
 inline ItemCount itemCount(size_t count) { return {count}; }
 inline MinItems minItems(size_t count) { return {count}; }
+inline ItemsBetween itemsBetween(size_t low, size_t high) { return {low, high}; }
 inline ItemsInGroupsOf itemsInGroupsOf(size_t size) { return {size}; }
+
+// Which rules look at numbers and which at the length of a list.
+template <class R>
+inline constexpr bool kNumberRule = std::is_same_v<R, AtLeast> || std::is_same_v<R, Above> || std::is_same_v<R, Below> ||
+                                    std::is_same_v<R, AtMost> || std::is_same_v<R, Between> || std::is_same_v<R, MultipleOf>;
+template <class R>
+inline constexpr bool kCountRule = std::is_same_v<R, ItemCount> || std::is_same_v<R, MinItems> ||
+                                   std::is_same_v<R, ItemsBetween> || std::is_same_v<R, ItemsInGroupsOf>;
 
 // What the rule asks, for messages and field listings ("0 or more").
 std::string describeRule(const AtLeast& r);
 std::string describeRule(const Above& r);
 std::string describeRule(const Below& r);
+std::string describeRule(const AtMost& r);
 std::string describeRule(const Between& r);
+std::string describeRule(const MultipleOf& r);
 std::string describeRule(const ItemCount& r);
 std::string describeRule(const MinItems& r);
+std::string describeRule(const ItemsBetween& r);
 std::string describeRule(const ItemsInGroupsOf& r);
 // The FieldError for a number that breaks `rule`; `part` names the vector part or list item.
 [[noreturn]] void failRule(const std::string& part, const std::string& rule, double got);
@@ -272,53 +307,78 @@ struct IsList : std::false_type {};
 template <class V>
 struct IsList<std::vector<V>> : std::true_type {};
 
+// Whether a field of type V holds numbers that number rules look at.
+template <class V>
+inline constexpr bool kHoldsNumbers = std::is_arithmetic_v<V> && !std::is_same_v<V, bool>;
+template <>
+inline constexpr bool kHoldsNumbers<Vec2> = true;
+template <>
+inline constexpr bool kHoldsNumbers<Vec3> = true;
+template <class V>
+inline constexpr bool kHoldsNumbers<std::vector<V>> = kHoldsNumbers<V>;
+
+// Where a number sits in its value, made into text only for a message ("item 2: y: ").
+struct NumberPart {
+  const NumberPart* outer = nullptr;
+  const char* name = nullptr;  // a vector part
+  size_t item = 0;             // a list item, when name is null
+  std::string text() const;
+};
+
 // Calls fn(value, part, bound) for every number in `v`: the number itself, each part of a
-// vector, each item of a list ("item 2: y: ").  bound(b) gives a rule's bound as the field
-// stores numbers, so 0.01 in a float field is the float 0.01.
+// vector, each item of a list.  bound(b) gives a rule's bound as the field stores numbers, so
+// 0.01 in a float field is the float 0.01.
 template <class V, class Fn>
-void forEachNumber(const V& v, const std::string& part, Fn&& fn) {
+void forEachNumber(const V& v, const NumberPart* part, Fn&& fn) {
   if constexpr (std::is_same_v<V, float>) {
     fn(static_cast<double>(v), part, [](double b) { return static_cast<double>(static_cast<float>(b)); });
   } else if constexpr (std::is_arithmetic_v<V>) {
     fn(static_cast<double>(v), part, [](double b) { return b; });
-  } else if constexpr (std::is_same_v<V, Vec2>) {
-    forEachNumber(v.x, part + "x: ", fn);
-    forEachNumber(v.y, part + "y: ", fn);
-  } else if constexpr (std::is_same_v<V, Vec3>) {
-    forEachNumber(v.x, part + "x: ", fn);
-    forEachNumber(v.y, part + "y: ", fn);
-    forEachNumber(v.z, part + "z: ", fn);
+  } else if constexpr (std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3>) {
+    static const char* const names[] = {"x", "y", "z"};
+    for (int i = 0; i < V::length(); ++i) {
+      NumberPart p{part, names[i]};
+      forEachNumber(v[i], &p, fn);
+    }
   } else if constexpr (IsList<V>::value) {
-    for (size_t i = 0; i < v.size(); ++i)
-      forEachNumber(static_cast<typename V::value_type>(v[i]), part + "item " + std::to_string(i) + ": ", fn);
+    for (size_t i = 0; i < v.size(); ++i) {
+      NumberPart p{part, nullptr, i};
+      forEachNumber(static_cast<typename V::value_type>(v[i]), &p, fn);
+    }
   } else {
     static_assert(IsList<V>::value, "number rules apply to numbers, vectors and lists of them");
   }
 }
 
+template <class V, class Pass>
+void checkNumbers(const V& v, const std::string& rule, Pass&& pass) {
+  forEachNumber(v, nullptr, [&](double x, const NumberPart* part, auto bound) {
+    if (!pass(x, bound)) failRule(part ? part->text() : std::string(), rule, x);
+  });
+}
 template <class V>
 void checkRule(const AtLeast& r, const V& v) {
-  forEachNumber(v, "", [&](double x, const std::string& part, auto bound) {
-    if (!(x >= bound(r.min))) failRule(part, describeRule(r), x);
-  });
+  checkNumbers(v, describeRule(r), [&](double x, auto bound) { return x >= bound(r.min); });
 }
 template <class V>
 void checkRule(const Above& r, const V& v) {
-  forEachNumber(v, "", [&](double x, const std::string& part, auto bound) {
-    if (!(x > bound(r.min))) failRule(part, describeRule(r), x);
-  });
+  checkNumbers(v, describeRule(r), [&](double x, auto bound) { return x > bound(r.min); });
 }
 template <class V>
 void checkRule(const Below& r, const V& v) {
-  forEachNumber(v, "", [&](double x, const std::string& part, auto bound) {
-    if (!(x < bound(r.max))) failRule(part, describeRule(r), x);
-  });
+  checkNumbers(v, describeRule(r), [&](double x, auto bound) { return x < bound(r.max); });
+}
+template <class V>
+void checkRule(const AtMost& r, const V& v) {
+  checkNumbers(v, describeRule(r), [&](double x, auto bound) { return x <= bound(r.max); });
 }
 template <class V>
 void checkRule(const Between& r, const V& v) {
-  forEachNumber(v, "", [&](double x, const std::string& part, auto bound) {
-    if (!(x >= bound(r.low) && x <= bound(r.high))) failRule(part, describeRule(r), x);
-  });
+  checkNumbers(v, describeRule(r), [&](double x, auto bound) { return x >= bound(r.low) && x <= bound(r.high); });
+}
+template <class V>
+void checkRule(const MultipleOf& r, const V& v) {
+  checkNumbers(v, describeRule(r), [&](double x, auto) { return std::fmod(x, r.step) == 0.0; });
 }
 template <class V>
 void checkRule(const ItemCount& r, const V& v) {
@@ -331,10 +391,41 @@ void checkRule(const MinItems& r, const V& v) {
   if (v.size() < r.count) failCount(describeRule(r), v.size());
 }
 template <class V>
+void checkRule(const ItemsBetween& r, const V& v) {
+  static_assert(IsList<V>::value, "itemsBetween applies to lists");
+  if (v.size() < r.low || v.size() > r.high) failCount(describeRule(r), v.size());
+}
+template <class V>
 void checkRule(const ItemsInGroupsOf& r, const V& v) {
   static_assert(IsList<V>::value, "itemsInGroupsOf applies to lists");
   if (r.size && v.size() % r.size != 0) failCount(describeRule(r), v.size());
 }
+
+template <class V>
+inline constexpr bool kIsReferenceList = false;
+template <class V>
+inline constexpr bool kIsReferenceList<std::vector<V>> = ReferenceField<V>;
+
+// Ranges the engine's own fields share: a place or an offset in the world or on the screen,
+// and a size; far wider than any kingdom, so only a slip (1e30) is refused.
+inline Between worldPlace() { return between(-1e6, 1e6); }
+inline AtMost worldSize() { return atMost(1e5); }
+
+// On activation only the numbers are held to their rules: lists are scene content, and a
+// component filled in code copes with a short list itself (the tutorial switches off).
+template <class R, class V>
+void checkNumberRule(const R& r, const V& v) {
+  if constexpr (kNumberRule<R>) checkRule(r, v);
+}
+
+// A list of references is read as its paths; count rules look at the paths.
+template <class T>
+struct PendingReferences {
+  std::vector<std::optional<std::string>> paths;
+  size_t size() const { return paths.size(); }
+};
+template <class V>
+struct IsList<PendingReferences<V>> : std::true_type {};
 
 template <class T>
 class TypeBuilder {
@@ -349,15 +440,53 @@ class TypeBuilder {
     if (type_.field(name)) throw std::logic_error(type_.name + ": field '" + name + "' registered twice");
     std::string typeName = FieldTraits<V>::name();
     ((typeName += ", " + describeRule(rules)), ...);
-    type_.fields.push_back({name, typeName, [member, rules...](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-                              V& slot = static_cast<T&>(c).*member;
-                              FieldTraits<V>::read(j, slot, ctx);
-                              (checkRule(rules, slot), ...);
-                            }, {}});
-    if constexpr (WritableField<V>)
-      type_.fields.back().get = [member](const Component& c, nlohmann::json& out) {
-        FieldTraits<V>::write(static_cast<const T&>(c).*member, out);
+    FieldInfo info{name, typeName, {}, {}};
+    info.holdsNumbers = kHoldsNumbers<V>;
+    info.isList = IsList<V>::value;
+    info.numberRules = (0 + ... + (kNumberRule<Rules> ? 1 : 0));
+    info.countRules = (0 + ... + (kCountRule<Rules> ? 1 : 0));
+    if constexpr (ReferenceField<V>) {
+      static_assert(sizeof...(Rules) == 0, "a single reference takes no rules");
+      info.set = [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+        FieldTraits<V>::read(j, static_cast<T&>(c).*member, ctx);
       };
+    } else if constexpr (kIsReferenceList<V>) {
+      using Item = typename V::value_type;
+      static_assert((kCountRule<Rules> && ...), "a list of references takes count rules only");
+      info.set = [member, rules...](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+        PendingReferences<Item> pending;
+        const size_t n = listSize(j);
+        for (size_t i = 0; i < n; ++i)
+          readItem(i, [&] { pending.paths.push_back(readReferencePath(listItem(j, i), "a path")); });
+        (checkRule(rules, pending), ...);
+        // One deferred assignment of the whole list: a later value of the field replaces it
+        // without leaving resolutions aimed at the elements of a list that is gone.
+        ctx.defer([slot = &(static_cast<T&>(c).*member), paths = std::move(pending.paths), &self = ctx.self(),
+                   &scene = ctx.scene()] {
+          V resolved(paths.size(), nullptr);
+          for (size_t i = 0; i < paths.size(); ++i)
+            readItem(i, [&] {
+              if (paths[i]) resolved[i] = FieldTraits<Item>::resolve(scene, self, *paths[i]);
+            });
+          *slot = std::move(resolved);
+        });
+      };
+    } else {
+      info.set = [member, rules...](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+        V value{};
+        FieldTraits<V>::read(j, value, ctx);
+        (checkRule(rules, value), ...);
+        static_cast<T&>(c).*member = std::move(value);
+      };
+      if constexpr ((kNumberRule<Rules> || ...))
+        info.check = [member, rules...](const Component& c) {
+          const V& v = static_cast<const T&>(c).*member;
+          (checkNumberRule(rules, v), ...);
+        };
+    }
+    if constexpr (WritableField<V>)
+      info.get = [member](const Component& c, nlohmann::json& out) { FieldTraits<V>::write(static_cast<const T&>(c).*member, out); };
+    type_.fields.push_back(std::move(info));
     return *this;
   }
   // A field whose value a function of the component takes (for values that need work when set).

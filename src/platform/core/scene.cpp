@@ -200,6 +200,10 @@ Component* Scene::componentById(uint64_t id) const {
 }
 
 void Scene::componentActivated(Component& c) {
+  // Values set in code before the component first activates keep the same rules as a scene's;
+  // after that its fields are its own state (a fallen fighter's health is below its floor).
+  // Checked before anything marks it active, so a refusal leaves it as it was.
+  if (!c.started_ && !c.pendingStart_) checkFieldValues(c);
   c.active_ = true;
   c.liveIndex_ = static_cast<int>(live_.size());
   live_.push_back(&c);

@@ -4,11 +4,6 @@
 
 namespace ch {
 
-EffectLibrary& EffectLibrary::instance() {
-  static EffectLibrary lib;
-  return lib;
-}
-
 std::shared_ptr<const EffectDefinition> EffectLibrary::get(const std::string& name) {
   std::string path = files_.resolve(name);
   auto it = cache_.find(path);

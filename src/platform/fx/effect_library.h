@@ -1,6 +1,6 @@
 #pragma once
 // The effect definitions read so far, by file: each file is read and checked once per
-// process and shared by every ParticleEffect that names it.
+// run and shared by every ParticleEffect that names it.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,7 +12,9 @@ namespace ch {
 
 class EffectLibrary {
  public:
-  static EffectLibrary& instance();
+  // One per run, as a runtime service (scene.runtime().service<EffectLibrary>()), so a test's extra
+  // search folder never reaches another run in the same process.
+  EffectLibrary() : files_("effects") {}
 
   // Directories with effect files, searched before assets/effects/ (tests add fixtures).
   void addSearchDir(const std::string& dir) { files_.addSearchDir(dir); }
@@ -24,7 +26,6 @@ class EffectLibrary {
   void clear() { cache_.clear(); }
 
  private:
-  EffectLibrary() : files_("effects") {}
   DefinitionFiles files_;
   std::unordered_map<std::string, std::shared_ptr<const EffectDefinition>> cache_;  // by path
 };

@@ -7,6 +7,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/runtime.h"
 #include "platform/fx/effect_library.h"
 #include "platform/fx/particle_system.h"
 #include "platform/physics/collider.h"
@@ -45,7 +46,7 @@ ParticleEffect::~ParticleEffect() {
 }
 
 void ParticleEffect::setEffect(const std::string& name) {
-  def_ = EffectLibrary::instance().get(name);
+  def_ = scene().runtime().service<EffectLibrary>().get(name);
   effect = name;
   if (static_cast<int>(particles_.size()) > def_->maxParticles) particles_.resize(static_cast<size_t>(def_->maxParticles));
 }

@@ -18,7 +18,10 @@ class Input : public EngineSystem {
  public:
   explicit Input(Scene& scene) : EngineSystem(scene) {}
 
-  void setSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
+  void setSource(std::shared_ptr<InputSource> source) {
+    source_ = std::move(source);
+    if (source_) source_->attach(scene());
+  }
   const std::shared_ptr<InputSource>& source() const { return source_; }
   // Every sampled frame is also written to the recorder (a replay being made).
   void setRecorder(std::shared_ptr<InputRecorder> recorder) { recorder_ = std::move(recorder); }

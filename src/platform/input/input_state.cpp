@@ -38,11 +38,13 @@ void InputState::apply(const InputEvent& e) {
           if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
         }
         if (!pointerHeld) {
+          // Only a finger that goes down while none leads takes the pointer.
+          pointerFinger = e.finger;
           pointerPressed = true;
           pointerPressPosition = e.position;
+          pointerHeld = true;
         }
-        pointerHeld = true;
-        pointerPosition = touches.front().position;
+        if (pointerFinger == e.finger) pointerPosition = e.position;
       } else {
         if (!pointerHeld) {
           pointerPressed = true;
@@ -59,7 +61,7 @@ void InputState::apply(const InputEvent& e) {
             if (t.position != e.position && t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
             t.position = e.position;
           }
-        if (!touches.empty()) pointerPosition = touches.front().position;
+        if (pointerHeld && e.finger == pointerFinger) pointerPosition = e.position;
       } else {
         pointerPosition = e.position;
       }
@@ -71,16 +73,17 @@ void InputState::apply(const InputEvent& e) {
             t.position = e.position;
             t.phase = TouchPhase::Ended;
           }
-        if (!touches.empty()) pointerPosition = touches.front().position;
-        bool anyDown = std::any_of(touches.begin(), touches.end(), [](const Touch& t) { return t.phase != TouchPhase::Ended; });
-        if (pointerHeld && !anyDown) {
+        if (pointerHeld && e.finger == pointerFinger) {
+          pointerPosition = e.position;
           pointerHeld = false;
           pointerReleased = true;
+          pointerFinger = -1;
         }
       } else {
         pointerPosition = e.position;
         if (pointerHeld) pointerReleased = true;
         pointerHeld = false;
+        pointerFinger = -1;
       }
       break;
     case K::KeyDown:

@@ -1,10 +1,12 @@
 #pragma once
 // The input of one frame: touches, the primary pointer and keys.
 //
-// The primary pointer is the mouse's main button or the touches: it is held while any touch
-// is down, pressed on the frame the first finger goes down, released on the frame the last
-// finger comes up, and its position is the first touch's.  A touch that ended this frame is
-// still listed, in its Ended phase, for that frame.
+// The primary pointer is the mouse's main button or one finger: the finger that goes down
+// while no other is down.  It is pressed when that finger goes down, follows that finger only,
+// and is released when that finger comes up, whatever other fingers do meanwhile: a second
+// finger never takes the joystick over from the first.  A finger that went down while another
+// led stays a plain touch until it lifts.  A touch that ended this frame is still listed, in
+// its Ended phase, for that frame.
 #include <string>
 #include <vector>
 
@@ -32,8 +34,15 @@ struct InputState {
   Vec2 pointerPressPosition{0.f, 0.f};
   std::vector<Touch> touches;    // in the order the fingers went down
   std::vector<std::string> keysHeld, keysPressed, keysReleased;
+  // The finger that leads the pointer; -1 while none does (the mouse, or no finger down).
+  // Bookkeeping of how device events are applied: a frame's state is the same without it.
+  int pointerFinger = -1;
 
-  bool operator==(const InputState&) const = default;
+  bool operator==(const InputState& o) const {
+    return pointerHeld == o.pointerHeld && pointerPressed == o.pointerPressed && pointerReleased == o.pointerReleased &&
+           pointerPosition == o.pointerPosition && pointerPressPosition == o.pointerPressPosition && touches == o.touches &&
+           keysHeld == o.keysHeld && keysPressed == o.keysPressed && keysReleased == o.keysReleased;
+  }
 
   // Drops what belonged to the last frame only: pressed/released flags, ended touches, and
   // the Began/Moved phases (they become Stationary).

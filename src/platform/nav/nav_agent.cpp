@@ -13,7 +13,7 @@ CH_REGISTER_COMPONENT(NavAgent) {
   t.field("stoppingDistance", &NavAgent::stoppingDistance, atLeast(0));
   t.field("radius", &NavAgent::radius, atLeast(0));
   t.field("height", &NavAgent::height, above(0));
-  t.field("baseOffset", &NavAgent::baseOffset);
+  t.field("baseOffset", &NavAgent::baseOffset, worldPlace());
   t.field("updateRotation", &NavAgent::updateRotation);
   t.method("resetPath", &NavAgent::resetPath);
 }

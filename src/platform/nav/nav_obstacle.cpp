@@ -26,10 +26,10 @@ CH_REGISTER_COMPONENT(NavObstacle) {
       throw FieldError(e.what());
     }
   });
-  t.field("center", &NavObstacle::center);
-  t.field("size", &NavObstacle::size, atLeast(0));
-  t.field("radius", &NavObstacle::radius, atLeast(0));
-  t.field("height", &NavObstacle::height, atLeast(0));
+  t.field("center", &NavObstacle::center, worldPlace());
+  t.field("size", &NavObstacle::size, atLeast(0), worldSize());
+  t.field("radius", &NavObstacle::radius, atLeast(0), worldSize());
+  t.field("height", &NavObstacle::height, atLeast(0), worldSize());
 }
 
 namespace {

@@ -21,9 +21,6 @@ class NavSettings : public Component {
                                // that appear, move or go update the tiles they touch
   int tileSize = 48;           // cells per side of a mesh tile; an obstacle change rebuilds only its tiles
   int tilesPerFrame = 4;       // tiles rebuilt per frame at most, so raising a building never stalls a frame
-
-  // Throws std::invalid_argument naming `where` (the object) and the field when a value is out of range.
-  void validate(const std::string& where) const;
 };
 
 }  // namespace ch

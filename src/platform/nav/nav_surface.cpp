@@ -25,9 +25,9 @@ CH_REGISTER_COMPONENT(NavSurface) {
       throw FieldError(e.what());
     }
   });
-  t.field("center", &NavSurface::center);
-  t.field("size", &NavSurface::size, atLeast(0));
-  t.field("vertices", &NavSurface::vertices);
+  t.field("center", &NavSurface::center, worldPlace());
+  t.field("size", &NavSurface::size, atLeast(0), worldSize());
+  t.field("vertices", &NavSurface::vertices, worldPlace(), itemsBetween(0, 1000000));
   t.field("triangles", &NavSurface::triangles, itemsInGroupsOf(3), atLeast(0));
 }
 

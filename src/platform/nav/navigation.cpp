@@ -25,6 +25,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/core/component_registry.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_mesh_builder.h"
@@ -122,6 +124,23 @@ struct TileFinish : dtTileCacheMeshProcess {
 // One tile-cache obstacle: an upright cylinder or a box turned about y, already widened by
 // the agent radius.  A large footprint is cut into several pieces, since the tile cache lets
 // one obstacle touch only a few tiles.
+// What a failed Detour call said, for messages: the detail bits of its status.
+std::string statusDetail(dtStatus st) {
+  std::string s;
+  auto add = [&](dtStatus bit, const char* what) {
+    if (st & bit) s += (s.empty() ? "" : ", ") + std::string(what);
+  };
+  add(DT_WRONG_MAGIC, "wrong data magic");
+  add(DT_WRONG_VERSION, "wrong data version");
+  add(DT_OUT_OF_MEMORY, "out of memory or room");
+  add(DT_INVALID_PARAM, "invalid parameter");
+  add(DT_BUFFER_TOO_SMALL, "buffer or queue full");
+  add(DT_OUT_OF_NODES, "out of search nodes");
+  add(DT_PARTIAL_RESULT, "partial result");
+  add(DT_ALREADY_OCCUPIED, "tile already occupied");
+  return s.empty() ? "no detail" : s;
+}
+
 struct Piece {
   bool cylinder = false;
   Vec3 center{0.f};
@@ -420,7 +439,16 @@ struct Navigation::Impl {
       const dtStatus st = p->cylinder ? cache->addObstacle(vp(p->center), p->radius, p->height, &ref)
                                       : cache->addBoxObstacle(vp(p->center), vp(p->half), p->yaw, &ref);
       if (dtStatusFailed(st)) {
-        full = true;
+        // No free obstacle slot: a bake with room for them all follows.  A full request queue
+        // waits for the next batch.  Anything else is a bad obstacle, said and dropped.
+        if (st & DT_OUT_OF_MEMORY) {
+          full = true;
+        } else if (!(st & DT_BUFFER_TOO_SMALL)) {
+          logLine("navigation: an obstacle at (" + std::to_string(p->center.x) + ", " + std::to_string(p->center.y) + ", " +
+                  std::to_string(p->center.z) + ") was refused (" + statusDetail(st) + ")");
+          toAdd.pop_front();
+          continue;
+        }
         break;
       }
       p->ref = ref;
@@ -476,7 +504,6 @@ Navigation::BakeStatus Navigation::bake() {
 
   // Settings: the first active ones in hierarchy order, else the defaults.
   const NavSettings* found = nullptr;
-  std::string where = "(defaults)";
   NavMeshBuilder::Input input;
   BakeStats stats;
   std::vector<const NavSurface*> surfaces;
@@ -486,15 +513,17 @@ Navigation::BakeStatus Navigation::bake() {
       if (!c->enabled()) continue;
       if (auto* s = componentCast<const NavSettings>(c.get()); s && !found) {
         found = s;
-        where = o.path();
       } else if (auto* su = componentCast<const NavSurface>(c.get())) {
         surfaces.push_back(su);
       }
     }
   });
   NavSettings next;
-  if (found) copySettings(*found, next);
-  next.validate(where);
+  if (found) {
+    // Values set in code after the settings started are held to their fields' rules here.
+    checkFieldValues(*found);
+    copySettings(*found, next);
+  }
   for (auto* s : surfaces) s->appendTriangles(input.triangles);
   stats.surfaces = static_cast<int>(surfaces.size());
   // Ground colliders are walkable; colliders marked as static obstacles are cut out below.
@@ -559,10 +588,11 @@ Navigation::BakeStatus Navigation::bake() {
       tcp.maxObstacles = maxObstacles;
       m.finish.cellHeight = next.cellHeight;
       m.cache = dtAllocTileCache();
-      if (!m.cache || dtStatusFailed(m.cache->init(&tcp, &m.alloc, &m.compressor, &m.finish))) {
+      const dtStatus cacheSt = m.cache ? m.cache->init(&tcp, &m.alloc, &m.compressor, &m.finish) : DT_FAILURE | DT_OUT_OF_MEMORY;
+      if (dtStatusFailed(cacheSt)) {
         freeLayers(0);
         m.freeAll();
-        throw std::runtime_error("navigation bake: the tile cache could not be set up");
+        throw std::runtime_error("navigation bake: the tile cache could not be set up (" + statusDetail(cacheSt) + ")");
       }
       dtNavMeshParams np{};
       dtVcopy(np.orig, grid.bmin);
@@ -571,25 +601,28 @@ Navigation::BakeStatus Navigation::bake() {
       np.maxTiles = 1 << tileBits;
       np.maxPolys = 1 << (22 - tileBits);
       m.mesh = dtAllocNavMesh();
-      if (!m.mesh || dtStatusFailed(m.mesh->init(&np))) {
+      const dtStatus meshSt = m.mesh ? m.mesh->init(&np) : DT_FAILURE | DT_OUT_OF_MEMORY;
+      if (dtStatusFailed(meshSt)) {
         freeLayers(0);
         m.freeAll();
-        throw std::runtime_error("navigation bake: the navigation mesh could not be set up");
+        throw std::runtime_error("navigation bake: the navigation mesh could not be set up (" + statusDetail(meshSt) + ")");
       }
       for (size_t i = 0; i < layers.size(); ++i)
         for (size_t j = 0; j < layers[i].size(); ++j) {
           auto& l = layers[i][j];
-          if (dtStatusFailed(m.cache->addTile(l.data, l.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+          const dtStatus tileSt = m.cache->addTile(l.data, l.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr);
+          if (dtStatusFailed(tileSt)) {
             for (size_t k = j; k < layers[i].size(); ++k) dtFree(layers[i][k].data);
             freeLayers(i + 1);
             m.freeAll();
-            throw std::runtime_error("navigation bake: the tile cache did not accept a tile");
+            throw std::runtime_error("navigation bake: the tile cache did not accept a tile (" + statusDetail(tileSt) + ")");
           }
         }
       m.query = dtAllocNavMeshQuery();
-      if (!m.query || dtStatusFailed(m.query->init(m.mesh, kQueryNodes))) {
+      const dtStatus querySt = m.query ? m.query->init(m.mesh, kQueryNodes) : DT_FAILURE | DT_OUT_OF_MEMORY;
+      if (dtStatusFailed(querySt)) {
         m.freeAll();
-        throw std::runtime_error("navigation bake: the mesh query could not be set up");
+        throw std::runtime_error("navigation bake: the mesh query could not be set up (" + statusDetail(querySt) + ")");
       }
       // Obstacles first, then every tile they left untouched.
       syncObstacles();

@@ -105,8 +105,6 @@ void Body::moveRotation(const Quat& q) {
 }
 
 void Body::onActivation() {
-  if (!std::isfinite(mass) || (!kinematic_ && mass <= 0.f))
-    throw std::invalid_argument("Body on '" + object().path() + "': mass must be above 0, got " + std::to_string(mass));
   checkColliders();
   world_ = &scene().system<PhysicsWorld>();
   world_->bodyActivated(*this);

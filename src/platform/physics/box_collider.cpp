@@ -6,7 +6,7 @@ namespace ch {
 
 CH_REGISTER_COMPONENT(BoxCollider) {
   describeColliderFields(t);
-  t.field("size", &BoxCollider::size, atLeast(0));
+  t.field("size", &BoxCollider::size, atLeast(0), worldSize());
 }
 
 ColliderShape BoxCollider::shape() const {

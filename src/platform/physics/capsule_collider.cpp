@@ -6,8 +6,8 @@ namespace ch {
 
 CH_REGISTER_COMPONENT(CapsuleCollider) {
   describeColliderFields(t);
-  t.field("radius", &CapsuleCollider::radius, atLeast(0));
-  t.field("height", &CapsuleCollider::height, atLeast(0));
+  t.field("radius", &CapsuleCollider::radius, atLeast(0), worldSize());
+  t.field("height", &CapsuleCollider::height, atLeast(0), worldSize());
   t.field("direction", &CapsuleCollider::direction, between(0, 2));
 }
 

@@ -63,12 +63,15 @@ class Collider : public Component {
   ColliderEntry* entry_ = nullptr;  // owned by the world; kept while inactive
 };
 
+struct Between;
+Between worldPlace();  // platform/core/fields.h, which the registering source includes
+
 // Registers the base fields (isTrigger, staticObstacle, center) on a concrete collider type.
 template <class Builder>
 void describeColliderFields(Builder& t) {
   t.field("isTrigger", &Collider::isTrigger);
   t.field("staticObstacle", &Collider::staticObstacle);
-  t.field("center", &Collider::center);
+  t.field("center", &Collider::center, worldPlace());
 }
 
 }  // namespace ch

@@ -6,8 +6,8 @@ namespace ch {
 
 CH_REGISTER_COMPONENT(GroundCollider) {
   describeColliderFields(t);
-  t.field("size", &GroundCollider::size, atLeast(0));
-  t.field("thickness", &GroundCollider::thickness, atLeast(0));
+  t.field("size", &GroundCollider::size, atLeast(0), worldSize());
+  t.field("thickness", &GroundCollider::thickness, atLeast(0), worldSize());
 }
 
 ColliderShape GroundCollider::shape() const {

@@ -6,7 +6,7 @@ namespace ch {
 
 CH_REGISTER_COMPONENT(MeshCollider) {
   describeColliderFields(t);
-  t.field("vertices", &MeshCollider::vertices);
+  t.field("vertices", &MeshCollider::vertices, worldPlace(), itemsBetween(0, 1000000));
   t.field("indices", &MeshCollider::indices, itemsInGroupsOf(3), atLeast(0));
   t.field("ground", &MeshCollider::ground);
 }

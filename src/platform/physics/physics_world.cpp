@@ -18,6 +18,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/component_registry.h"
 #include "platform/core/component.h"
 #include "platform/core/contact.h"
 #include "platform/core/scene.h"
@@ -560,8 +561,9 @@ struct PhysicsWorld::Impl {
     for (ColliderEntry* m : b.members)
       if (!kinematic && m->built.kind == ColliderShape::Kind::Mesh)
         throw std::invalid_argument("MeshCollider on '" + obj.path() + "': a triangle mesh cannot move with a dynamic Body; make the Body kinematic or use another collider");
-    if (!kinematic && !(body.mass > 0.f) )
-      throw std::invalid_argument("Body on '" + obj.path() + "': mass must be above 0, got " + std::to_string(body.mass));
+    // A mass set in code after the body started is checked by its field's rule here, where
+    // the world first uses it.
+    if (!kinematic) checkFieldValue(body, "mass");
 
     btCollisionShape* shape = &b.empty;
     b.compound.reset();

@@ -10,7 +10,7 @@ namespace ch {
 
 CH_REGISTER_COMPONENT(SphereCollider) {
   describeColliderFields(t);
-  t.field("radius", &SphereCollider::radius, atLeast(0));
+  t.field("radius", &SphereCollider::radius, atLeast(0), worldSize());
 }
 
 void SphereCollider::setRadius(float r) {

@@ -7,10 +7,19 @@
 
 namespace ch {
 
+const char* glApiName(GlApi api) { return api == GlApi::Es ? "OpenGL ES 3.0" : "OpenGL 3.3 core"; }
+
+const char* glslHeader(GlApi api) {
+  if (api == GlApi::Es)
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+  return "#version 330 core\n";
+}
+
 namespace {
-unsigned compile(const std::string& name, GLenum kind, const char* source) {
+unsigned compile(const std::string& name, GlApi api, GLenum kind, const char* source) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[2] = {glslHeader(api), source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -28,11 +37,11 @@ GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-void GlProgram::build(const std::string& name, const char* vertexSource, const char* fragmentSource) {
-  GLuint vs = compile(name, GL_VERTEX_SHADER, vertexSource);
+void GlProgram::build(const std::string& name, GlApi api, const char* vertexSource, const char* fragmentSource) {
+  GLuint vs = compile(name, api, GL_VERTEX_SHADER, vertexSource);
   GLuint fs = 0;
   try {
-    fs = compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+    fs = compile(name, api, GL_FRAGMENT_SHADER, fragmentSource);
   } catch (...) {
     glDeleteShader(vs);
     throw;

@@ -20,6 +20,7 @@
 namespace ch {
 
 struct GlRenderer::Impl {
+  GlApi api = GlApi::Desktop;
   Window window;
   ScenePainter scenePainter;
   HudPainter hud;
@@ -57,15 +58,25 @@ struct GlRenderer::Impl {
   }
 };
 
-GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::GlRenderer(GlApi api) : impl_(std::make_unique<Impl>()) { impl_->api = api; }
+
+GlApi GlRenderer::defaultApi() {
+#if defined(__ANDROID__) || defined(CROWNHOLD_GLES_ONLY)
+  return GlApi::Es;
+#else
+  return GlApi::Desktop;
+#endif
+}
+
+GlApi GlRenderer::api() const { return impl_->api; }
 
 // Impl's members go in reverse order: the GL objects, then the window and its context.
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::create(int width, int height, const std::string& title, bool visible) {
-  impl_->window.open(width, height, title, visible);
-  impl_->scenePainter.init();
-  impl_->hud.init();
+  impl_->window.open(width, height, title, visible, impl_->api);
+  impl_->scenePainter.init(impl_->api);
+  impl_->hud.init(impl_->api);
   if (visible) impl_->hud.attachWindow(impl_->window.handle(), impl_->window.glContext());
   impl_->ensureFrame(impl_->window.width(), impl_->window.height());
 }
@@ -141,6 +152,12 @@ bool GlRenderer::setVsync(bool on) { return impl_->window.setVsync(on); }
 void GlRenderer::finish() {
   if (impl_->window.isOpen()) glFinish();
 }
+std::vector<AppEvent> GlRenderer::takeAppEvents() { return impl_->window.takeAppEvents(); }
+void GlRenderer::releaseCaches() { impl_->scenePainter.releaseCaches(); }
+int GlRenderer::drawCalls() const { return impl_->scenePainter.drawCalls() + impl_->hud.drawCalls(); }
+long long GlRenderer::triangles() const { return impl_->scenePainter.triangles() + impl_->hud.triangles(); }
+void GlRenderer::setCulling(bool on) { impl_->scenePainter.setCulling(on); }
+void GlRenderer::setBatching(bool on) { impl_->scenePainter.setBatching(on); }
 int GlRenderer::drawnMeshes() const { return impl_->scenePainter.drawnCount(); }
 void GlRenderer::setDepthPrePass(bool on) { impl_->scenePainter.setDepthPrePass(on); }
 

@@ -1,18 +1,24 @@
 #pragma once
-// The windowed renderer: an SDL window with an OpenGL 3.3 core context; draws the scene
+// The windowed renderer: an SDL window with an OpenGL 3.3 core or an OpenGL ES 3.0 context
+// (the same shaders and calls on both); draws the scene
 // from its main camera and the interface layer over it into an offscreen frame (so hidden
 // windows and Xvfb work the same), shows it in the window, and writes it as a PNG.
 #include <memory>
 #include <vector>
 
+#include "platform/render/gl_program.h"
 #include "platform/render/renderer.h"
 
 namespace ch {
 
 class GlRenderer : public Renderer {
  public:
-  GlRenderer();
+  // `api` is the context asked for when the window opens.
+  explicit GlRenderer(GlApi api = defaultApi());
   ~GlRenderer() override;
+  // OpenGL ES on phones (and in builds made for ES only), desktop OpenGL elsewhere.
+  static GlApi defaultApi();
+  GlApi api() const;
 
   void create(int width, int height, const std::string& title, bool visible) override;
   void pumpEvents(Input& input) override;
@@ -23,6 +29,8 @@ class GlRenderer : public Renderer {
   int width() const override;
   int height() const override;
   void setOverlay(Overlay* overlay) override;
+  std::vector<AppEvent> takeAppEvents() override;
+  void releaseCaches() override;
 
   // Waits for the display's refresh on swap (on by default); false when the driver refuses.
   bool setVsync(bool on);
@@ -30,6 +38,13 @@ class GlRenderer : public Renderer {
   void finish();
   // Meshes drawn by the last draw.
   int drawnMeshes() const;
+  // Draw calls and triangles of the last draw: the scene's passes and the interface's.
+  int drawCalls() const;
+  long long triangles() const;
+  // Skips what the camera (or, for shadows, the sun) cannot see (on by default).
+  void setCulling(bool on);
+  // One draw per mesh in the scene's order instead of one per unit mesh (on by default).
+  void setBatching(bool on);
   // The solid meshes' depth pre-pass (on by default; the picture is the same without it).
   void setDepthPrePass(bool on);
   // The RGBA pixels of the last drawn frame, rows from the top.

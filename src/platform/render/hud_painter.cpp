@@ -284,8 +284,9 @@ const float kBakedSizes[] = {14.f, 22.f, 34.f, 52.f, 80.f};
 
 HudPainter::~HudPainter() { shutdown(); }
 
-void HudPainter::init() {
+void HudPainter::init(GlApi api) {
   if (context_) return;
+  api_ = api;
   IMGUI_CHECKVERSION();
   ImGuiContext* previous = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
@@ -309,7 +310,7 @@ void HudPainter::init() {
     logLine("hud: no DejaVu font found (package fonts-dejavu-core); using the built-in font");
     fonts_.push_back({13.f, io.Fonts->AddFontDefault()});
   }
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(api_ == GlApi::Es ? "#version 300 es" : "#version 330 core");
   backend_ = true;
   if (previous) ImGui::SetCurrentContext(previous);
 }
@@ -367,7 +368,7 @@ ImFont* HudPainter::fontFor(float pixels) const {
 }
 
 void HudPainter::paint(Scene& scene, int width, int height, Overlay* overlay) {
-  if (!context_) init();
+  if (!context_) init(api_);
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   const bool overlayShown = overlay && overlay->active();
@@ -389,7 +390,11 @@ void HudPainter::paint(Scene& scene, int width, int height, Overlay* overlay) {
     for (const DrawItem& item : ui->drawList()) drawItem(dl, item);
   if (overlayShown) overlay->drawOverlay(scene, width, height);
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  ImDrawData* data = ImGui::GetDrawData();
+  drawCalls_ = 0;
+  for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
+  triangles_ = data->TotalIdxCount / 3;
+  ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 }  // namespace ch

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gl_program.h"
+
 struct ImFont;
 struct ImGuiContext;
 struct ImDrawList;
@@ -25,8 +27,8 @@ class HudPainter {
   HudPainter(const HudPainter&) = delete;
   HudPainter& operator=(const HudPainter&) = delete;
 
-  // Needs a current GL 3.3 context.
-  void init();
+  // Needs a current context of `api`.
+  void init(GlApi api = GlApi::Desktop);
   void shutdown();
   // Into the bound framebuffer of `width` x `height` pixels; then `overlay`'s windows.
   void paint(Scene& scene, int width, int height, Overlay* overlay = nullptr);
@@ -37,6 +39,10 @@ class HudPainter {
 
   // Whether any painter's drawing context is current (none once the last painter is gone).
   static bool anyContextCurrent();
+
+  // Draw calls and triangles of the last paint.
+  int drawCalls() const { return drawCalls_; }
+  long long triangles() const { return triangles_; }
 
   // The font file in use ("" when the built-in one is).
   const std::string& fontFile() const { return fontFile_; }
@@ -52,6 +58,9 @@ class HudPainter {
   SDL_Window* window_ = nullptr;
   void* glContext_ = nullptr;
   bool windowBackend_ = false;  // Dear ImGui's SDL input backend, started on the first interactive overlay frame
+  GlApi api_ = GlApi::Desktop;
+  int drawCalls_ = 0;
+  long long triangles_ = 0;
 };
 
 }  // namespace ch

@@ -5,7 +5,7 @@
 namespace ch {
 
 CH_REGISTER_COMPONENT(Lighting) {
-  t.field("sunAngles", &Lighting::sunAngles);
+  t.field("sunAngles", &Lighting::sunAngles, between(-360, 360));
   t.field("sunColor", &Lighting::sunColor);
   t.field("sunIntensity", &Lighting::sunIntensity, atLeast(0));
   t.field("ambientSky", &Lighting::ambientSky);

@@ -22,7 +22,7 @@ CH_REGISTER_COMPONENT(MeshRenderer) {
     if (!(v.x >= 0.f && v.y >= 0.f && v.z >= 0.f)) throw FieldError("mesh size must not be negative, got " + describeJson(j));
     r.size = v;
   });
-  t.field("center", &MeshRenderer::center);
+  t.field("center", &MeshRenderer::center, worldPlace());
   t.field("meshRotation", &MeshRenderer::meshRotation);
   t.custom("segments", "integer", [](MeshRenderer& r, const nlohmann::json& j, FieldContext&) {
     if (!j.is_number_integer() || j.get<int>() < 3 || j.get<int>() > 64)

@@ -92,7 +92,7 @@ void FieldTraits<PoseRule>::read(const nlohmann::json& j, PoseRule& out, FieldCo
 }
 
 CH_REGISTER_COMPONENT(PoseDriver) {
-  t.field("poses", &PoseDriver::poses);
+  t.field("poses", &PoseDriver::poses, itemsBetween(0, 1000));
   t.field("animator", &PoseDriver::animator);
 }
 

@@ -2,6 +2,9 @@
 // What the runner draws with: a window with the scene and its interface, or nothing at all
 // for headless runs.  The runner calls, per frame: pumpEvents, (scene step), draw, swap.
 #include <string>
+#include <vector>
+
+#include "platform/app/app_lifecycle.h"
 
 namespace ch {
 
@@ -29,6 +32,11 @@ class Renderer {
   virtual int height() const = 0;
   // Windows drawn over the game (the developer windows), or nullptr; the caller keeps it alive.
   virtual void setOverlay(Overlay* overlay) { (void)overlay; }
+  // What the system said about the app since the last call (background, foreground, low
+  // memory), in order.
+  virtual std::vector<AppEvent> takeAppEvents() { return {}; }
+  // Drops what the next frame can make again (uploaded meshes, buffers), for low memory.
+  virtual void releaseCaches() {}
 };
 
 }  // namespace ch

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/camera.h"
@@ -17,29 +18,36 @@ namespace ch {
 
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
+// Every solid and see-through mesh is an instance: its model matrix, colour and (emission,
+// receives shadows) come per instance, so meshes that share a unit mesh share a draw.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 1) in mat4 iModel;
+layout(location = 5) in vec4 iColor;
+layout(location = 6) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec4 vLight;
+flat out vec4 vColor;
+flat out vec2 vParams;
 invariant gl_Position;  // the depth pre-pass must meet exactly these depths
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vLight = uLightViewProj * w;
+  vColor = iColor;
+  vParams = iParams.xy;
   gl_Position = uViewProj * w;
 }
 )";
 
 // Flat shading: the face normal comes from the plane of the triangle.
-const char* kLitFragment = R"(#version 330 core
+const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec4 vLight;
-uniform vec4 uColor;
-uniform float uEmission;
-uniform int uReceive;
+flat in vec4 vColor;
+flat in vec2 vParams;
 uniform int uShadows;
 uniform vec3 uCamPos;
 uniform vec3 uSunDir;
@@ -72,40 +80,40 @@ void main() {
   if (dot(n, toCam) < 0.0) n = -n;
   float ndl = max(dot(n, -uSunDir), 0.0);
   float sun = ndl;
-  if (uShadows == 1 && uReceive == 1 && ndl > 0.0) sun *= mix(1.0, sunVisible(ndl), uShadowStrength);
+  if (uShadows == 1 && vParams.y > 0.5 && ndl > 0.0) sun *= mix(1.0, sunVisible(ndl), uShadowStrength);
   vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-  vec3 c = uColor.rgb * (ambient + uSunColor * sun);
-  c = mix(c, uColor.rgb, uEmission);
+  vec3 c = vColor.rgb * (ambient + uSunColor * sun);
+  c = mix(c, vColor.rgb, vParams.x);
   float fog = smoothstep(uFogStart, uFogEnd, length(toCam));
-  frag = vec4(mix(c, uFogColor, fog), uColor.a);
+  frag = vec4(mix(c, uFogColor, fog), vColor.a);
 }
 )";
 
 // The depth pre-pass: the same transform as the lit pass, so its depths are the same to the bit.
-const char* kPrePassVertex = R"(#version 330 core
+const char* kPrePassVertex = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 1) in mat4 iModel;
 uniform mat4 uViewProj;
 invariant gl_Position;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = iModel * vec4(aPos, 1.0);
   gl_Position = uViewProj * w;
 }
 )";
 
-const char* kDepthVertex = R"(#version 330 core
+const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 1) in mat4 iModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPos, 1.0); }
 )";
 
-const char* kDepthFragment = R"(#version 330 core
+const char* kDepthFragment = R"(
 void main() {}
 )";
 
 // A triangle over the whole screen at the far plane; only pixels nothing covered get sky.
-const char* kSkyVertex = R"(#version 330 core
+const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
@@ -114,7 +122,7 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
+const char* kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uSky;
@@ -129,31 +137,91 @@ void main() {
 }
 )";
 
+// Per instance: the model matrix's four columns, the colour, (emission, receives, 0, 0).
+constexpr int kInstanceFloats = 24;
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+
+// The six planes (inward normals) of the volume a view-projection matrix sees.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    Vec4 row[4];
+    for (int i = 0; i < 4; ++i) row[i] = Vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+    for (int i = 0; i < 3; ++i) {
+      planes[2 * i] = row[3] + row[i];
+      planes[2 * i + 1] = row[3] - row[i];
+    }
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  }
+  // False only when the whole sphere lies outside one plane.
+  bool mayShow(const Vec3& c, float r) const {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
 Vec3 rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
 
 }  // namespace
 
 ScenePainter::~ScenePainter() { release(); }
 
+void ScenePainter::releaseCaches() {
+  if (!ready_) return;
+  meshIndex_.clear();
+  meshes_.clear();
+  vertices_.clear();
+  vertices_.shrink_to_fit();
+  verticesDirty_ = true;
+  items_.clear();
+  items_.shrink_to_fit();
+  instances_.clear();
+  instances_.shrink_to_fit();
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_STREAM_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  instanceCapacity_ = 0;
+}
+
 void ScenePainter::release() {
   if (!ready_) return;
-  for (auto& [key, m] : meshes_) {
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteVertexArrays(1, &m.vao);
-  }
+  meshIndex_.clear();
   meshes_.clear();
+  vertices_.clear();
+  glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteVertexArrays(1, &vao_);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTex_);
   ready_ = false;
 }
 
-void ScenePainter::init() {
-  lit_.build("lit", kLitVertex, kLitFragment);
-  depth_.build("shadow depth", kDepthVertex, kDepthFragment);
-  prePass_.build("depth pre-pass", kPrePassVertex, kDepthFragment);
-  sky_.build("sky", kSkyVertex, kSkyFragment);
+void ScenePainter::init(GlApi api) {
+  api_ = api;
+  lit_.build("lit", api, kLitVertex, kLitFragment);
+  depth_.build("shadow depth", api, kDepthVertex, kDepthFragment);
+  prePass_.build("depth pre-pass", api, kPrePassVertex, kDepthFragment);
+  sky_.build("sky", api, kSkyVertex, kSkyFragment);
   glGenVertexArrays(1, &emptyVao_);
+
+  // One vertex array for every mesh: the unit meshes in one buffer, the instances in another.
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vertexBuffer_);
+  glGenBuffers(1, &instanceBuffer_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+  for (GLuint a = 1; a <= 6; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -167,28 +235,39 @@ void ScenePainter::init() {
   glGenFramebuffers(1, &shadowFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ready_ = true;
 }
 
-const ScenePainter::GpuMesh& ScenePainter::meshFor(const MeshRenderer& r) {
+int ScenePainter::meshFor(const MeshRenderer& r) {
   std::string key = r.meshKey();
-  auto it = meshes_.find(key);
-  if (it != meshes_.end()) return it->second;
+  auto it = meshIndex_.find(key);
+  if (it != meshIndex_.end()) return it->second;
   Mesh mesh = r.buildMesh();
   GpuMesh g;
+  g.first = static_cast<int>(vertices_.size());
   g.vertices = static_cast<int>(mesh.positions.size());
-  glGenVertexArrays(1, &g.vao);
-  glGenBuffers(1, &g.vbo);
-  glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.positions.size() * sizeof(Vec3)), mesh.positions.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
-  glBindVertexArray(0);
-  return meshes_.emplace(key, g).first->second;
+  if (!mesh.positions.empty()) {
+    g.center = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
+    for (const Vec3& p : mesh.positions) g.radius = std::max(g.radius, distance(p, g.center));
+  }
+  vertices_.insert(vertices_.end(), mesh.positions.begin(), mesh.positions.end());
+  verticesDirty_ = true;
+  int index = static_cast<int>(meshes_.size());
+  meshes_.push_back(g);
+  meshIndex_.emplace(std::move(key), index);
+  return index;
+}
+
+void ScenePainter::uploadVertices() {
+  if (!verticesDirty_) return;
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vec3)), vertices_.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  verticesDirty_ = false;
 }
 
 void ScenePainter::collect(SceneObject& o, const Mat4& parent, std::vector<const PoseDriver*>& drivers) {
@@ -203,7 +282,12 @@ void ScenePainter::collect(SceneObject& o, const Mat4& parent, std::vector<const
       Material m = r->drawnMaterial();
       if (m.alpha() <= 0.f) continue;
       Mat4 model = world * r->meshMatrix();
-      items_.push_back({&meshFor(*r), model, m, r->castShadows, r->receiveShadows, distance(Vec3(model[3]), cameraPos_)});
+      int mesh = meshFor(*r);
+      const GpuMesh& g = meshes_[static_cast<size_t>(mesh)];
+      if (g.vertices == 0) continue;
+      float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+      items_.push_back({mesh, model, m, r->castShadows, r->receiveShadows, distance(Vec3(model[3]), cameraPos_),
+                        Vec3(model * Vec4(g.center, 1.f)), g.radius * scale});
     } else if (auto* d = componentCast<const PoseDriver>(c.get())) {
       if (d->isActiveAndEnabled()) {
         drivers.push_back(d);
@@ -215,7 +299,7 @@ void ScenePainter::collect(SceneObject& o, const Mat4& parent, std::vector<const
   drivers.resize(drivers.size() - pushed);
 }
 
-void ScenePainter::shadowPass(const Lighting& light, const Camera& cam, float aspect) {
+void ScenePainter::fitShadow(const Lighting& light, const Camera& cam, float aspect) {
   // Fit the sun's view around the ground the camera looks at.
   const SceneObject& co = cam.object();
   Vec3 p = co.position();
@@ -241,29 +325,42 @@ void ScenePainter::shadowPass(const Lighting& light, const Camera& cam, float as
   view = glm::translate(Mat4(1.f), Vec3(snap, 0.f)) * view;
   Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 1.f, 2.f * radius + 160.f);
   lightViewProj_ = proj * view;
+}
 
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, shadowSize_, shadowSize_);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.f);
-  depth_.use();
-  depth_.set("uLightViewProj", lightViewProj_);
-  for (const Item& it : items_) {
-    if (!it.castShadows || it.material.transparent()) continue;
-    depth_.set("uModel", it.model);
-    glBindVertexArray(it.mesh->vao);
-    glDrawArrays(GL_TRIANGLES, 0, it.mesh->vertices);
+void ScenePainter::addRuns(std::vector<const Item*>& items, bool keepOrder, std::vector<Run>& runs) {
+  // Grouped by mesh, and in the scene's order within a mesh: where depths tie, the same
+  // mesh wins in every pass.
+  if (!keepOrder && batching_)
+    std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+  for (const Item* it : items) {
+    int index = static_cast<int>(instances_.size() / kInstanceFloats);
+    const float* m = &it->model[0][0];
+    instances_.insert(instances_.end(), m, m + 16);
+    const Color& c = it->material.color;
+    instances_.insert(instances_.end(), {c.r, c.g, c.b, it->material.alpha(), it->material.emission, it->receiveShadows ? 1.f : 0.f, 0.f, 0.f});
+    if (batching_ && !runs.empty() && runs.back().mesh == it->mesh && runs.back().firstInstance + runs.back().count == index)
+      ++runs.back().count;
+    else
+      runs.push_back({it->mesh, index, 1});
   }
-  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void ScenePainter::drawRuns(const std::vector<Run>& runs) {
+  for (const Run& r : runs) {
+    // The instance attributes start at this run's first instance (ES 3.0 has no base instance).
+    auto at = [&](int floats) { return reinterpret_cast<const void*>(static_cast<uintptr_t>((r.firstInstance * kInstanceFloats + floats) * sizeof(float))); };
+    for (GLuint col = 0; col < 4; ++col) glVertexAttribPointer(1 + col, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(static_cast<int>(col) * 4));
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(16));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(20));
+    const GpuMesh& g = meshes_[static_cast<size_t>(r.mesh)];
+    glDrawArraysInstanced(GL_TRIANGLES, g.first, g.vertices, r.count);
+    ++drawCalls_;
+    triangles_ += static_cast<long long>(g.vertices / 3) * r.count;
+  }
 }
 
 void ScenePainter::paint(Scene& scene, int width, int height) {
-  if (!ready_) init();
+  if (!ready_) init(api_);
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   static const Lighting defaults;
@@ -276,14 +373,65 @@ void ScenePainter::paint(Scene& scene, int width, int height) {
   float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
 
   items_.clear();
+  instances_.clear();
   drawn_ = 0;
+  drawCalls_ = 0;
+  triangles_ = 0;
   if (cam) {
     cameraPos_ = cam->object().position();
     std::vector<const PoseDriver*> drivers;
     for (SceneObject* root : scene.roots()) collect(*root, Mat4(1.f), drivers);
   }
   shadowsOn_ = cam && light->shadows && light->shadowStrength > 0.f;
-  if (shadowsOn_) shadowPass(*light, *cam, aspect);
+  Mat4 viewProj(1.f);
+  if (cam) viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
+  if (shadowsOn_) fitShadow(*light, *cam, aspect);
+
+  // What each pass draws: the solid meshes in view, the shadow casters in the sun's view of
+  // the ground on screen, the see-through meshes in view from the back to the front.
+  const Frustum view(viewProj), sunView(lightViewProj_);
+  std::vector<const Item*> solid, casters, seeThrough;
+  for (const Item& it : items_) {
+    bool transparent = it.material.transparent();
+    if (shadowsOn_ && it.castShadows && !transparent && (!culling_ || sunView.mayShow(it.center, it.radius))) casters.push_back(&it);
+    if (culling_ && !view.mayShow(it.center, it.radius)) continue;
+    (transparent ? seeThrough : solid).push_back(&it);
+  }
+  drawn_ = static_cast<int>(solid.size() + seeThrough.size());
+  std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Item* a, const Item* b) { return a->distance > b->distance; });
+  std::vector<Run> solidRuns, casterRuns, seeThroughRuns;
+  addRuns(solid, false, solidRuns);
+  addRuns(casters, false, casterRuns);
+  addRuns(seeThrough, true, seeThroughRuns);
+
+  uploadVertices();
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  size_t bytes = instances_.size() * sizeof(float);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  } else if (bytes > 0) {
+    // A fresh store each frame, so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+
+  if (shadowsOn_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    depth_.use();
+    depth_.set("uLightViewProj", lightViewProj_);
+    drawRuns(casterRuns);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, width, height);
@@ -291,9 +439,12 @@ void ScenePainter::paint(Scene& scene, int width, int height) {
   glClearColor(horizon.x, horizon.y, horizon.z, 1.f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!cam) return;
+  if (!cam) {
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return;
+  }
 
-  Mat4 viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Our space is left-handed and the view flips z, which mirrors triangle winding on screen.
@@ -321,39 +472,20 @@ void ScenePainter::paint(Scene& scene, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
 
-  auto drawItem = [&](const Item& it) {
-    lit_.set("uModel", it.model);
-    const Color& c = it.material.color;
-    lit_.set("uColor", Vec4(c.r, c.g, c.b, it.material.alpha()));
-    lit_.set("uEmission", it.material.emission);
-    lit_.set("uReceive", it.receiveShadows ? 1 : 0);
-    glBindVertexArray(it.mesh->vao);
-    glDrawArrays(GL_TRIANGLES, 0, it.mesh->vertices);
-    ++drawn_;
-  };
-  std::vector<const Item*> seeThrough;
-  for (const Item& it : items_)
-    if (it.material.transparent()) seeThrough.push_back(&it);
-  if (depthPrePass_) {
+  if (depthPrePass_ && !solidRuns.empty()) {
     // Depths first, colour after: the lit shading, most of a frame's cost under a software
     // renderer, then runs once per pixel for the surface that shows instead of for every
-    // surface drawn over it.  Where depths tie the last one drawn wins in both passes, so
-    // the picture is the same to the pixel.
+    // surface drawn over it.  Both passes draw in the same order, and where depths tie the
+    // last one drawn wins in both, so the picture is the same to the pixel.
     prePass_.use();
     prePass_.set("uViewProj", viewProj);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    for (const Item& it : items_) {
-      if (it.material.transparent()) continue;
-      prePass_.set("uModel", it.model);
-      glBindVertexArray(it.mesh->vao);
-      glDrawArrays(GL_TRIANGLES, 0, it.mesh->vertices);
-    }
+    drawRuns(solidRuns);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
     lit_.use();
   }
-  for (const Item& it : items_)
-    if (!it.material.transparent()) drawItem(it);
+  drawRuns(solidRuns);
 
   sky_.use();
   sky_.set("uInvViewProj", glm::inverse(viewProj));
@@ -362,17 +494,20 @@ void ScenePainter::paint(Scene& scene, int width, int height) {
   glBindVertexArray(emptyVao_);
   glDepthMask(GL_FALSE);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  ++triangles_;
 
-  if (!seeThrough.empty()) {
-    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Item* a, const Item* b) { return a->distance > b->distance; });
+  if (!seeThroughRuns.empty()) {
+    glBindVertexArray(vao_);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     lit_.use();
-    for (const Item* it : seeThrough) drawItem(*it);
+    drawRuns(seeThroughRuns);
     glDisable(GL_BLEND);
   }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
 }

@@ -2,6 +2,12 @@
 // Draws a scene's meshes from its main camera: the sun's shadow map, the solid meshes
 // (flat shaded, sun + sky ambient, shadows, haze), the sky, then the see-through meshes
 // back to front.  Draw poses from pose drivers are applied to the parts they name.
+//
+// Within a phone's budget: every mesh drawn in a frame with the same unit mesh goes in one
+// instanced draw per pass (a forest of trees is a draw for the trunks and one for the
+// crowns), meshes outside the camera's view are not drawn, and only meshes inside the sun's
+// view of the ground on screen cast shadows.  The picture is the one drawing each mesh on its
+// own would give.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,44 +32,78 @@ class ScenePainter {
   ScenePainter(const ScenePainter&) = delete;
   ScenePainter& operator=(const ScenePainter&) = delete;
 
-  // Needs a current GL 3.3 context.
-  void init();
+  // Needs a current context of `api`.
+  void init(GlApi api = GlApi::Desktop);
   // Into the bound framebuffer of `width` x `height` pixels.
   void paint(Scene& scene, int width, int height);
+  // Drops the uploaded meshes and the instance buffer (low memory); the next paint uploads
+  // what it draws again.
+  void releaseCaches();
 
-  // Meshes drawn by the last paint (solid and see-through).
+  // Meshes drawn by the last paint (solid and see-through, after culling).
   int drawnCount() const { return drawn_; }
+  // Draw calls and triangles of the last paint, every pass counted.
+  int drawCalls() const { return drawCalls_; }
+  long long triangles() const { return triangles_; }
   // Solid meshes lay down their depths before they are shaded (on by default); the
   // picture is the same either way, only the cost differs.
   void setDepthPrePass(bool on) { depthPrePass_ = on; }
+  // Meshes outside the view (or, for shadows, outside the sun's view) are skipped (on by
+  // default); the picture is the same either way.
+  void setCulling(bool on) { culling_ = on; }
+  // Meshes that share a unit mesh share a draw (on by default).  Off, each mesh is a draw of
+  // its own in the scene's order: the plain way, to hold the batched picture against.
+  void setBatching(bool on) { batching_ = on; }
 
  private:
   struct GpuMesh {
-    unsigned vao = 0, vbo = 0;
-    int vertices = 0;
+    int first = 0, vertices = 0;  // in the shared vertex buffer
+    Vec3 center{0.f};             // bounding sphere of the unit mesh
+    float radius = 0.f;
   };
   struct Item {
-    const GpuMesh* mesh;
+    int mesh;
     Mat4 model;
     Material material;
     bool castShadows, receiveShadows;
     float distance;
+    Vec3 center;  // world bounding sphere
+    float radius;
   };
-  const GpuMesh& meshFor(const MeshRenderer& r);
+  // One instanced draw: `count` instances from `firstInstance` of the instance buffer.
+  struct Run {
+    int mesh, firstInstance, count;
+  };
+  int meshFor(const MeshRenderer& r);
+  void uploadVertices();
   void collect(SceneObject& o, const Mat4& parent, std::vector<const PoseDriver*>& drivers);
-  void shadowPass(const Lighting& light, const Camera& cam, float aspect);
+  void fitShadow(const Lighting& light, const Camera& cam, float aspect);
+  // Appends the instances of `items` (grouped by mesh unless `keepOrder`) and their runs.
+  void addRuns(std::vector<const Item*>& items, bool keepOrder, std::vector<Run>& runs);
+  void drawRuns(const std::vector<Run>& runs);
   void release();
 
-  std::unordered_map<std::string, GpuMesh> meshes_;
+  GlApi api_ = GlApi::Desktop;
+  std::unordered_map<std::string, int> meshIndex_;
+  std::vector<GpuMesh> meshes_;
+  std::vector<Vec3> vertices_;  // every unit mesh, one after another
+  bool verticesDirty_ = false;
   std::vector<Item> items_;
+  std::vector<float> instances_;  // kInstanceFloats per instance
   GlProgram lit_, depth_, sky_, prePass_;
+  unsigned vao_ = 0, vertexBuffer_ = 0, instanceBuffer_ = 0;
   unsigned emptyVao_ = 0, shadowFbo_ = 0, shadowTex_ = 0;
+  size_t instanceCapacity_ = 0;  // bytes
   int shadowSize_ = 2048;
   Mat4 lightViewProj_{1.f};
   Vec3 cameraPos_{0.f};
   bool shadowsOn_ = false;
   bool depthPrePass_ = true;
+  bool culling_ = true;
+  bool batching_ = true;
   int drawn_ = 0;
+  int drawCalls_ = 0;
+  long long triangles_ = 0;
   bool ready_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace ch {
 
@@ -55,6 +56,23 @@ bool SdlEventPoster::windowResized(int width, int height) {
   e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
   e.window.data1 = width;
   e.window.data2 = height;
+  return post(e);
+}
+
+bool SdlEventPoster::appEvent(const std::string& name) {
+  static const std::pair<const char*, Uint32> kinds[] = {
+      {"will-enter-background", SDL_APP_WILLENTERBACKGROUND}, {"did-enter-background", SDL_APP_DIDENTERBACKGROUND},
+      {"will-enter-foreground", SDL_APP_WILLENTERFOREGROUND}, {"did-enter-foreground", SDL_APP_DIDENTERFOREGROUND},
+      {"low-memory", SDL_APP_LOWMEMORY}};
+  SDL_Event e{};
+  for (auto& [n, type] : kinds)
+    if (name == n) {
+      e.type = type;
+      return post(e);
+    }
+  if (name != "focus-lost" && name != "focus-gained") throw std::invalid_argument("no app event named '" + name + "'");
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = name == "focus-lost" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
   return post(e);
 }
 

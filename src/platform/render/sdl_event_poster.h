@@ -18,6 +18,9 @@ class SdlEventPoster {
   static bool keyDown(const std::string& keyName);
   static bool windowResized(int width, int height);
   static bool quit();
+  // What the system says about the app: "will-enter-background", "did-enter-background",
+  // "will-enter-foreground", "did-enter-foreground", "low-memory", "focus-lost", "focus-gained".
+  static bool appEvent(const std::string& name);
 };
 
 }  // namespace ch

@@ -32,7 +32,7 @@ void pinGlDriver() {
 
 Window::~Window() { close(); }
 
-void Window::open(int width, int height, const std::string& title, bool visible) {
+void Window::open(int width, int height, const std::string& title, bool visible, GlApi api) {
   if (window_) throw std::runtime_error("window: already open");
   if (width <= 0 || height <= 0)
     throw std::runtime_error("window: size " + std::to_string(width) + " x " + std::to_string(height) + " is not positive");
@@ -40,8 +40,8 @@ void Window::open(int width, int height, const std::string& title, bool visible)
     throw std::runtime_error(std::string("window: no display to open a window on (") + SDL_GetError() + ")");
   ownsVideo_ = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, api == GlApi::Es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, api == GlApi::Es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
@@ -56,8 +56,9 @@ void Window::open(int width, int height, const std::string& title, bool visible)
   if (!context_) {
     std::string why = SDL_GetError();
     close();
-    throw std::runtime_error("window: no OpenGL 3.3 core context (" + why + ")");
+    throw std::runtime_error(std::string("window: no ") + glApiName(api) + " context (" + why + ")");
   }
+  api_ = api;
   pinGlDriver();
   visible_ = visible;
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
@@ -86,6 +87,7 @@ void Window::pumpEvents(const std::function<void(const SDL_Event&)>& sink) {
   if (!window_) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (auto app = appEventFromSdl(e)) appEvents_.push_back(*app);
     switch (e.type) {
       case SDL_QUIT: quit_ = true; break;
       case SDL_KEYDOWN:

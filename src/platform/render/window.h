@@ -1,8 +1,13 @@
 #pragma once
-// The SDL window with its OpenGL 3.3 core context.  Turns window events into a quit request
+// The SDL window with its OpenGL 3.3 core or OpenGL ES 3.0 context.  Turns window events into a quit request
 // (Esc, the close button) and a drawing size; passes pointer and touch events to a sink.
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/app/app_lifecycle.h"
+#include "platform/render/gl_program.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -16,14 +21,18 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Throws std::runtime_error saying why (no display, no GL 3.3 core context).
-  void open(int width, int height, const std::string& title, bool visible);
+  // Throws std::runtime_error saying why (no display, no context of that API).
+  void open(int width, int height, const std::string& title, bool visible, GlApi api = GlApi::Desktop);
   void close();
   bool isOpen() const { return window_ != nullptr; }
+  GlApi api() const { return api_; }
 
   // Handles the pending events; the ones that are not the window's go to `sink`.
   void pumpEvents(const std::function<void(const SDL_Event&)>& sink);
   bool quitRequested() const { return quit_; }
+  // The app's lifecycle events (background, foreground, focus, low memory) seen since the last
+  // call, in order.
+  std::vector<AppEvent> takeAppEvents() { return std::exchange(appEvents_, {}); }
   void requestQuit() { quit_ = true; }
 
   int width() const { return width_; }  // drawable pixels
@@ -43,6 +52,8 @@ class Window {
   bool visible_ = false;
   bool quit_ = false;
   bool ownsVideo_ = false;
+  GlApi api_ = GlApi::Desktop;
+  std::vector<AppEvent> appEvents_;
 };
 
 }  // namespace ch

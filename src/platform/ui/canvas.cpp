@@ -29,7 +29,7 @@ CH_REGISTER_COMPONENT(Canvas) {
     if (!(v > 0.f)) throw FieldError("scale factor must be positive, got " + describeJson(j));
     c.scaleFactor = v;
   });
-  t.field("sortOrder", &Canvas::sortOrder);
+  t.field("sortOrder", &Canvas::sortOrder, between(-1000, 1000));
   t.field("overrideSorting", &Canvas::overrideSorting);
 }
 

@@ -8,8 +8,8 @@ namespace ch {
 
 CH_REGISTER_COMPONENT(OverlayLabel) {
   t.field("text", &OverlayLabel::text);
-  t.field("position", &OverlayLabel::position);
-  t.field("size", &OverlayLabel::size);
+  t.field("position", &OverlayLabel::position, worldPlace());
+  t.field("size", &OverlayLabel::size, atLeast(0), worldSize());
   t.custom("fontSize", "integer", [](OverlayLabel& l, const nlohmann::json& j, FieldContext& ctx) { l.fontSize = readFontSize(j, ctx); });
   t.field("color", &OverlayLabel::color);
   t.custom("alignment", "text alignment",

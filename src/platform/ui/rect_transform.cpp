@@ -9,11 +9,11 @@
 namespace ch {
 
 CH_REGISTER_COMPONENT(RectTransform) {
-  t.field("anchorMin", &RectTransform::anchorMin);
-  t.field("anchorMax", &RectTransform::anchorMax);
-  t.field("pivot", &RectTransform::pivot);
-  t.field("anchoredPosition", &RectTransform::anchoredPosition);
-  t.field("sizeDelta", &RectTransform::sizeDelta);
+  t.field("anchorMin", &RectTransform::anchorMin, between(0, 1));
+  t.field("anchorMax", &RectTransform::anchorMax, between(0, 1));
+  t.field("pivot", &RectTransform::pivot, between(-10, 10));
+  t.field("anchoredPosition", &RectTransform::anchoredPosition, worldPlace());
+  t.field("sizeDelta", &RectTransform::sizeDelta, worldPlace());
 }
 
 namespace {

@@ -10,8 +10,8 @@
 namespace ch {
 
 CH_REGISTER_COMPONENT(Slider) {
-  t.field("minValue", &Slider::minValue);
-  t.field("maxValue", &Slider::maxValue);
+  t.field("minValue", &Slider::minValue, worldPlace());
+  t.field("maxValue", &Slider::maxValue, worldPlace());
   t.field("wholeNumbers", &Slider::wholeNumbers);
   t.field("interactable", &Slider::interactable);
   t.custom("value", "number", [](Slider& s, const nlohmann::json& j, FieldContext& ctx) {

@@ -10,8 +10,8 @@ namespace ch {
 
 CH_REGISTER_COMPONENT(WorldAnchor) {
   t.field("target", &WorldAnchor::target);
-  t.field("offset", &WorldAnchor::offset);
-  t.field("screenOffset", &WorldAnchor::screenOffset);
+  t.field("offset", &WorldAnchor::offset, worldPlace());
+  t.field("screenOffset", &WorldAnchor::screenOffset, worldPlace());
 }
 
 bool WorldAnchor::place() {

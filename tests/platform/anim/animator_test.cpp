@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/animation_library.h"
+#include "platform/core/runtime.h"
 #include "platform/anim/animation_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
@@ -54,7 +55,7 @@ CH_REGISTER_COMPONENT(AnimBystander) {}
 class AnimatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AnimationLibrary::instance().addSearchDir(CROWNHOLD_TEST_FIXTURES "/animators");
+    scene.runtime().service<AnimationLibrary>().addSearchDir(CROWNHOLD_TEST_FIXTURES "/animators");
     setLogEcho(false);
     clearLogHistory();
     hero = scene.createObject("Hero");
@@ -280,9 +281,9 @@ struct BadDefinition {
 class AnimatorDefinitionErrors : public ::testing::TestWithParam<BadDefinition> {};
 
 TEST_P(AnimatorDefinitionErrors, FailAtLoadNamingFileAndName) {
-  AnimationLibrary::instance().addSearchDir(CROWNHOLD_TEST_FIXTURES "/animators");
   const BadDefinition& c = GetParam();
   Scene scene;
+  scene.runtime().service<AnimationLibrary>().addSearchDir(CROWNHOLD_TEST_FIXTURES "/animators");
   auto* a = scene.createObject("Thing")->addComponent<Animator>();
   try {
     a->setController(c.file);
@@ -309,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Controller names come from scene files and must not reach files outside the definition folders.
 TEST(AnimationLibrary, RefusesNamesThatLeaveTheDefinitionFolders) {
-  AnimationLibrary::instance().addSearchDir(CROWNHOLD_TEST_FIXTURES "/animators");
+  AnimationLibrary library;
+  library.addSearchDir(CROWNHOLD_TEST_FIXTURES "/animators");
   struct Case {
     std::string name;
     const char* mentions;
@@ -317,7 +319,7 @@ TEST(AnimationLibrary, RefusesNamesThatLeaveTheDefinitionFolders) {
   for (const Case& c : {Case{"../animators/swing", "\"..\" is not allowed"}, Case{"sub/../../animators/swing.json", "\"..\" is not allowed"},
                         Case{std::string(CROWNHOLD_TEST_FIXTURES) + "/animators/swing.json", "absolute path"}}) {
     try {
-      AnimationLibrary::instance().get(c.name);
+      library.get(c.name);
       ADD_FAILURE() << c.name << " was accepted";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
@@ -325,20 +327,21 @@ TEST(AnimationLibrary, RefusesNamesThatLeaveTheDefinitionFolders) {
     }
   }
   // The file's own name, with its extension, is still found in the folders.
-  EXPECT_EQ(AnimationLibrary::instance().get("swing.json")->layers().size(), 2u);
+  EXPECT_EQ(library.get("swing.json")->layers().size(), 2u);
 }
 
 TEST(AnimationLibrary, ReadsEachFileOnce) {
-  AnimationLibrary::instance().addSearchDir(CROWNHOLD_TEST_FIXTURES "/animators");
-  auto a = AnimationLibrary::instance().get("swing");
-  auto b = AnimationLibrary::instance().get("swing");
+  AnimationLibrary library;
+  library.addSearchDir(CROWNHOLD_TEST_FIXTURES "/animators");
+  auto a = library.get("swing");
+  auto b = library.get("swing");
   EXPECT_EQ(a.get(), b.get());
   EXPECT_EQ(a->layers().size(), 2u);
 }
 
 TEST(AnimatorField, SceneValueLoadsTheControllerAndReportsItsFaults) {
-  AnimationLibrary::instance().addSearchDir(CROWNHOLD_TEST_FIXTURES "/animators");
   Scene scene;
+  scene.runtime().service<AnimationLibrary>().addSearchDir(CROWNHOLD_TEST_FIXTURES "/animators");
   SceneObject* o = scene.createObject("Tree");
   auto* a = o->addComponent<Animator>();
   const FieldInfo* f = a->type().field("controller");

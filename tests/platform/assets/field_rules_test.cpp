@@ -7,7 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/scene_loader.h"
+#include "platform/core/fields.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/core/scene.h"
 #include "support/scenario.h"
 
@@ -46,8 +50,28 @@ const BadValue kBadValues[] = {
     // The game's components use the same rules.
     {"nine zone sizes", "zoneupg", R"({"zoneradius": [[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1]]})",
      "zoneradius: must hold exactly 10 items, got 9 items"},
-    {"negative regrowth time", "tree", R"({"rebirthtime": -3})", "rebirthtime: must be 0 or more, got -3"},
-    {"negative pad price", "unlocker", R"({"neededcoin": -1})", "neededcoin: must be 0 or more, got -1"},
+    {"negative regrowth time", "tree", R"({"rebirthtime": -3})", "rebirthtime: must be from 0 to 3600, got -3"},
+    {"negative pad price", "unlocker", R"({"neededcoin": -1})", "neededcoin: must be from 0 to 1000000, got -1"},
+    {"pad price past any purse", "unlocker", R"({"neededcoin": 2147483647})", "neededcoin: must be from 0 to 1000000, got 2.14748e+09"},
+    {"guard born fallen", "Guard", R"({"hp": 0})", "hp: must be from 1 to 1000000, got 0"},
+    {"enemy blow past all health", "Enemy", R"({"dmg": 1e30})", "dmg: must be from 0 to 100000, got 1e+30"},
+    {"negative machine damage", "machine", R"({"dmg": -2})", "dmg: must be from 0 to 100000, got -2"},
+    {"spawner that never waits", "enemygen", R"({"gentime": 0})", "gentime: must be from 0.05 to 3600, got 0"},
+    {"spawner waiting backwards", "enemygen", R"({"gentime": -1})", "gentime: must be from 0.05 to 3600, got -1"},
+    {"fourth tower key", "tower", R"({"towernum": 3})", "towernum: must be from 0 to 2, got 3"},
+    {"outpost before the first", "outpost", R"({"outpostnum": -1})", "outpostnum: must be from 0 to 2, got -1"},
+    {"tutorial with no targets", "tutplayer", R"({"targets": []})", "targets: must hold from 22 to 1000 items, got 0 items"},
+    {"empty army price list", "ArmyUpg", R"({"guardcosts": []})", "guardcosts: must hold from 1 to 1000 items, got 0 items"},
+    {"negative upgrade price", "playerUpg", R"({"swordupcosts": [10, -5]})", "swordupcosts: item 1: must be from 0 to 1000000, got -5"},
+    {"peasant who never comes back", "TaxPeasant", R"({"resettime": 0})", "resettime: must be from 1 to 3600, got 0"},
+    {"peasant with an empty bag", "TaxPeasant", R"({"hitnum": -1})", "hitnum: must be from 1 to 1000, got -1"},
+    {"peasant with a negative range", "TaxPeasant", R"({"range": -1})", "range: must be from 0.1 to 1000, got -1"},
+    {"nine zone radii", "zoneupg", R"({"zoneradius": [[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,-1],[1,1,1]]})",
+     "zoneradius: item 8: z: must be from 0 to 1000, got -1"},
+    {"sphere as big as the sky", "SphereCollider", R"({"radius": 1e30})", "radius: must be 100000 or less, got 1e+30"},
+    {"tile of seven cells", "NavSettings", R"({"tileSize": 7})", "tileSize: must be from 16 to 240, got 7"},
+    {"tile off the byte grid", "NavSettings", R"({"tileSize": 50})", "tileSize: must be a multiple of 8, got 50"},
+    {"no tiles rebuilt", "NavSettings", R"({"tilesPerFrame": 0})", "tilesPerFrame: must be from 1 to 1000, got 0"},
 };
 
 class FieldRules : public ::testing::TestWithParam<BadValue> {
@@ -81,6 +105,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, FieldRules, ::testing::ValuesIn(kBadValues), [](
   for (char ch : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
   return n;
 });
+
+// A refused value leaves the component as it was: the value before it stays.
+TEST(FieldRulesEdge, ARefusedValueNeverReachesTheComponent) {
+  ch::test::Scenario s;
+  ch::SceneObject& o = *s.scene().createObject("Ball");
+  auto& sphere = *o.addComponent<ch::SphereCollider>();
+  sphere.radius = 2.f;
+  EXPECT_THROW(ch::test::setFields(s.scene(), sphere, nlohmann::json::parse(R"({"radius": -4})")), ch::FieldError);
+  EXPECT_EQ(sphere.radius, 2.f);
+  EXPECT_THROW(ch::test::setFields(s.scene(), sphere, nlohmann::json::parse(R"({"center": [0, 1e30, 0]})")), ch::FieldError);
+  EXPECT_EQ(sphere.center, ch::Vec3(0.f));
+}
+
+TEST(FieldRulesEdge, AListPastAThousandItemsIsRefused) {
+  const auto dir = std::filesystem::temp_directory_path() / ("crownhold-field-long-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "long.json";
+  std::string prices = "[";
+  for (int i = 0; i < 100000; ++i) prices += (i ? ",1" : "1");
+  prices += "]";
+  std::ofstream(file) << R"({"objects": [{"name": "Panel", "components": [{"type": "ArmyUpg", "fields": {"guardcosts": )" << prices
+                      << "}}]}]}";
+  try {
+    ch::SceneLoader::load(file.string(), ch::test::makeRuntime());
+    ADD_FAILURE() << "loaded a list of 100000 prices";
+  } catch (const ch::SceneLoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("ArmyUpg.guardcosts: must hold from 1 to 1000 items, got 100000 items"), std::string::npos)
+        << e.what();
+  }
+  std::filesystem::remove_all(dir);
+}
 
 TEST(FieldRulesEdge, ValuesOnTheEdgeOfTheirRangeLoad) {
   const auto dir = std::filesystem::temp_directory_path() / ("crownhold-field-edges-" + std::to_string(::getpid()));

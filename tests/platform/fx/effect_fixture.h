@@ -11,7 +11,7 @@
 
 class EffectFixture : public ::testing::Test {
  protected:
-  void SetUp() override { ch::EffectLibrary::instance().addSearchDir(CROWNHOLD_TEST_FIXTURES "/effects"); }
+  void SetUp() override { run.runtime().service<ch::EffectLibrary>().addSearchDir(CROWNHOLD_TEST_FIXTURES "/effects"); }
 
   ch::ParticleEffect* effectAt(const std::string& file, const ch::Vec3& at, ch::SceneObject* parent = nullptr) {
     ch::SceneObject* o = scene.createObject(file, parent);

@@ -88,9 +88,10 @@ struct BadEffect {
 class EffectDefinitionErrors : public ::testing::TestWithParam<BadEffect> {};
 
 TEST_P(EffectDefinitionErrors, FailAtLoadNamingFileAndKey) {
-  EffectLibrary::instance().addSearchDir(CROWNHOLD_TEST_FIXTURES "/effects");
+  EffectLibrary library;
+  library.addSearchDir(CROWNHOLD_TEST_FIXTURES "/effects");
   try {
-    EffectLibrary::instance().get(GetParam().file);
+    library.get(GetParam().file);
     FAIL() << GetParam().file << " was accepted";
   } catch (const std::runtime_error& e) {
     std::string msg = e.what();

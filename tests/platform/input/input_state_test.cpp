@@ -14,7 +14,7 @@ InputEvent touchEvent(InputEvent::Kind k, int finger, Vec2 p) {
   return e;
 }
 
-TEST(InputState, PrimaryPointerFollowsTheFirstFingerUntilTheLastLifts) {
+TEST(InputState, ASecondFingerNeverTakesThePointerFromTheFirst) {
   using K = InputEvent::Kind;
   InputState s;
   s.beginFrame();
@@ -27,25 +27,42 @@ TEST(InputState, PrimaryPointerFollowsTheFirstFingerUntilTheLastLifts) {
 
   s.beginFrame();
   s.apply(touchEvent(K::PointerDown, 5, {300, 300}));  // a second finger
+  s.apply(touchEvent(K::PointerMove, 5, {320, 280}));
   EXPECT_FALSE(s.pointerPressed) << "the pointer was already down";
-  EXPECT_EQ(s.pointerPosition, Vec2(10, 20)) << "the first touch leads";
+  EXPECT_EQ(s.pointerPosition, Vec2(10, 20)) << "the first finger leads; the second one's moves are its own";
   EXPECT_EQ(s.touches[0].phase, TouchPhase::Stationary);
+  ASSERT_EQ(s.touches.size(), 2u);
 
   s.beginFrame();
   s.apply(touchEvent(K::PointerMove, 3, {15, 20}));
-  s.apply(touchEvent(K::PointerUp, 3, {15, 20}));
-  EXPECT_FALSE(s.pointerReleased) << "another finger is still down";
+  EXPECT_EQ(s.pointerPosition, Vec2(15, 20));
+  s.apply(touchEvent(K::PointerUp, 3, {16, 20}));
+  EXPECT_TRUE(s.pointerReleased) << "the leading finger lifted";
+  EXPECT_FALSE(s.pointerHeld);
+  EXPECT_EQ(s.pointerPosition, Vec2(16, 20));
   ASSERT_EQ(s.touches.size(), 2u) << "an ended touch is listed in its frame";
   EXPECT_EQ(s.touches[0].phase, TouchPhase::Ended);
 
+  // The second finger is still down but never becomes the pointer: no press, no moves.
   s.beginFrame();
+  s.apply(touchEvent(K::PointerMove, 5, {200, 200}));
   ASSERT_EQ(s.touches.size(), 1u);
   EXPECT_EQ(s.touches[0].fingerId, 5);
-  EXPECT_EQ(s.pointerPosition, Vec2(15, 20)) << "no event yet moved the pointer to the remaining finger";
-  s.apply(touchEvent(K::PointerUp, 5, {301, 300}));
-  EXPECT_TRUE(s.pointerReleased);
   EXPECT_FALSE(s.pointerHeld);
-  EXPECT_EQ(s.pointerPosition, Vec2(301, 300));
+  EXPECT_FALSE(s.pointerPressed);
+  EXPECT_EQ(s.pointerPosition, Vec2(16, 20));
+
+  // A new finger down while the second is still down leads a new press.
+  s.beginFrame();
+  s.apply(touchEvent(K::PointerDown, 8, {50, 60}));
+  EXPECT_TRUE(s.pointerPressed);
+  EXPECT_EQ(s.pointerPressPosition, Vec2(50, 60));
+  s.apply(touchEvent(K::PointerUp, 5, {201, 200}));
+  EXPECT_FALSE(s.pointerReleased) << "the second finger never led";
+  EXPECT_TRUE(s.pointerHeld);
+  s.beginFrame();
+  s.apply(touchEvent(K::PointerUp, 8, {51, 60}));
+  EXPECT_TRUE(s.pointerReleased);
   s.beginFrame();
   EXPECT_TRUE(s.touches.empty());
   EXPECT_FALSE(s.pointerReleased);

@@ -15,25 +15,6 @@ using namespace ch::test;
 
 namespace {
 
-std::unique_ptr<Scene> tiesAndGlass() {
-  auto scene = std::make_unique<Scene>();
-  addCamera(*scene, Vec3(0.f, 6.f, -8.f), Vec3(0.f));
-  SceneObject* ground = scene->createObject("Ground");
-  addMesh(*ground, MeshShape::Plane, Vec3(20.f, 1.f, 20.f), Color{0.3f, 0.6f, 0.3f, 1.f});
-  // A second plane in the very same place, drawn later: it must win every tie both ways.
-  SceneObject* patch = scene->createObject("Patch");
-  addMesh(*patch, MeshShape::Plane, Vec3(6.f, 1.f, 6.f), Color{0.7f, 0.2f, 0.2f, 1.f});
-  SceneObject* twin = scene->createObject("Box");
-  twin->setPosition(Vec3(-2.f, 0.5f, 0.f));
-  addMesh(*twin, MeshShape::Box, Vec3(1.f), Color{0.2f, 0.2f, 0.8f, 1.f});
-  addMesh(*twin, MeshShape::Box, Vec3(1.f), Color{0.9f, 0.9f, 0.2f, 1.f});
-  SceneObject* glass = scene->createObject("Glass");
-  glass->setPosition(Vec3(1.5f, 1.f, 0.f));
-  MeshRenderer* g = addMesh(*glass, MeshShape::Sphere, Vec3(2.f), Color{0.8f, 0.9f, 1.f, 1.f});
-  g->setTransparent(true);
-  return scene;
-}
-
 struct Case {
   std::string name;
   std::function<std::unique_ptr<Scene>()> load;

@@ -2,6 +2,7 @@
 // A small scene for drawing tests: a camera above and behind the origin looking at it,
 // green ground, and whatever the test adds.
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,39 @@ inline Rgb pixelAt(const std::vector<unsigned char>& px, int width, int x, int y
 
 inline std::string describe(const Rgb& c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// A scene of depth ties (two surfaces in one plane, where the last one drawn shows; two boxes
+// in one place) and a see-through sphere.
+inline std::unique_ptr<Scene> tiesAndGlass() {
+  auto scene = std::make_unique<Scene>();
+  addCamera(*scene, Vec3(0.f, 6.f, -8.f), Vec3(0.f));
+  SceneObject* ground = scene->createObject("Ground");
+  addMesh(*ground, MeshShape::Plane, Vec3(20.f, 1.f, 20.f), Color{0.3f, 0.6f, 0.3f, 1.f});
+  // A second plane in the very same place, drawn later: it must win every tie both ways.
+  SceneObject* patch = scene->createObject("Patch");
+  addMesh(*patch, MeshShape::Plane, Vec3(6.f, 1.f, 6.f), Color{0.7f, 0.2f, 0.2f, 1.f});
+  SceneObject* twin = scene->createObject("Box");
+  twin->setPosition(Vec3(-2.f, 0.5f, 0.f));
+  addMesh(*twin, MeshShape::Box, Vec3(1.f), Color{0.2f, 0.2f, 0.8f, 1.f});
+  addMesh(*twin, MeshShape::Box, Vec3(1.f), Color{0.9f, 0.9f, 0.2f, 1.f});
+  SceneObject* glass = scene->createObject("Glass");
+  glass->setPosition(Vec3(1.5f, 1.f, 0.f));
+  MeshRenderer* g = addMesh(*glass, MeshShape::Sphere, Vec3(2.f), Color{0.8f, 0.9f, 1.f, 1.f});
+  g->setTransparent(true);
+  return scene;
+}
+
+// Pixels of two same-sized frames whose colours differ by more than `threshold` in a channel.
+inline int differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int threshold) {
+  int n = 0;
+  for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c])) > threshold) {
+        ++n;
+        break;
+      }
+  return n;
 }
 
 }  // namespace ch::test

@@ -1,0 +1,175 @@
+#pragma once
+// The player bot's small goals.  Each ends by itself (done or failed) and never waits
+// forever: a goal that makes no progress for a while gives up, so the planner can choose
+// something else.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bot/goal.h"
+#include "platform/core/math.h"
+
+namespace ch {
+class SceneObject;
+}
+class unlocker;
+
+namespace bot {
+
+// Steers the finger so that the hero walks along `way` (on the ground; any length).
+void steerAlong(Context& c, const ch::Vec3& way);
+// The distance on the ground (x and z only).
+float groundDistance(const ch::Vec3& a, const ch::Vec3& b);
+
+// Walks to a point on the ground by the navigation mesh's path, re-planning when pushed off
+// it or stuck, and sidestepping what the mesh does not know of.  Done within `tolerance`;
+// failed after `timeout` seconds.  A point off the mesh (a tree's trunk) is walked at
+// straight from the mesh's nearest point.
+class WalkTo : public Goal {
+ public:
+  WalkTo(const ch::Vec3& point, float tolerance = 0.5f, double timeout = 40.0);
+  Status tick(Context& c) override;
+  std::string name() const override;
+  // Follows a new point (a moving target) without dropping what was learnt.
+  void retarget(const ch::Vec3& point);
+
+ private:
+  void plan(Context& c);
+  ch::Vec3 point_;
+  float tolerance_;
+  double timeout_;
+  std::optional<double> started_;
+  std::vector<ch::Vec3> corners_;
+  size_t corner_ = 0;
+  double checkAt_ = 0;
+  ch::Vec3 checkFrom_{0.f};
+  int stuck_ = 0;
+  double sidestepUntil_ = 0;
+  ch::Vec3 sidestep_{0.f};
+};
+
+// Works a tree or a rock until it falls: walks into it and holds still while the hero swings.
+class Work : public Goal {
+ public:
+  explicit Work(ch::SceneObject& target);
+  Status tick(Context& c) override;
+  std::string name() const override;
+
+ private:
+  int hitsLeft() const;
+  ch::SceneObject& target_;
+  WalkTo walk_;
+  int lastHits_ = -1;
+  double lastProgress_ = -1;
+};
+
+// Stands on a pad until it completes, or until nothing more is drawn (the purse is empty).
+class PayPad : public Goal {
+ public:
+  explicit PayPad(unlocker& pad);
+  Status tick(Context& c) override;
+  std::string name() const override;
+
+ private:
+  unlocker& pad_;
+  WalkTo walk_;
+  int lastDue_ = -1;
+  double lastPaid_ = -1;
+  bool onPad_ = false;
+};
+
+// Goes after something that moves (a villager to tax, a raider) and stays by it until
+// `finished` holds.
+class Chase : public Goal {
+ public:
+  Chase(ch::SceneObject& target, std::function<bool()> finished, std::string what, float stay = 0.9f,
+        double timeout = 45.0);
+  Status tick(Context& c) override;
+  std::string name() const override { return what_; }
+
+ private:
+  ch::SceneObject& target_;
+  std::function<bool()> finished_;
+  std::string what_;
+  float stay_;
+  double timeout_;
+  WalkTo walk_;
+  std::optional<double> started_;
+  double replanAt_ = 0;
+};
+
+// Taps the shown button named `button` (whose path contains `within`), found by its rectangle
+// on the screen.  Fails when no such button is shown.
+class Tap : public Goal {
+ public:
+  Tap(std::string button, std::string within = {});
+  Status tick(Context& c) override;
+  std::string name() const override { return "tap " + within_ + (within_.empty() ? "" : "/") + button_; }
+
+ private:
+  std::string button_, within_;
+  bool tapped_ = false;
+};
+
+// Closes the story card on the screen with its Close button.
+GoalPtr closeStoryCard();
+
+// Holds still until the saved integer `key` is at least `value` (or `timeout` passes: failed).
+class WaitForKey : public Goal {
+ public:
+  WaitForKey(std::string key, int value, double timeout);
+  Status tick(Context& c) override;
+  std::string name() const override { return "wait for " + key_ + " " + std::to_string(value_); }
+
+ private:
+  std::string key_;
+  int value_;
+  double timeout_;
+  std::optional<double> started_;
+};
+
+// Holds still for a while (waiting for income).
+class Rest : public Goal {
+ public:
+  explicit Rest(double seconds) : seconds_(seconds) {}
+  Status tick(Context& c) override;
+  std::string name() const override { return "rest"; }
+
+ private:
+  double seconds_;
+  std::optional<double> started_;
+};
+
+// Fights the nearest enemy within `radius` of the hero until none is left there.
+class Fight : public Goal {
+ public:
+  explicit Fight(float radius) : radius_(radius) {}
+  Status tick(Context& c) override;
+  std::string name() const override { return "fight"; }
+
+ private:
+  float radius_;
+  ch::SceneObject* foe_ = nullptr;
+  GoalPtr chase_;
+};
+
+// Does what the tutorial's arrow points at, step after step, until the tutorial is over.
+class FollowArrow : public Goal {
+ public:
+  Status tick(Context& c) override;
+  std::string name() const override;
+
+ private:
+  ch::SceneObject* target_ = nullptr;
+  int step_ = -1;
+  GoalPtr sub_;
+  int stage_ = 0;
+  int failures_ = 0;
+};
+
+// What a player does about `target` when sent to it: pay it, work it, tax or fight it, or
+// walk to it and wait there.
+GoalPtr goalFor(Context& c, ch::SceneObject& target);
+
+}  // namespace bot

@@ -1,0 +1,39 @@
+#pragma once
+// Chooses the player bot's next goal from what the player can see: the tutorial's arrow while
+// it runs; then raiders near the hero; then the cheapest pad the purse can pay; else what the
+// cheapest pads still lack (a tree for wood, a rock for stone, a villager or a chest for
+// coins, part of a pad's coins from the purse); else a short rest while the income comes in.
+//
+// A target that a goal gave up on is left alone for a while, so one stuck spot never holds
+// the bot (a pad behind a wall, a tree the hero cannot reach).
+#include <map>
+
+#include "bot/goal.h"
+
+namespace ch {
+class SceneObject;
+}
+
+namespace bot {
+
+class Planner {
+ public:
+  // Raiders closer than this to the hero are fought before anything else.
+  static constexpr float fightRadius = 7.f;
+  // Seconds a target that failed is passed over.
+  static constexpr double coolDown = 30.0;
+
+  GoalPtr next(Context& c);
+  // The goal for `target` failed: pass it over for a while.
+  void failed(const ch::SceneObject* target, double now) { shunned_[target] = now + coolDown; }
+  bool shunned(const ch::SceneObject* target, double now) const;
+  // What the last goal chosen was about (nullptr for a rest or a fight).
+  const ch::SceneObject* lastTarget() const { return lastTarget_; }
+
+ private:
+  GoalPtr economy(Context& c);
+  std::map<const ch::SceneObject*, double> shunned_;
+  const ch::SceneObject* lastTarget_ = nullptr;
+};
+
+}  // namespace bot

@@ -1,0 +1,101 @@
+#include "bot/player_bot.h"
+
+#include "bot/bot_view.h"
+#include "bot/goals.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+
+using namespace ch;
+
+namespace bot {
+
+PlayerBot::PlayerBot(std::ostream* log, bool logGoals) : log_(log, logGoals) {}
+
+PlayerBot::~PlayerBot() = default;
+
+void PlayerBot::attach(Scene& scene) {
+  // A new scene: nothing the last one held is valid any more.
+  view_ = std::make_unique<BotView>(scene);
+  goal_.reset();
+  interruption_.reset();
+  goalTarget_ = nullptr;
+  planner_ = Planner();
+}
+
+std::string PlayerBot::doing() const {
+  if (interruption_) return interruption_->name();
+  return goal_ ? goal_->name() : std::string();
+}
+
+// Something on the screen that a player deals with first: a story card, or a panel the hero
+// opened by walking past (the upgrade stone's smithy) that now covers the screen.
+bool PlayerBot::interrupt(Context& c) {
+  if (interruption_) return true;
+  ButtonView b;
+  if (c.view.findButton("Close", "", b)) {
+    interruption_ = std::make_unique<Tap>("Close", b.object->parent() ? b.object->parent()->path() : std::string());
+    log_.goal(c.view, interruption_->name());
+    return true;
+  }
+  return false;
+}
+
+InputState PlayerBot::sample(uint64_t frame, double time) {
+  (void)frame;
+  (void)time;
+  if (!view_ || !view_->hero()) return hand_.next();
+  Context c{*view_, hand_};
+  log_.observe(*view_);
+  if (view_->heroDead()) {
+    // Down: nothing to do until the hero is back on its feet.
+    hand_.lift();
+    goal_.reset();
+    return hand_.next();
+  }
+  if (interrupt(c)) {
+    if (interruption_->tick(c) != Goal::Status::Running) interruption_.reset();
+    return hand_.next();
+  }
+  if (!goal_) {
+    goalTarget_ = nullptr;
+    if (!errands_.empty()) {
+      goal_ = std::move(errands_.front());
+      errands_.pop_front();
+    } else if (planning_) {
+      goal_ = planner_.next(c);
+      goalTarget_ = planner_.lastTarget();
+    }
+    if (goal_) log_.goal(c.view, goal_->name());
+  }
+  // Raiders close by come first, whatever the bot was about (the tutorial sends it to its own).
+  if (planning_ && goal_ && !dynamic_cast<Fight*>(goal_.get()) && !dynamic_cast<FollowArrow*>(goal_.get())) {
+    const Vec3 hero = view_->heroPosition();
+    for (SceneObject* e : view_->enemies())
+      if (groundDistance(hero, e->position()) < Planner::fightRadius) {
+        hand_.lift();
+        goal_ = std::make_unique<Fight>(Planner::fightRadius);
+        goalTarget_ = nullptr;
+        log_.goal(c.view, goal_->name());
+        break;
+      }
+  }
+  if (goal_) {
+    Goal::Status s = goal_->tick(c);
+    if (s == Goal::Status::Failed) {
+      failures_.push_back(goal_->name());
+      if (goalTarget_) planner_.failed(goalTarget_, view_->time());
+    }
+    if (s != Goal::Status::Running) goal_.reset();
+  } else {
+    hand_.lift();
+  }
+  return hand_.next();
+}
+
+void PlayerBot::finish() {
+  if (finished_ || !view_) return;
+  finished_ = true;
+  log_.end(*view_);
+}
+
+}  // namespace bot
