@@ -21,7 +21,8 @@ void runLoop(benchmark::State& state, const std::string& scene) {
   }
   ch::Options options;
   options.scene = scene;
-  options.frames = 661;  // 600 intervals after the first frame shown, plus one to warm up
+  // 600 intervals after the first frame shown, plus one to warm up (a second in a brief run).
+  options.frames = ch::test::briefBenchmarkRun() ? 61 : 661;
   options.quiet = true;
   options.width = static_cast<int>(state.range(0));
   options.height = options.width * 9 / 16;
@@ -29,7 +30,10 @@ void runLoop(benchmark::State& state, const std::string& scene) {
   for (auto _ : state) {
     // A runtime of its own with every type, its progress in memory: no save files.
     ch::GameLoop loop(options, ch::GameHooks{}, ch::test::makeRuntime());
-    if (loop.run() != 0) state.SkipWithError("the game loop failed");
+    if (loop.run() != 0) {
+      state.SkipWithError("the game loop failed");
+      return;
+    }
     fps = static_cast<double>(loop.framesShown() - 1) / loop.showingSeconds();
   }
   state.counters["fps"] = fps;

@@ -41,6 +41,7 @@
 #include "startup/init.h"
 #include "startup/mobileutilescript.h"
 #include "startup/musicbox.h"
+#include "startup/pausemenu.h"
 #include "startup/ojig.h"
 #include "startup/plantrotator.h"
 #include "startup/turnonafterseconds.h"
@@ -98,6 +99,7 @@ void registerGameComponents(ch::ComponentRegistry& r) {
   r.add<CameraLook>();
   r.add<MobileUtileScript>();
   r.add<musicbox>();
+  r.add<pausemenu>();
   r.add<OJig>();
   r.add<PlantRotator>();
   r.add<TurnOnAfterSeconds>();

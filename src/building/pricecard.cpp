@@ -41,6 +41,8 @@ void pricecard::start() {
     if (labels_[i]) labelColors_[i] = labels_[i]->color;
   }
   layout();
+  // Spread over the frames of one interval by the card's id.
+  nextCoverCheck_ = scene().time() + coverCheckInterval * static_cast<double>(id() % 6) / 6.0;
 }
 
 void pricecard::lateFrameStep() {
@@ -80,7 +82,11 @@ bool pricecard::covered() {
 
 void pricecard::fade() {
   if (shades_.empty()) return;
-  const float target = covered() ? fadedAlpha : 1.f;
+  if (scene().time() >= nextCoverCheck_) {
+    covered_ = covered();
+    nextCoverCheck_ = scene().time() + coverCheckInterval;
+  }
+  const float target = covered_ ? fadedAlpha : 1.f;
   opacity_ = ch::moveTowards(opacity_, target, fadeRate * scene().deltaTime());
   for (const Shade& s : shades_)
     if (s.graphic) s.graphic->color.a = s.alpha * opacity_;

@@ -40,6 +40,9 @@ class pricecard : public ch::Component {
   float fadeRate = 5.f;      // alpha per second, towards faded or back
   static constexpr float coverMargin = 0.3f;     // what is nearer than the card by this covers it
   static constexpr float standingHeight = 0.15f; // hits lower than this are the ground
+  // Seconds between two looks for cover: a fade takes a fifth of a second, so a look every
+  // tenth is not seen, and the cards of a kingdom take their looks in different frames.
+  static constexpr double coverCheckInterval = 0.1;
 
   // Shows the entries still to pay and fits the card round them.
   void layout();
@@ -62,4 +65,6 @@ class pricecard : public ch::Component {
   ch::TextLabel* labels_[3] = {nullptr, nullptr, nullptr};
   ch::Color labelColors_[3];
   float opacity_ = 1.f;
+  bool covered_ = false;        // as of the last look
+  double nextCoverCheck_ = -1;  // scene time of the next look; set at start
 };

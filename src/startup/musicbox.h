@@ -17,6 +17,8 @@ class musicbox : public ch::Component {
 
   void start() override;
   void frameStep() override;
+  // The music plays on under the pause menu.
+  bool runsWhilePaused() const override { return true; }
   bool fighting() const { return fighting_; }
 
  private:

@@ -15,6 +15,7 @@
 #include "platform/audio/null_audio_device.h"
 #include "platform/audio/sound_service.h"
 #include "platform/core/scene.h"
+#include "startup/pausemenu.h"
 
 namespace {
 
@@ -65,7 +66,9 @@ TEST(KingdomSound, TheAxeIsHeardInTheFrameOfTheBlow) {
   EXPECT_TRUE(std::any_of(p.begin(), p.end(), [&](const auto& x) { return x.name == "chop" && x.frame == blow; }))
       << "no chop in frame " << blow << " of " << p.size() << " sounds; first " << (p.empty() ? "" : p.front().name + " " + std::to_string(p.front().frame));
   for (const auto& x : p)
-    if (x.name == "chop" && x.frame == blow) EXPECT_GT(x.gain, 0.3f) << "the hero's own blow is close by, so loud";
+    if (x.name == "chop" && x.frame == blow) {
+      EXPECT_GT(x.gain, 0.3f) << "the hero's own blow is close by, so loud";
+    }
 }
 
 TEST(KingdomSound, EachCoinPaidIntoAPadIsHeardWithinItsCap) {
@@ -133,7 +136,7 @@ TEST(KingdomSound, ALevelUpIsHeardOnce) {
 
 TEST(KingdomSound, MutedNothingIsHeard) {
   KingdomRun k("sound-mute");
-  sound(k).setMuted(true);
+  k.store().setInt(pausemenu::muteKey, 1);  // the player's setting, applied on start
   k.housePrice(10);
   k.store().setInt("coin", 10);
   k.start();
@@ -141,6 +144,7 @@ TEST(KingdomSound, MutedNothingIsHeard) {
   ASSERT_TRUE(k.walkTo(5.f, 0.f));
   ASSERT_TRUE(k.runUntil([&] { return k.store().getInt("house", 0) == 1; }, 600));
   k.idle(120);
+  EXPECT_TRUE(sound(k).muted());
   EXPECT_TRUE(heard(k).played().empty()) << heard(k).played().front().name << " was heard";
 }
 

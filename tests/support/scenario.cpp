@@ -1,5 +1,6 @@
 #include "support/scenario.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 #include "bot/player_bot.h"
@@ -49,6 +50,11 @@ Scenario::~Scenario() {
   scene_.reset();
   runtime_.reset();  // the store writes and closes before its directory goes
   if (!dir_.empty()) std::filesystem::remove_all(dir_);
+}
+
+bool briefBenchmarkRun() {
+  const char* v = std::getenv("CROWNHOLD_BENCH_BRIEF");
+  return v && *v && std::string(v) != "0";
 }
 
 void Scenario::makeRuntime() {

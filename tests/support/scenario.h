@@ -49,6 +49,10 @@ void setFields(Scene& scene, Component& c, const nlohmann::json& values);
 // preference store lives in memory, or in `saveDir` when one is given.
 std::shared_ptr<Runtime> makeRuntime(const std::filesystem::path& saveDir = {}, bool platformOnly = false);
 
+// True when the test command runs the benchmarks once, briefly, to catch a broken one
+// (CROWNHOLD_BENCH_BRIEF set): benchmarks with a fixed length of their own shorten it.
+bool briefBenchmarkRun();
+
 class Scenario {
  public:
   struct Options {

@@ -342,7 +342,10 @@ int GameLoop::run() {
       exitCode = 1;
     }
   }
-  if (!store_.flush() && (store_.hasUnsavedChanges() || !store_.persistent())) {
+  // A store made without a directory (tests, benchmarks) keeps its progress in memory by
+  // design: nothing is lost that was meant to be kept.
+  const bool memoryByDesign = store_.directory().empty() && store_.problems().empty();
+  if (!store_.flush() && !memoryByDesign && (store_.hasUnsavedChanges() || !store_.persistent())) {
     // Everything since the last good write is lost (or nothing could ever be kept): say so,
     // and where, and fail the run.
     std::fprintf(stderr, "crownhold: the progress of this session could not be saved to %s%s%s\n",

@@ -17,6 +17,7 @@
 #include "platform/core/scene.h"
 #include "platform/debug/sandbox_catalog.h"
 #include "platform/platform_components.h"
+#include "platform/prefs/new_record.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/saved_value_text.h"
 #include "platform/services/analytics.h"
@@ -77,7 +78,7 @@ int setKey(PreferenceStore& store, const Options& o, const GameHooks& hooks) {
 
 int newGame(PreferenceStore& store) {
   if (!usableForCommand(store, "new-game")) return 1;
-  if (!store.startNewRecord()) {
+  if (!startNewRecordKeepingSettings(store)) {
     std::fprintf(stderr, "crownhold new-game: the old save could not be moved aside; nothing was changed\n");
     return 1;
   }

@@ -19,6 +19,11 @@ void AudioSystem::lateFrameStep(float) {
   service_.update(scene().unscaledDeltaTime());
 }
 
+void AudioSystem::pausedFrame(float unscaledDt) {
+  placeListener();
+  service_.update(unscaledDt);
+}
+
 bool AudioSystem::play(const std::string& name, const Vec3* at) { return service_.play(name, at, scene().frameCount()); }
 
 bool playSound(const Component& c, const std::string& name) { return playSound(c.scene(), name, c.object().position()); }

@@ -19,6 +19,8 @@ class AudioSystem : public EngineSystem {
   // After everything has moved, so the listener is where the camera ends the frame.
   int order() const override { return 900; }
   void lateFrameStep(float dt) override;
+  // Sounds play out and music fades on while game time is paused.
+  void pausedFrame(float unscaledDt) override;
 
   SoundService& service() const { return service_; }
   // Starts `name` at `at` (nullptr: not placed); false when it did not start.

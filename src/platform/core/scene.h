@@ -127,6 +127,8 @@ class Scene {
 
   // Hash of every object's world placement and active flag, in hierarchy order.
   uint64_t placementHash() const;
+  // Bumped by every move of any object: equal readings mean nothing has moved in between.
+  uint64_t placementClock() const { return placementClock_; }
   // True while the scene is being destroyed: deactivation handlers run then too, and must not
   // treat the end of the run as something that happened in play.
   bool tearingDown() const { return tearingDown_; }

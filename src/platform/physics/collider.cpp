@@ -140,6 +140,10 @@ Body* Collider::attachedBody() const {
   return b && b->isActiveAndEnabled() ? b : nullptr;
 }
 
+void Collider::shapeChanged() {
+  if (world_ && entry_) world_->colliderChanged(*this);
+}
+
 void Collider::onActivation() {
   validate();
   world_ = &scene().system<PhysicsWorld>();

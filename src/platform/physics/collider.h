@@ -57,6 +57,11 @@ class Collider : public Component {
   void onActivation() override;
   void onDeactivation() override;
 
+ protected:
+  // Its shape values changed through a setter: casts see the new shape at once.  (A value
+  // written straight into a field reaches casts with the next move or step.)
+  void shapeChanged();
+
  private:
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;

@@ -24,6 +24,7 @@ void MeshCollider::setMesh(std::vector<Vec3> v, std::vector<int> i) {
     throw;
   }
   ++version_;
+  shapeChanged();
 }
 
 ColliderShape MeshCollider::shape() const {

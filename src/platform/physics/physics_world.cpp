@@ -670,7 +670,20 @@ struct PhysicsWorld::Impl {
   void synchronize() {
     for (size_t i = 0; i < activeColliders.size(); ++i) syncCollider(*activeColliders[i]);
     for (size_t i = 0; i < activeBodies.size(); ++i) syncBody(*activeBodies[i]);
+    syncedClock = scene.placementClock();
+    syncedStructure = structure;
   }
+
+  // Casts come in dozens a frame (price cards, the camera, particles): they synchronise only
+  // when something moved, or a collider or body came or went, since the last synchronisation.
+  // A collider's own values (its size, its trigger flag) reach casts with the next move or
+  // step, whichever comes first.
+  void synchronizeForCasts() {
+    if (scene.placementClock() == syncedClock && structure == syncedStructure) return;
+    synchronize();
+  }
+  uint64_t structure = 1;  // bumped when a collider or body comes, goes or changes its filter
+  uint64_t syncedClock = 0, syncedStructure = 0;
 
   // ---- after the step ----
   struct PushOut : btCollisionWorld::ContactResultCallback {
@@ -1063,6 +1076,7 @@ void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
   };
   set(layerA, layerB);
   set(layerB, layerA);
+  ++impl_->structure;
   // Objects on these layers take their new masks at the next synchronisation.
   for (ColliderEntry* e : impl_->activeColliders)
     if (e->layer == layerA || e->layer == layerB) {
@@ -1099,7 +1113,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
   Vec3 dir;
   float length;
   if (!castSpan(direction, maxDistance, dir, length)) return std::nullopt;
-  impl_->synchronize();
+  impl_->synchronizeForCasts();
   const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
   RayCallback cb(from, to, layerMask, hitTriggers);
   impl_->world.rayTest(from, to, cb);
@@ -1115,7 +1129,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float rad
   Vec3 dir;
   float length;
   if (!castSpan(direction, maxDistance, dir, length)) return std::nullopt;
-  impl_->synchronize();
+  impl_->synchronizeForCasts();
   btSphereShape sphere(radius);
   const btTransform from(btQuaternion::getIdentity(), toBt(origin));
   const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * length));
@@ -1164,6 +1178,7 @@ size_t PhysicsWorld::pairCount() const { return impl_->pairs.size(); }
 // ---- lifecycle notifications ----
 
 void PhysicsWorld::colliderActivated(Collider& c) {
+  ++impl_->structure;
   auto& slot = impl_->colliders[c.id()];
   if (!slot) {
     slot = std::make_unique<ColliderEntry>();
@@ -1179,6 +1194,7 @@ void PhysicsWorld::colliderActivated(Collider& c) {
 }
 
 void PhysicsWorld::colliderDeactivated(Collider& c) {
+  ++impl_->structure;
   ColliderEntry* e = c.entry_;
   if (!e || !e->active) return;
   e->active = false;
@@ -1189,6 +1205,7 @@ void PhysicsWorld::colliderDeactivated(Collider& c) {
 }
 
 void PhysicsWorld::colliderDestroyed(Collider& c) {
+  ++impl_->structure;
   ColliderEntry* e = c.entry_;
   if (!e) return;
   colliderDeactivated(c);
@@ -1206,7 +1223,10 @@ void PhysicsWorld::colliderDestroyed(Collider& c) {
   impl_->colliders.erase(c.id());
 }
 
+void PhysicsWorld::colliderChanged(Collider&) { ++impl_->structure; }
+
 void PhysicsWorld::bodyActivated(Body& b) {
+  ++impl_->structure;
   auto& slot = impl_->bodies[b.id()];
   if (!slot) {
     slot = std::make_unique<BodyEntry>();
@@ -1224,6 +1244,7 @@ void PhysicsWorld::bodyActivated(Body& b) {
 }
 
 void PhysicsWorld::bodyDeactivated(Body& b) {
+  ++impl_->structure;
   BodyEntry* e = b.entry_;
   if (!e || !e->active) return;
   e->active = false;
@@ -1238,6 +1259,7 @@ void PhysicsWorld::bodyDeactivated(Body& b) {
 }
 
 void PhysicsWorld::bodyDestroyed(Body& b) {
+  ++impl_->structure;
   BodyEntry* e = b.entry_;
   if (!e) return;
   bodyDeactivated(b);

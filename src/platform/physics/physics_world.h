@@ -96,6 +96,7 @@ class PhysicsWorld : public EngineSystem {
   void colliderActivated(Collider& c);
   void colliderDeactivated(Collider& c);
   void colliderDestroyed(Collider& c);
+  void colliderChanged(Collider& c);
   void bodyActivated(Body& b);
   void bodyDeactivated(Body& b);
   void bodyDestroyed(Body& b);

@@ -18,6 +18,7 @@ void SphereCollider::setRadius(float r) {
     throw std::invalid_argument("SphereCollider on '" + object().path() + "': radius must be finite and not negative, got " +
                                 std::to_string(r));
   radius = r;
+  shapeChanged();
 }
 
 ColliderShape SphereCollider::shape() const {

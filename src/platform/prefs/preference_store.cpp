@@ -142,6 +142,15 @@ PreferenceStore::PreferenceStore(std::string directory) : directory_(std::move(d
 
 PreferenceStore::~PreferenceStore() {
   if (!crashed_) flush();
+  waitForWrite();  // a crashed store's writer may still be winding down
+  if (writer_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    writer_.join();
+  }
 }
 
 void PreferenceStore::open() {
@@ -371,6 +380,7 @@ void PreferenceStore::set(std::string_view key, Value value) {
     it->second = value;
   }
   dirty_ = true;
+  ++generation_;
 }
 
 std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::entries() const {
@@ -384,18 +394,76 @@ std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::ent
 bool PreferenceStore::persistent() const { return usable_ && !lastWriteFailed_ && !crashed_; }
 
 void PreferenceStore::tick(double nowSeconds) {
+  collect();
   if (!dirty_ || !usable_ || crashed_) return;
+  if (writing_) return;  // one write at a time; the next tick tries again
   // A clock that went backwards (a new time base) counts as time passed.
   if (attempted_ && nowSeconds - lastAttempt_ < 1.0 && nowSeconds >= lastAttempt_) return;
   attempted_ = true;
   lastAttempt_ = nowSeconds;
-  writeRecord();
+  startWrite();
 }
 
 bool PreferenceStore::flush() {
+  waitForWrite();
   if (!usable_ || crashed_) return false;
   if (!dirty_) return true;
   return writeRecord();
+}
+
+// ---- the writer thread ----
+// The game thread hands over a job (the record's bytes and what the backup step needs) and
+// takes the outcome back in collect(); the thread itself touches nothing else of the store.
+
+void PreferenceStore::startWrite() {
+  WriteJob job = makeJob();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queued_ = std::move(job);
+    writing_ = true;
+  }
+  if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
+  wake_.notify_all();
+}
+
+void PreferenceStore::writerLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || queued_.has_value(); });
+    if (!queued_) return;  // stopping, nothing left to write
+    WriteJob job = std::move(*queued_);
+    queued_.reset();
+    lock.unlock();
+    WriteOutcome out = writeFiles(job);
+    lock.lock();
+    finished_ = std::move(job);
+    finishedOutcome_ = std::move(out);
+    wake_.notify_all();
+  }
+}
+
+void PreferenceStore::collect() {
+  if (!writing_) return;
+  std::optional<WriteJob> job;
+  WriteOutcome out;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!finished_) return;
+    job = std::move(finished_);
+    finished_.reset();
+    out = std::move(finishedOutcome_);
+    writing_ = false;
+  }
+  apply(*job, out);
+}
+
+void PreferenceStore::waitForWrite() {
+  if (!writing_) return;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this] { return finished_.has_value(); });
+  }
+  collect();
 }
 
 std::string PreferenceStore::serialize() const {
@@ -426,12 +494,6 @@ std::optional<std::string> PreferenceStore::signedRecordForTesting(std::string_v
   return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-bool PreferenceStore::crashHere(int step) {
-  if (crashAfterStep_ != step) return false;
-  crashed_ = true;
-  return true;
-}
-
 bool PreferenceStore::writeFailed(const std::string& what, const std::string& path, int err) {
   lastWriteError_ = what + " " + path + ": " + errnoText(err);
   // Reported once per run of failures; tick retries about once a second.
@@ -442,17 +504,69 @@ bool PreferenceStore::writeFailed(const std::string& what, const std::string& pa
   return false;
 }
 
+PreferenceStore::WriteJob PreferenceStore::makeJob() {
+  WriteJob job;
+  job.bytes = serialize();
+  job.recordOnDisk = recordOnDisk_;
+  if (recordOnDisk_) job.recordBytes = recordBytes_;
+  job.generation = generation_;
+  job.crashAfterStep = crashAfterStep_;
+  return job;
+}
+
 bool PreferenceStore::writeRecord() {
-  std::string bytes = serialize();
+  WriteJob job = makeJob();
+  const WriteOutcome out = writeFiles(job);
+  apply(job, out);
+  return out.ok;
+}
+
+// The outcome of a write, on the game thread.
+void PreferenceStore::apply(const WriteJob& job, const WriteOutcome& out) {
+  if (out.crashed) {
+    crashed_ = true;
+    return;
+  }
+  if (!out.ok) {
+    writeFailed(out.what, out.path, out.err);
+    return;
+  }
+  recordBytes_ = job.bytes;
+  recordOnDisk_ = true;
+  dirty_ = generation_ != job.generation;  // changed again while it was written
+  ++writeCount_;
+  lastWriteError_.clear();
+  if (lastWriteFailed_) {
+    lastWriteFailed_ = false;
+    logLine("preference store: saving works again (" + recordPath_ + ")");
+  }
+}
+
+// The atomic write (see the header); touches only the files, so it can run on the writer thread.
+PreferenceStore::WriteOutcome PreferenceStore::writeFiles(const WriteJob& job) const {
+  WriteOutcome out;
+  auto failed = [&out](const char* what, const std::string& path, int err) {
+    out.what = what;
+    out.path = path;
+    out.err = err;
+    return out;
+  };
+  auto crashHere = [&](int step) {
+    if (stepHook_) stepHook_(step);
+    if (job.crashAfterStep != step) return false;
+    out.crashed = true;
+    return true;
+  };
+  const std::string& bytes = job.bytes;
 
   // 1-2: the new record, complete and on the disk, under the temporary name.
   int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return writeFailed("cannot create", tempPath_, errno);
+  if (fd < 0) return failed("cannot create", tempPath_, errno);
   std::size_t half = bytes.size() / 2;
   bool ok = writeAll(fd, bytes.data(), half);
   if (ok && crashHere(1)) {
     ::close(fd);
-    return false;
+    return out;
   }
   ok = ok && writeAll(fd, bytes.data() + half, bytes.size() - half) && ::fsync(fd) == 0;
   int err = errno;
@@ -462,50 +576,41 @@ bool PreferenceStore::writeRecord() {
   }
   if (!ok) {
     ::unlink(tempPath_.c_str());
-    return writeFailed("cannot write", tempPath_, err);
+    return failed("cannot write", tempPath_, err);
   }
-  if (crashHere(2)) return false;
+  if (crashHere(2)) return out;
 
   // 3-4: the record being replaced becomes the previous copy.
-  if (recordOnDisk_) {
+  if (job.recordOnDisk) {
     ::unlink(backupTempPath_.c_str());
     if (::link(recordPath_.c_str(), backupTempPath_.c_str()) != 0) {
       // Not every file system has hard links: write the bytes the record is known to hold.
       int bfd = ::open(backupTempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      if (bfd < 0) return writeFailed("cannot create", backupTempPath_, errno);
-      bool bok = writeAll(bfd, recordBytes_.data(), recordBytes_.size()) && ::fsync(bfd) == 0;
+      if (bfd < 0) return failed("cannot create", backupTempPath_, errno);
+      bool bok = writeAll(bfd, job.recordBytes.data(), job.recordBytes.size()) && ::fsync(bfd) == 0;
       int berr = errno;
       ::close(bfd);
-      if (!bok) return writeFailed("cannot write", backupTempPath_, berr);
+      if (!bok) return failed("cannot write", backupTempPath_, berr);
     }
-    if (crashHere(3)) return false;
-    if (::rename(backupTempPath_.c_str(), backupPath_.c_str()) != 0)
-      return writeFailed("cannot replace", backupPath_, errno);
+    if (crashHere(3)) return out;
+    if (::rename(backupTempPath_.c_str(), backupPath_.c_str()) != 0) return failed("cannot replace", backupPath_, errno);
     // When the previous copy already was a link to the record (a write cut short after this
     // step), rename() succeeds without moving anything: drop the extra name.
     ::unlink(backupTempPath_.c_str());
-    if (crashHere(4)) return false;
+    if (crashHere(4)) return out;
   }
 
   // 5-6: the new record takes the real name.
-  if (::rename(tempPath_.c_str(), recordPath_.c_str()) != 0) return writeFailed("cannot replace", recordPath_, errno);
-  if (crashHere(5)) return false;
+  if (::rename(tempPath_.c_str(), recordPath_.c_str()) != 0) return failed("cannot replace", recordPath_, errno);
+  if (crashHere(5)) return out;
   syncDirectory(directory_);
-  if (crashHere(6)) return false;
-
-  recordBytes_ = std::move(bytes);
-  recordOnDisk_ = true;
-  dirty_ = false;
-  ++writeCount_;
-  lastWriteError_.clear();
-  if (lastWriteFailed_) {
-    lastWriteFailed_ = false;
-    logLine("preference store: saving works again (" + recordPath_ + ")");
-  }
-  return true;
+  if (crashHere(6)) return out;
+  out.ok = true;
+  return out;
 }
 
 bool PreferenceStore::startNewRecord() {
+  waitForWrite();
   if (crashed_) return false;
   if (!directory_.empty() && !usable_) {
     report("preference store: cannot start a new record: " + directory_ + " cannot be used");

@@ -4,7 +4,11 @@
 //
 // Reads and writes touch only memory.  The record reaches the disk when it has changed, at
 // most about once a second (tick, called by the frame loop every frame), when flush() is
-// called (the runner does at exit) and when the store is destroyed.
+// called (the runner does at exit) and when the store is destroyed.  The once-a-second
+// writes run on a writer thread of the store's own, so the frame never waits for the disk:
+// tick hands it the record as it stands and takes the outcome of the last write when it is
+// done.  flush() and the destructor wait for a write in progress and then write what is
+// left on the calling thread, so an exit (Ctrl-C included) saves everything.
 //
 // Types.  An integer and a real are distinct: a key holds whichever type was written last.
 // Reading across types converts: getFloat on an integer key gives the integer as a float
@@ -36,10 +40,14 @@
 // record starts only when both are unusable.  A damaged file is never overwritten: if it
 // cannot be moved aside the store stops writing for the session.
 //
-// Not thread-safe: everything runs on the game thread.
+// Not thread-safe: every call is made on the game thread (the writer thread touches only the
+// files and the record it was handed).
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -78,9 +86,13 @@ class PreferenceStore {
   // Every key with its value, sorted by key (the runner's progress listing).
   std::vector<std::pair<std::string, Value>> entries() const;
 
-  // Called every frame: writes when there are changes and at least a second has passed
-  // since the last write attempt.
+  // Called every frame: when there are changes and at least a second has passed since the
+  // last write attempt, hands the record to the writer thread; takes the outcome of a
+  // finished write.
   void tick(double nowSeconds);
+  // Waits for a write the writer thread is doing and takes its outcome (flush() does this
+  // first; tests use it to see a tick's write land).
+  void waitForWrite();
   // Writes now if there are changes.  True when the disk holds what memory holds afterwards;
   // false for a store that is not persistent or when the write failed (reported).
   bool flush();
@@ -111,6 +123,9 @@ class PreferenceStore {
   // synced, 3 backup link made, 4 backup renamed into place, 5 record renamed into place,
   // 6 directory synced.  0 disables.
   void crashAfterWriteStepForTesting(int step) { crashAfterStep_ = step; }
+  // Test hook: called on the thread doing the write after each of those steps, with its
+  // number (a test process can stop there and be killed mid-write).
+  void onWriteStepForTesting(std::function<void(int)> hook) { stepHook_ = std::move(hook); }
 
   // The same record text with the checksum its content calls for (members in key order);
   // nullopt when the text is not a JSON object.  For tests and the fuzzer, which make
@@ -135,9 +150,28 @@ class PreferenceStore {
   static bool readRecord(const std::string& path, Map& out, std::string& bytes, std::string& why);
   // Checks a record file that failed to load and moves it aside; reports either way.
   void setAsideDamaged(const std::string& path, const std::string& why);
-  bool writeRecord();
+  // One write of the record's files, as the writer thread (or flush) does it.
+  struct WriteJob {
+    std::string bytes;            // the new record
+    bool recordOnDisk = false;    // the record file holds recordBytes, a good record
+    std::string recordBytes;
+    std::uint64_t generation = 0; // the changes the new record holds
+    int crashAfterStep = 0;
+  };
+  struct WriteOutcome {
+    bool ok = false;
+    bool crashed = false;  // stopped by crashAfterWriteStepForTesting
+    std::string what, path;
+    int err = 0;
+  };
+  WriteOutcome writeFiles(const WriteJob& job) const;
+  WriteJob makeJob();
+  void apply(const WriteJob& job, const WriteOutcome& out);
+  bool writeRecord();  // on the calling thread
+  void startWrite();   // on the writer thread
+  void writerLoop();
+  void collect();      // takes a finished write's outcome, if any
   bool writeFailed(const std::string& what, const std::string& path, int err);
-  bool crashHere(int step);
   std::string serialize() const;
   void report(const std::string& line);
 
@@ -154,8 +188,20 @@ class PreferenceStore {
   bool attempted_ = false;
   std::string recordBytes_;
   std::uint64_t writeCount_ = 0;
+  std::uint64_t generation_ = 0;  // changes made so far
   std::vector<std::string> problems_;
   std::string lastWriteError_;
+  std::function<void(int)> stepHook_;
+
+  // The writer thread, started by the first write it is given.
+  std::thread writer_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::optional<WriteJob> queued_;    // handed over, not yet taken
+  bool writing_ = false;              // a job is queued or being written
+  std::optional<WriteJob> finished_;  // written, outcome not yet taken
+  WriteOutcome finishedOutcome_;
+  bool stopping_ = false;
 };
 
 }  // namespace ch

@@ -90,10 +90,6 @@ void Window::pumpEvents(const std::function<void(const SDL_Event&)>& sink) {
     if (auto app = appEventFromSdl(e)) appEvents_.push_back(*app);
     switch (e.type) {
       case SDL_QUIT: quit_ = true; break;
-      case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
-        if (sink) sink(e);
-        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/camera.h"
 #include "platform/physics/physics_fixture.h"
 
@@ -53,6 +55,29 @@ TEST_F(CameraRay, LayerMaskTriggersAndLength) {
   EXPECT_FALSE(world().raycast(from, dir, 5.f)) << "too short to reach the near box";
   EXPECT_FALSE(world().raycast(from, -dir)) << "nothing behind the camera";
   EXPECT_FALSE(world().raycast(from, Vec3(0.f))) << "no direction, no hit";
+}
+
+// Casts between two steps reuse one synchronisation while nothing changes, and each sees
+// whatever moved, came or went since the cast before it.
+TEST_F(CameraRay, CastsBetweenStepsSeeEveryChangeSinceTheLastCast) {
+  const Vec3 from = camObj->position(), dir = centreRay();
+  auto first = [&]() -> std::string {
+    auto hit = world().raycast(from, dir);
+    return hit ? hit->object->name() : "nothing";
+  };
+  EXPECT_EQ(first(), "Near");
+  EXPECT_EQ(first(), "Near") << "nothing changed";
+  nearBox->setPosition(Vec3(20.f, 0.f, 0.f));
+  EXPECT_EQ(first(), "Far") << "the near box moved out of the way";
+  farBox->getComponent<BoxCollider>()->setEnabled(false);
+  EXPECT_EQ(first(), "nothing") << "the far box's collider is off";
+  farBox->getComponent<BoxCollider>()->setEnabled(true);
+  EXPECT_EQ(first(), "Far");
+  SceneObject* wall = make("Wall", Vec3(0.5f, 4.f, -8.f));
+  wall->addComponent<SphereCollider>()->setRadius(0.1f);
+  EXPECT_EQ(first(), "Far") << "a thin ball beside the line";
+  wall->getComponent<SphereCollider>()->setRadius(1.f);
+  EXPECT_EQ(first(), "Wall") << "grown into the line of sight";
 }
 
 TEST_F(CameraRay, SphereCastTouchesWhatARayMisses) {

@@ -1,6 +1,8 @@
 #include "platform/prefs/preference_store.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -11,7 +13,10 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include "text_files.h"
 
@@ -165,6 +170,7 @@ TEST_F(PreferenceStoreTest, WritesAtMostOncePerSecondWhileAValueChangesEveryFram
     s.setInt("coin", frame);
     std::uint64_t before = s.writeCount();
     s.tick(now);
+    s.waitForWrite();  // the write runs on the store's own thread
     if (s.writeCount() != before) writeTimes.push_back(now);
   }
   ASSERT_GE(writeTimes.size(), 9u);
@@ -178,6 +184,7 @@ TEST_F(PreferenceStoreTest, WritesAtMostOncePerSecondWhileAValueChangesEveryFram
   }
   // The pending change goes out at the next due tick; with nothing changed, nothing is written.
   s.tick(20.0);
+  s.waitForWrite();
   std::uint64_t settled = s.writeCount();
   for (int i = 0; i < 300; ++i) s.tick(21.0 + i / 60.0);
   s.setInt("coin", 599);  // same value again
@@ -347,6 +354,111 @@ TEST_F(PreferenceStoreTest, CrashAtAnyStepOfAWriteLeavesTheOldOrTheNewRecord) {
     EXPECT_EQ(coinInRecordFile(record()), 4);
     EXPECT_EQ(coinInRecordFile(backup()), expected);
   }
+}
+
+// The writer thread is killed for real (SIGKILL of the whole process) while it is in the
+// middle of a write: stopped at each step of it, and at random moments of a run that saves
+// every tick.  The record on disk is always a good one, the previous or the new.
+TEST_F(PreferenceStoreTest, KilledWhileTheWriterThreadIsMidWriteLeavesTheOldOrTheNewRecord) {
+  auto killChild = [](pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  };
+  for (int step = 1; step <= 6; ++step) {
+    SCOPED_TRACE("killed after step " + std::to_string(step));
+    fs::remove_all(dir_);
+    writeTwoGenerations();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // The child: a tick hands coin 3 to the writer thread, which stops at `step`.
+      ::close(ready[0]);
+      PreferenceStore s(dir_.string());
+      const std::thread::id game = std::this_thread::get_id();
+      s.onWriteStepForTesting([&](int at) {
+        if (at != step) return;
+        const char on = std::this_thread::get_id() == game ? 'g' : 'w';
+        if (::write(ready[1], &on, 1) != 1) ::_exit(3);
+        for (;;) ::pause();
+      });
+      s.setInt("coin", 3);
+      s.tick(100.0);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char on = 0;
+    pollfd p{ready[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 10000), 1) << "the writer never reached the step";
+    ASSERT_EQ(::read(ready[0], &on, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(on, 'w') << "the write ran on the game thread";
+    ASSERT_TRUE(killChild(pid));
+    const int expected = step >= 5 ? 3 : 2;
+    EXPECT_EQ(coinInRecordFile(record()), expected);
+    EXPECT_EQ(coinInRecordFile(backup()), step >= 4 ? 2 : 1);
+    PreferenceStore restarted(dir_.string());
+    EXPECT_TRUE(restarted.problems().empty());
+    EXPECT_EQ(restarted.getInt("coin"), expected);
+  }
+  // A store saving at every tick, killed at random moments.
+  std::mt19937 random(7);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    fs::remove_all(dir_);
+    writeTwoGenerations();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      PreferenceStore s(dir_.string());
+      for (int i = 3;; ++i) {
+        s.setInt("coin", i);
+        s.tick(static_cast<double>(i) * 2.0);  // every tick is due
+        ::usleep(200);
+      }
+    }
+    ::usleep(std::uniform_int_distribution<useconds_t>(2000, 40000)(random));
+    ASSERT_TRUE(killChild(pid));
+    const std::optional<int> coin = coinInRecordFile(record());
+    ASSERT_TRUE(coin.has_value()) << "the record does not load";
+    EXPECT_GE(*coin, 2);
+    const std::optional<int> previous = coinInRecordFile(backup());
+    ASSERT_TRUE(previous.has_value()) << "the previous copy does not load";
+    EXPECT_LE(*previous, *coin);
+    PreferenceStore restarted(dir_.string());
+    EXPECT_TRUE(restarted.problems().empty());
+    EXPECT_EQ(restarted.getInt("coin"), *coin);
+  }
+}
+
+// A write on the writer thread does not hold up the game thread; changes made while it is
+// out are kept for the next one, and flush() waits for it and writes the rest.
+TEST_F(PreferenceStoreTest, ChangesMadeDuringAWriteGoOutWithTheNext) {
+  PreferenceStore s(dir_.string());
+  std::mutex gate;
+  gate.lock();
+  s.onWriteStepForTesting([&](int at) {
+    if (at != 2) return;
+    gate.lock();  // held until the game thread lets it go
+    gate.unlock();
+  });
+  s.setInt("coin", 1);
+  s.tick(5.0);
+  s.setInt("coin", 2);  // while the write of coin 1 waits
+  s.tick(5.1);
+  EXPECT_EQ(s.writeCount(), 0u);
+  EXPECT_TRUE(s.hasUnsavedChanges());
+  gate.unlock();
+  s.waitForWrite();
+  EXPECT_EQ(s.writeCount(), 1u);
+  EXPECT_EQ(coinInRecordFile(record()), 1);
+  EXPECT_TRUE(s.hasUnsavedChanges()) << "coin 2 came after the record was handed over";
+  EXPECT_TRUE(s.flush());
+  EXPECT_FALSE(s.hasUnsavedChanges());
+  EXPECT_EQ(coinInRecordFile(record()), 2);
 }
 
 TEST_F(PreferenceStoreTest, StartNewRecordSetsTheOldOneAsideWithItsLatestValues) {

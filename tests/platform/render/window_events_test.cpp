@@ -74,7 +74,8 @@ TEST(WindowEvents, ResizeChangesTheScreenSizeTheSceneSees) {
   EXPECT_EQ(rig.renderer.readPixels().size(), 400u * 300u * 4u);
 }
 
-TEST(WindowEvents, EscapeOrClosingTheWindowAsksToQuit) {
+// Esc is the game's (it opens the pause menu); closing the window quits.
+TEST(WindowEvents, EscapeReachesTheGameAndClosingTheWindowAsksToQuit) {
   CH_REQUIRE_DISPLAY();
   {
     Rig rig;
@@ -82,8 +83,8 @@ TEST(WindowEvents, EscapeOrClosingTheWindowAsksToQuit) {
     rig.frame();
     EXPECT_FALSE(rig.renderer.quitRequested());
     ASSERT_TRUE(SdlEventPoster::keyDown("Escape"));
-    rig.frame();
-    EXPECT_TRUE(rig.renderer.quitRequested());
+    EXPECT_TRUE(rig.frame().keyPressed("Escape"));
+    EXPECT_FALSE(rig.renderer.quitRequested());
   }
   {
     Rig rig;
