@@ -28,11 +28,16 @@ def read(path):
     return events
 
 
+def is_zone(e):
+    """A zone level reached: the zone line, or the zone pad's purchase."""
+    return e.get("kind") == "zone" or (e.get("kind") == "purchase" and e.get("what") == "zone")
+
+
 def zone_times(events):
     """(zone, game time reached) for every zone, 0 at the start."""
     times = [(0, 0.0)]
     for e in events:
-        if e.get("kind") == "zone" and e.get("count", 0) > times[-1][0]:
+        if is_zone(e) and e.get("count", 0) > times[-1][0]:
             times.append((e["count"], e["t"]))
     return times
 
@@ -42,11 +47,11 @@ def longest_waits(events, end):
     waits = {}
     zone, last = 0, 0.0
     for e in events:
-        if e.get("kind") == "zone":
-            zone = max(zone, e.get("count", 0))
         if e.get("kind") == "purchase":
             waits[zone] = max(waits.get(zone, 0.0), e["t"] - last)
             last = e["t"]
+        if is_zone(e):
+            zone = max(zone, e.get("count", 0))
     waits[zone] = max(waits.get(zone, 0.0), end - last)
     return waits
 

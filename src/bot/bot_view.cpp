@@ -6,6 +6,9 @@
 #include "combat/combatant.h"
 #include "economy/chest.h"
 #include "economy/rock.h"
+#include "enemies/machinepl.h"
+#include "enemies/mage.h"
+#include "enemies/outpost.h"
 #include "economy/tree.h"
 #include "enemies/enemy.h"
 #include "enemies/machine.h"
@@ -38,6 +41,9 @@ BotView::BotView(Scene& scene) : scene_(scene) {
     for (auto* c : o.getComponents<chest>()) chests_.push_back(c);
     for (auto* c : o.getComponents<Enemy>()) fighters_.push_back(c);
     for (auto* c : o.getComponents<machine>()) fighters_.push_back(c);
+    for (auto* c : o.getComponents<machinePL>()) machines_.push_back(c);
+    for (auto* c : o.getComponents<outpost>()) outposts_.push_back(c);
+    for (auto* c : o.getComponents<mage>()) mages_.push_back(c);
     for (auto* c : o.getComponents<tutplayer>()) tutorials_.push_back(c);
     for (auto* c : o.getComponents<Button>()) allButtons_.push_back(c);
     if (!rig_) rig_ = o.getComponent<cameramovement>();

@@ -21,6 +21,9 @@ class SceneObject;
 class cameramovement;
 class chest;
 class combatant;
+class machinePL;
+class mage;
+class outpost;
 class Player;
 class Rock;
 class TaxPeasant;
@@ -100,6 +103,10 @@ class BotView {
   std::vector<chest*> chests() const;   // not yet opened
   // Enemy soldiers and siege machines on their feet.
   std::vector<ch::SceneObject*> enemies() const;
+  // The kingdom's siege machines, enemy outposts and the mage, up or not.
+  const std::vector<machinePL*>& machines() const { return machines_; }
+  const std::vector<outpost*>& outposts() const { return outposts_; }
+  const std::vector<mage*>& mages() const { return mages_; }
   static bool standing(const tree* t);
   static bool standing(const Rock* r);
   static bool standing(const TaxPeasant* p);
@@ -115,6 +122,9 @@ class BotView {
   std::vector<chest*> chests_;
   std::vector<combatant*> fighters_;  // enemy soldiers and machines
   std::vector<tutplayer*> tutorials_;
+  std::vector<machinePL*> machines_;
+  std::vector<outpost*> outposts_;
+  std::vector<mage*> mages_;
   std::vector<ch::Button*> allButtons_;
 };
 

@@ -9,6 +9,8 @@
 #include "combat/combatant.h"
 #include "economy/rock.h"
 #include "economy/tree.h"
+#include "enemies/machinepl.h"
+#include "enemies/outpost.h"
 #include "platform/core/scene_object.h"
 #include "platform/nav/navigation.h"
 #include "workers/taxpeasant.h"
@@ -248,7 +250,73 @@ Goal::Status Tap::tick(Context& c) {
   return Status::Running;
 }
 
+Goal::Status Sequence::tick(Context& c) {
+  while (at_ < steps_.size()) {
+    if (steps_[at_]->tick(c) == Status::Running) return Status::Running;
+    ++at_;
+  }
+  return Status::Done;
+}
+
 GoalPtr closeStoryCard() { return std::make_unique<Tap>("Close", "Stories"); }
+
+// ---- Siege ----
+
+Siege::Siege(machinePL& catapult, outpost& target) : catapult_(catapult), target_(target) {}
+
+std::string Siege::name() const { return "siege " + target_.object().path(); }
+
+Vec3 Siege::standPoint(const Vec3& at) {
+  Vec3 home(-at.x, 0.f, -at.z);  // towards the kingdom's middle
+  const float len = std::sqrt(home.x * home.x + home.z * home.z);
+  if (len < 1e-3f) return at;
+  return Vec3(at.x + home.x / len * standOff, 0.f, at.z + home.z / len * standOff);
+}
+
+Goal::Status Siege::tick(Context& c) {
+  const double now = c.view.time();
+  if (!started_) started_ = now;
+  if (!target_.object().activeInHierarchy()) {
+    c.hand.lift();
+    return Status::Done;
+  }
+  if (catapult_.dead || !catapult_.object().activeInHierarchy() || now - *started_ > 240.0) {
+    c.hand.lift();
+    return Status::Failed;
+  }
+  if (sub_) {
+    const Status s = sub_->tick(c);
+    if (s == Status::Running) return s;
+    sub_.reset();
+    if (s == Status::Failed) return Status::Failed;
+  }
+  const Vec3 hero = c.view.heroPosition();
+  const Vec3 machine = catapult_.object().position();
+  if (!catapult_.follow) {
+    // The Follow button shows while the hero stands by the machine.
+    if (groundDistance(hero, machine) > 3.5f) {
+      sub_ = std::make_unique<WalkTo>(machine, 3.f, 40.0);
+      return Status::Running;
+    }
+    sub_ = std::make_unique<Tap>("Follow", catapult_.object().path());
+    return Status::Running;
+  }
+  const Vec3 stand = standPoint(target_.object().position());
+  // Waits for the machine to roll up before the next leg.
+  if (groundDistance(hero, machine) > 5.f && !catapult_.closecombat) {
+    sub_ = std::make_unique<Rest>(0.5);
+    return Status::Running;
+  }
+  const float left = groundDistance(hero, stand);
+  if (left > 0.6f) {
+    const float leg = std::min(left, 4.f);
+    const Vec3 to = hero + (stand - hero) * (leg / left);
+    sub_ = std::make_unique<WalkTo>(Vec3(to.x, 0.f, to.z), 0.5f, 20.0);
+    return Status::Running;
+  }
+  c.hand.lift();  // in place: the stones do the rest
+  return Status::Running;
+}
 
 // ---- WaitForKey, Rest ----
 
@@ -288,6 +356,8 @@ Goal::Status Fight::tick(Context& c) {
       c.hand.lift();
       return Status::Done;
     }
+  }
+  if (!chase_) {
     SceneObject* foe = foe_;
     chase_ = std::make_unique<Chase>(*foe, [foe] { return !BotView::standing(foe); }, "fight " + foe->path(), 1.2f, 40.0);
   }

@@ -14,6 +14,8 @@ namespace ch {
 class SceneObject;
 }
 class unlocker;
+class machinePL;
+class outpost;
 
 namespace bot {
 
@@ -112,6 +114,19 @@ class Tap : public Goal {
   bool tapped_ = false;
 };
 
+// Runs goals one after another; one that fails is passed over (a dimmed Buy button).
+class Sequence : public Goal {
+ public:
+  Sequence(std::string what, std::vector<GoalPtr> steps) : what_(std::move(what)), steps_(std::move(steps)) {}
+  Status tick(Context& c) override;
+  std::string name() const override { return what_; }
+
+ private:
+  std::string what_;
+  std::vector<GoalPtr> steps_;
+  size_t at_ = 0;
+};
+
 // Closes the story card on the screen with its Close button.
 GoalPtr closeStoryCard();
 
@@ -144,7 +159,8 @@ class Rest : public Goal {
 // Fights the nearest enemy within `radius` of the hero until none is left there.
 class Fight : public Goal {
  public:
-  explicit Fight(float radius) : radius_(radius) {}
+  // Starts on `foe` (the planner's choice) when given; then the nearest within `radius`.
+  explicit Fight(float radius, ch::SceneObject* foe = nullptr) : radius_(radius), foe_(foe) {}
   Status tick(Context& c) override;
   std::string name() const override { return "fight"; }
 
@@ -152,6 +168,26 @@ class Fight : public Goal {
   float radius_;
   ch::SceneObject* foe_ = nullptr;
   GoalPtr chase_;
+};
+
+// Brings an enemy outpost down with the catapult: walks up to the catapult, presses its Follow
+// button, leads it towards the outpost in short legs (waiting for it to roll up), and stands
+// just out of the outpost's reach while the stones fly.  Done when the outpost is gone; failed
+// when the catapult falls or nothing comes of it for a long while.
+class Siege : public Goal {
+ public:
+  Siege(machinePL& catapult, outpost& target);
+  Status tick(Context& c) override;
+  std::string name() const override;
+  // Where the hero waits: `standOff` short of the outpost, on the kingdom's side.
+  static ch::Vec3 standPoint(const ch::Vec3& outpostAt);
+  static constexpr float standOff = 8.5f;  // the outpost reaches 7, the catapult 10.5
+
+ private:
+  machinePL& catapult_;
+  outpost& target_;
+  GoalPtr sub_;
+  std::optional<double> started_;
 };
 
 // Does what the tutorial's arrow points at, step after step, until the tutorial is over.

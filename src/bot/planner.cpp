@@ -9,6 +9,9 @@
 #include "economy/chest.h"
 #include "economy/rock.h"
 #include "economy/tree.h"
+#include "enemies/machinepl.h"
+#include "enemies/mage.h"
+#include "enemies/outpost.h"
 #include "platform/core/scene_object.h"
 #include "workers/taxpeasant.h"
 
@@ -45,10 +48,63 @@ GoalPtr Planner::next(Context& c) {
   int step = 0;
   if (c.view.tutorialGoal(step)) return std::make_unique<FollowArrow>();
   const Vec3 hero = c.view.heroPosition();
-  for (SceneObject* e : c.view.enemies())
-    if (groundDistance(hero, e->position()) < fightRadius) return std::make_unique<Fight>(fightRadius);
+  // The nearest raider not given up on: one the hero cannot reach (behind a wall, on the
+  // water) must not hold the bot for good.
+  SceneObject* foe = nullptr;
+  float best = fightRadius;
+  for (SceneObject* e : c.view.enemies()) {
+    const float d = groundDistance(hero, e->position());
+    if (d < best && !shunned(e, c.view.time())) {
+      best = d;
+      foe = e;
+    }
+  }
+  if (foe) {
+    lastTarget_ = foe;
+    return std::make_unique<Fight>(fightRadius, foe);
+  }
+  if (GoalPtr g = errand(c)) return g;
   if (GoalPtr g = economy(c)) return g;
   return std::make_unique<Rest>(1.0);
+}
+
+GoalPtr Planner::errand(Context& c) {
+  const double now = c.view.time();
+  // Gear, now and then, when the purse is full enough: the smithy's panel, armour, sword and
+  // shield first (the later camps hit hard), then closed again.
+  ButtonView smithy;
+  if (c.view.purse().coin >= shoppingPurse && now >= nextShopping_ && c.view.findButton("Button", "Upgrade Access", smithy)) {
+    nextShopping_ = now + shoppingEvery;
+    std::vector<GoalPtr> steps;
+    steps.push_back(std::make_unique<Tap>("Button", "Upgrade Access"));
+    for (const char* item : {"Armour", "Sword", "Shield", "Armour", "Sword"}) {
+      steps.push_back(std::make_unique<Rest>(0.3));
+      steps.push_back(std::make_unique<Tap>("Buy", std::string("Rows/") + item));
+    }
+    steps.push_back(std::make_unique<Rest>(0.3));
+    steps.push_back(std::make_unique<Tap>("Close", "Upgrade Panel"));
+    return std::make_unique<Sequence>("buy gear", std::move(steps));
+  }
+  // The captive mage: walk into it (the captors around it are fought on the way).
+  for (mage* m : c.view.mages())
+    if (m->object().activeInHierarchy() && !m->folpl && !shunned(&m->object(), now)) {
+      lastTarget_ = &m->object();
+      return std::make_unique<Chase>(m->object(), [m] { return m->folpl; }, "free " + m->object().path(), 0.3f, 60.0);
+    }
+  // The next outpost, while a catapult stands to bring it down.
+  outpost* next = nullptr;
+  for (outpost* o : c.view.outposts())
+    if (o->object().activeInHierarchy() && (!next || o->outpostnum < next->outpostnum)) next = o;
+  if (!next || shunned(&next->object(), now)) return nullptr;
+  machinePL* best = nullptr;
+  for (machinePL* m : c.view.machines())
+    if (m->catapult && !m->dead && m->object().activeInHierarchy() &&
+        (!best || groundDistance(m->object().position(), next->object().position()) <
+                      groundDistance(best->object().position(), next->object().position())))
+      best = m;
+  if (!best) return nullptr;
+  lastTarget_ = &next->object();
+  return std::make_unique<Siege>(*best, *next);
 }
 
 GoalPtr Planner::economy(Context& c) {

@@ -22,6 +22,9 @@ class Planner {
   static constexpr float fightRadius = 7.f;
   // Seconds a target that failed is passed over.
   static constexpr double coolDown = 30.0;
+  // Coins in hand before the bot looks in at the smithy, and how often it does.
+  static constexpr int shoppingPurse = 250;
+  static constexpr double shoppingEvery = 120.0;
 
   GoalPtr next(Context& c);
   // The goal for `target` failed: pass it over for a while.
@@ -31,9 +34,12 @@ class Planner {
   const ch::SceneObject* lastTarget() const { return lastTarget_; }
 
  private:
+  // The kingdom's errands beyond buying: freeing the mage, the outposts.
+  GoalPtr errand(Context& c);
   GoalPtr economy(Context& c);
   std::map<const ch::SceneObject*, double> shunned_;
   const ch::SceneObject* lastTarget_ = nullptr;
+  double nextShopping_ = 0;
 };
 
 }  // namespace bot

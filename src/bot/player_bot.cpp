@@ -71,10 +71,10 @@ InputState PlayerBot::sample(uint64_t frame, double time) {
   if (planning_ && goal_ && !dynamic_cast<Fight*>(goal_.get()) && !dynamic_cast<FollowArrow*>(goal_.get())) {
     const Vec3 hero = view_->heroPosition();
     for (SceneObject* e : view_->enemies())
-      if (groundDistance(hero, e->position()) < Planner::fightRadius) {
+      if (groundDistance(hero, e->position()) < Planner::fightRadius && !planner_.shunned(e, view_->time())) {
         hand_.lift();
-        goal_ = std::make_unique<Fight>(Planner::fightRadius);
-        goalTarget_ = nullptr;
+        goal_ = std::make_unique<Fight>(Planner::fightRadius, e);
+        goalTarget_ = e;
         log_.goal(c.view, goal_->name());
         break;
       }

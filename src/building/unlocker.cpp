@@ -1,3 +1,9 @@
+// Index
+//   1. registration
+//   2. kinds, keys and saved prices
+//   3. start and payment
+//   4. completion: the building raised, experience, the hero kept clear
+//   5. shows and activation
 #include "building/unlocker.h"
 
 #include <algorithm>
@@ -24,6 +30,8 @@
 #include "progress/saturating.h"
 
 using ch::SceneObject;
+
+// ================================================================ 1. registration
 
 CH_REGISTER_COMPONENT(unlocker) {
   t.field("xpadd", &unlocker::xpadd, rules::count(0, 1e6));
@@ -61,6 +69,8 @@ CH_REGISTER_COMPONENT(unlocker) {
   t.method("buildingappear", &unlocker::buildingappear);
   t.method("buildingoff", &unlocker::buildingoff);
 }
+
+// ================================================================ 2. kinds, keys and saved prices
 
 namespace {
 
@@ -196,6 +206,8 @@ void unlocker::setAll(const std::vector<SceneObject*>& list, bool active) {
     if (o) o->setActive(active);
 }
 
+// ================================================================ 3. start and payment
+
 void unlocker::start() {
   started_ = true;
   resources = onMainCamera<::resources>(scene());
@@ -289,6 +301,8 @@ void unlocker::frameStep() {
     }
   }
 }
+
+// ================================================================ 4. completion
 
 void unlocker::checkmultiple() {
   if (neededcoin > 0 || neededwood > 0 || neededrock > 0 || once) return;
@@ -411,6 +425,8 @@ void unlocker::keepHeroClear() {
     }
   }
 }
+
+// ================================================================ 5. shows and activation
 
 void unlocker::buildingappear() {
   // The building rises where the hero may still stand: the hero steps out in front of it

@@ -1,3 +1,10 @@
+// Index
+//   1. helpers
+//   2. lifecycle
+//   3. orders
+//   4. contacts
+//   5. blows
+//   6. hits, the fall, revival
 #include "combat/guard.h"
 
 #include "combat/combattags.h"
@@ -49,7 +56,7 @@ void show(SceneObject* o, bool on) {
 }
 }  // namespace
 
-// ---------------------------------------------------------------- helpers
+// ================================================================ 1. helpers
 
 Vec3 Guard::frontPoint() const {
   const Vec3 p = postpos ? postpos->position() : object().position();
@@ -108,7 +115,7 @@ void Guard::letGo(bool hideMarker) {
   if (hideMarker) show(offscreen, false);
 }
 
-// ---------------------------------------------------------------- lifecycle
+// ================================================================ 2. lifecycle
 
 void Guard::onActivation() {
   if (appear) appear->play();
@@ -176,7 +183,7 @@ void Guard::frameStep() {
   }
 }
 
-// ---------------------------------------------------------------- orders
+// ================================================================ 3. orders
 
 void Guard::followon() { follow = true; }
 
@@ -196,7 +203,7 @@ void Guard::setenemy(SceneObject* tempenemy) {
 
 void Guard::offenemy() { letGo(true); }
 
-// ---------------------------------------------------------------- contacts
+// ================================================================ 4. contacts
 
 void Guard::triggerInside(const ContactInfo& c) {
   if (!c.other || closecombat || dead) return;
@@ -242,7 +249,7 @@ void Guard::particleHit(SceneObject& effect) {
   }
 }
 
-// ---------------------------------------------------------------- blows
+// ================================================================ 5. blows
 
 void Guard::doneslash() {
   if (!closecombat || !(targetDistance() < strikeReach)) return;
@@ -258,7 +265,7 @@ void Guard::crossbowshot() {
   fighter::fireBolt(crossbowshoot, object(), fposcross, frotcross);
 }
 
-// ---------------------------------------------------------------- hits, the fall, revival
+// ================================================================ 6. hits, the fall, revival
 
 void Guard::damage() {
   // A fallen soldier is past hitting: a bolt still in flight must not lower its kind's count

@@ -1,3 +1,11 @@
+// Index
+//   1. helpers
+//   2. lifecycle
+//   3. blows
+//   4. hits, death and return
+//   5. contacts
+//   6. zone drain
+//   7. stories and the guide
 #include "hero/player.h"
 
 #include "combat/combattags.h"
@@ -83,7 +91,7 @@ float Player::swordVariant(bool mounted, Random& random) {
   return variants[random.range(0, mounted ? 2 : 4)];
 }
 
-// ---------------------------------------------------------------- helpers
+// ================================================================ 1. helpers
 
 void Player::turnTowards(const Vec3& p) { fighter::turnTowards(object(), p, scene().deltaTime()); }
 
@@ -120,7 +128,7 @@ void Player::mountButtons(bool show) {
   if (b) b->setActive(show);
 }
 
-// ---------------------------------------------------------------- lifecycle
+// ================================================================ 2. lifecycle
 
 void Player::start() {
   fpos = object().position();
@@ -209,7 +217,7 @@ void Player::frameStep() {
   }
 }
 
-// ---------------------------------------------------------------- blows
+// ================================================================ 3. blows
 
 void Player::slash(ParticleEffect* trail) {
   playEffect(trail);
@@ -268,7 +276,7 @@ void Player::cast2en() {
   playEffect(cast2);
 }
 
-// ---------------------------------------------------------------- hits, death and return
+// ================================================================ 4. hits, death and return
 
 void Player::damage() {
   const float* source = nullptr;
@@ -337,7 +345,7 @@ void Player::offenemy() {
   hideBar();
 }
 
-// ---------------------------------------------------------------- contacts
+// ================================================================ 5. contacts
 
 void Player::contactBegin(const ContactInfo& c) {
   if (!c.other) return;
@@ -473,7 +481,7 @@ void Player::particleHit(SceneObject& effect) {
   }
 }
 
-// ---------------------------------------------------------------- zone drain
+// ================================================================ 6. zone drain
 
 Sequence Player::zono() {
   for (;;) {
@@ -509,7 +517,7 @@ Sequence Player::zono() {
   }
 }
 
-// ---------------------------------------------------------------- stories and the guide
+// ================================================================ 7. stories and the guide
 
 void Player::tellStory(int card) { storybook::tell(levelLoader, stories, static_cast<storybook::Card>(card)); }
 

@@ -1,3 +1,9 @@
+// Index
+//   1. placing HUD elements
+//   2. registration
+//   3. experience, level and health
+//   4. spells
+//   5. army following
 #include "progression/playerui.h"
 
 #include <algorithm>
@@ -19,6 +25,8 @@
 
 using ch::SceneObject;
 using ch::Vec3;
+
+// ================================================================ 1. placing HUD elements
 
 namespace {
 // HUD elements are drawn at their rectangles, not at their object's position, so a crown (or
@@ -49,6 +57,8 @@ void setLocalPlace(SceneObject& o, const Vec3& p) {
     o.setLocalPosition(p);
 }
 }  // namespace
+
+// ================================================================ 2. registration
 
 CH_REGISTER_COMPONENT(playerUI) {
   t.field("horsebtn", &playerUI::horsebtn);
@@ -83,6 +93,8 @@ CH_REGISTER_COMPONENT(playerUI) {
   t.sequence("movecast1", &playerUI::movecast1);
   t.sequence("movecast2", &playerUI::movecast2);
 }
+
+// ================================================================ 3. experience, level and health
 
 void playerUI::showXp(int current, int required) {
   if (!xpslider) return;
@@ -236,7 +248,7 @@ void playerUI::hidehome() {
   if (homebanner) homebanner->setActive(false);
 }
 
-// ---- spells ----
+// ================================================================ 4. spells
 
 ch::Image* playerUI::chargeOf(SceneObject* button) {
   SceneObject* first = button ? button->child(0) : nullptr;
@@ -266,7 +278,7 @@ void playerUI::cast2play() { cast(cast2, false, "movecast2"); }
 ch::Sequence playerUI::movecast1() { return recharge(cast1); }
 ch::Sequence playerUI::movecast2() { return recharge(cast2); }
 
-// ---- army following ----
+// ================================================================ 5. army following
 
 std::vector<Guard*> playerUI::activeSoldiers() const {
   std::vector<Guard*> all;

@@ -1,3 +1,8 @@
+// Index
+//   1. the five items
+//   2. panel
+//   3. lifecycle
+//   4. weapon switch and quiver
 #include "progression/playerupg.h"
 
 #include <cstdio>
@@ -79,7 +84,7 @@ CH_REGISTER_COMPONENT(playerUpg) {
   t.sequence("refillbow", &playerUpg::refillbow);
 }
 
-// ---------------------------------------------------------------- the five items
+// ================================================================ 1. the five items
 
 // What one purchase reads, raises and refreshes; the five items differ only in these.
 struct playerUpg::Item {
@@ -138,7 +143,7 @@ void playerUpg::upbow() {
   buy({&LevelLoader::bowupg, &LevelLoader::Loadbowupg, &LevelLoader::Savebowupg, &playerUpg::bowupcosts, bowStep, 0, true});
 }
 
-// ---------------------------------------------------------------- panel
+// ================================================================ 2. panel
 
 std::string playerUpg::general(float value) {
   char buf[32];
@@ -226,7 +231,7 @@ void playerUpg::frameStep() {
   if (levelLoader.coin != shownCoin_ || levelLoader.wood != shownWood_ || levelLoader.rock != shownRock_) showPanel();
 }
 
-// ---------------------------------------------------------------- lifecycle
+// ================================================================ 3. lifecycle
 
 void playerUpg::onActivation() {
   // The first activation comes before start, when the camera rig is not known yet; the
@@ -243,7 +248,7 @@ void playerUpg::start() {
   btnupd();
 }
 
-// ---------------------------------------------------------------- weapon switch and quiver
+// ================================================================ 4. weapon switch and quiver
 
 SceneObject* playerUpg::hero() const { return cameramovement ? cameramovement->target : nullptr; }
 plcustome* playerUpg::outfit() const {

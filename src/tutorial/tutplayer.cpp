@@ -1,3 +1,9 @@
+// Index
+//   1. the steps
+//   2. small helpers
+//   3. lifecycle
+//   4. the step check
+//   5. the rebuild on start
 #include "tutorial/tutplayer.h"
 
 #include <cmath>
@@ -33,7 +39,7 @@ CH_REGISTER_COMPONENT(tutplayer) {
   t.method("offarrow", &tutplayer::offarrow);
 }
 
-// ---------------------------------------------------------------- the steps
+// ================================================================ 1. the steps
 //
 // Every step is one row: what the arrival at its target asks before the step moves on, what
 // it does then, what is watched every frame for its group, and how a restart at it rebuilds
@@ -176,7 +182,7 @@ const tutplayer::Step* tutplayer::stepAt(int step) {
   return step >= 0 && static_cast<size_t>(step) < steps().size() ? &steps()[static_cast<size_t>(step)] : nullptr;
 }
 
-// ---------------------------------------------------------------- small helpers
+// ================================================================ 2. small helpers
 
 SceneObject* tutplayer::T(int i) const {
   return i >= 0 && static_cast<size_t>(i) < targets.size() ? targets[static_cast<size_t>(i)] : nullptr;
@@ -259,7 +265,7 @@ void tutplayer::pointArrow(SceneObject& at) {
   tutarrow->setRotation(q);
 }
 
-// ---------------------------------------------------------------- lifecycle
+// ================================================================ 3. lifecycle
 
 void tutplayer::start() {
   if (targets.size() < static_cast<size_t>(targetCount)) {
@@ -299,7 +305,7 @@ void tutplayer::lateFrameStep() {
   run(st->watched, now);
 }
 
-// ---------------------------------------------------------------- the step check
+// ================================================================ 4. the step check
 
 void tutplayer::checktut() {
   levelLoader.LoadTut();
@@ -415,7 +421,7 @@ void tutplayer::offarrow() {
   if (tutarrow) tutarrow->setActive(false);
 }
 
-// ---------------------------------------------------------------- the rebuild on start
+// ================================================================ 5. the rebuild on start
 
 void tutplayer::tutupdate() {
   levelLoader.LoadTut();

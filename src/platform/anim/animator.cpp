@@ -1,3 +1,9 @@
+// Index
+//   1. diagnostics
+//   2. parameters
+//   3. states
+//   4. reading
+//   5. stepping
 #include "platform/anim/animator.h"
 
 #include <algorithm>
@@ -77,7 +83,7 @@ void Animator::onDeactivation() {
   registered_ = false;
 }
 
-// ---------------------------------------------------------------- diagnostics
+// ================================================================ 1. diagnostics
 
 void Animator::logOnce(const std::string& key, const std::string& line) const {
   static std::unordered_set<std::string> said;
@@ -113,7 +119,7 @@ bool Animator::validLayer(int layer, const char* op) const {
   return false;
 }
 
-// ---------------------------------------------------------------- parameters
+// ================================================================ 2. parameters
 
 void Animator::setBool(const std::string& name, bool value) {
   int i = param(name, Def::ParamType::Bool, "setBool");
@@ -152,7 +158,7 @@ bool Animator::getTrigger(const std::string& name) const {
   return i >= 0 && values_[static_cast<size_t>(i)] != 0.f;
 }
 
-// ---------------------------------------------------------------- states
+// ================================================================ 3. states
 
 void Animator::play(const std::string& state, int layer, float normalizedTime) { crossFade(state, 0.f, layer, normalizedTime); }
 
@@ -205,7 +211,7 @@ float Animator::stateSpeed(const Def::State& s) const {
   return v > 0.f && std::isfinite(v) ? v : 0.f;  // no playing backwards
 }
 
-// ---------------------------------------------------------------- reading
+// ================================================================ 4. reading
 
 int Animator::layerCount() const { return static_cast<int>(layers_.size()); }
 int Animator::layerIndex(const std::string& layerName) const { return def_ ? def_->layerIndex(layerName) : -1; }
@@ -268,7 +274,7 @@ float Animator::transitionBlend(int layer) const {
   return std::clamp(r.fadeElapsed / r.fadeDuration, 0.f, 1.f);
 }
 
-// ---------------------------------------------------------------- stepping
+// ================================================================ 5. stepping
 
 bool Animator::conditionsHold(const Def::Transition& t) const {
   for (const auto& c : t.conditions) {

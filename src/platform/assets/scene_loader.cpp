@@ -2,13 +2,13 @@
 // docs/scene-format.md).
 //
 // Index
-//   names and messages   the allowed keys, close-name suggestions, where a fault lies
-//   the builder          one pass over a file: objects, prefab instances (with their cycle
-//                        check), tags; then the deferred references
-//     object values      tag, layer, placement, active flag, children
-//     components         types by name from the runtime's registry, fields with their rules
-//     prefab overrides   child paths inside an instance, components by type and index
-//   public               load, loadIndex, instantiate (undone whole on failure)
+//   1. names and messages   the allowed keys, close-name suggestions, where a fault lies
+//   2. the builder          one pass over a file: objects, prefab instances (with their cycle
+//                           check), tags; then the deferred references
+//        object values      tag, layer, placement, active flag, children
+//        components         types by name from the runtime's registry, fields with their rules
+//        prefab overrides   child paths inside an instance, components by type and index
+//   3. public               load, loadIndex, instantiate (undone whole on failure)
 #include "platform/assets/scene_loader.h"
 
 #include <algorithm>

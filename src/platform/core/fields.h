@@ -3,6 +3,12 @@
 // and sequences, and the conversion of scene-file values into fields.  Include this only in
 // components' source files.  It needs only the JSON library's forward declarations; a source
 // that reads JSON values itself (a custom field) includes <nlohmann/json.hpp>.
+//
+// Index
+//   1. errors and the loading context
+//   2. reading values: the kinds of field
+//   3. range and sanity rules
+//   4. registration: TypeBuilder and CH_REGISTER_COMPONENT
 #include <cmath>
 #include <concepts>
 #include <functional>
@@ -17,6 +23,8 @@
 #include "platform/core/scene_object.h"
 
 namespace ch {
+
+// ================================================================ 1. errors and the loading context
 
 // A field value that does not fit its field; the scene loader adds file, object and field.
 struct FieldError : std::runtime_error {
@@ -58,6 +66,8 @@ class FieldContext {
   std::vector<Fixup>& fixups_;
   std::string where_;
 };
+
+// ================================================================ 2. reading values: the kinds of field
 
 std::string describeJson(const nlohmann::json& j);
 
@@ -231,7 +241,7 @@ struct FieldTraits<std::vector<bool>> {
 template <class V>
 concept WritableField = requires(const V& v, nlohmann::json& j) { FieldTraits<V>::write(v, j); };
 
-// ---- range and sanity rules ----
+// ================================================================ 3. range and sanity rules
 // Given with a field's registration (t.field("radius", &SphereCollider::radius, ch::atLeast(0.f)))
 // and checked on the value read before it is stored, so a bad value stops the load with file,
 // object and field and never reaches the component.  The same rules check the values a
@@ -426,6 +436,8 @@ struct PendingReferences {
 };
 template <class V>
 struct IsList<PendingReferences<V>> : std::true_type {};
+
+// ================================================================ 4. registration: TypeBuilder and CH_REGISTER_COMPONENT
 
 template <class T>
 class TypeBuilder {

@@ -26,7 +26,7 @@ class JsonTextError : public std::runtime_error {
   // Syntax: not JSON at all; NumberRange: a number too large for its type; the others are
   // JSON, but unusable.
   enum class Kind { Syntax, NumberRange, Duplicate, TooDeep };
-  JsonTextError(Kind kind, const std::string& what) : std::runtime_error(what), kind(kind) {}
+  JsonTextError(Kind k, const std::string& what) : std::runtime_error(what), kind(k) {}
   Kind kind;
 };
 

@@ -1,3 +1,10 @@
+// Index
+//   1. objects
+//   2. systems
+//   3. lifecycle
+//   4. loop
+//   5. delayed calls
+//   6. sequences
 #include "platform/core/scene.h"
 
 #include <algorithm>
@@ -38,7 +45,7 @@ void Scene::declareTag(const std::string& tag) {
 
 bool Scene::knowsTag(const std::string& tag) const { return ownTags_.count(tag) || runtime_->types().knowsTag(tag); }
 
-// ---------------------------------------------------------------- objects
+// ================================================================ 1. objects
 
 SceneObject* Scene::createObject(const std::string& name, SceneObject* parent) {
   auto o = std::make_unique<SceneObject>(*this, name);
@@ -166,7 +173,7 @@ uint64_t Scene::placementHash() const {
   return h;
 }
 
-// ---------------------------------------------------------------- systems
+// ================================================================ 2. systems
 
 void Scene::addSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
   EngineSystem* raw = s.get();
@@ -176,7 +183,7 @@ void Scene::addSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
   systemOrder_.insert(pos, raw);
 }
 
-// ---------------------------------------------------------------- lifecycle
+// ================================================================ 3. lifecycle
 
 void Scene::registerComponent(Component& c) {
   c.id_ = nextComponentId_++;
@@ -275,7 +282,7 @@ void Scene::forEachLive(Fn&& fn) {
   }
 }
 
-// ---------------------------------------------------------------- loop
+// ================================================================ 4. loop
 
 void Scene::step(double frameSeconds) {
   FrameProfiler* prof = runtime_->profiler();
@@ -371,7 +378,7 @@ void Scene::runFrames(int frames, double frameSeconds) {
   for (int i = 0; i < frames; ++i) step(frameSeconds);
 }
 
-// ---------------------------------------------------------------- delayed calls
+// ================================================================ 5. delayed calls
 
 void Scene::scheduleCall(Component& c, const std::string& method, float delay, float repeat) {
   if (!c.hasMethod(method))
@@ -417,7 +424,7 @@ void Scene::runDelayedCalls() {
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const DelayedCall& d) { return d.owner == 0; }), calls_.end());
 }
 
-// ---------------------------------------------------------------- sequences
+// ================================================================ 6. sequences
 
 void Scene::arm(Running& r) {
   if (r.seq.done()) {

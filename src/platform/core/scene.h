@@ -119,7 +119,7 @@ class Scene {
   int screenHeight = 720;
 
   // ---- scene switching: the runner replaces the scene after the frame ----
-  void requestSceneLoad(int buildIndex) { pendingSceneIndex_ = buildIndex; }
+  void requestSceneLoad(int index) { pendingSceneIndex_ = index; }
   int pendingSceneLoad() const { return pendingSceneIndex_; }
   void clearPendingSceneLoad() { pendingSceneIndex_ = -1; }
   int buildIndex = -1;       // of the loaded scene, when it came from the build list

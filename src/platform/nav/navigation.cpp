@@ -6,6 +6,13 @@
 //   2. queries
 //   3. agents: joining and leaving the crowd, requests
 //   4. the frame step: outside moves, parameters, crowd update, arrival, placement
+//
+// Index
+//   1. bake and settings
+//   2. obstacles
+//   3. queries
+//   4. agents
+//   5. the frame step
 #include "platform/nav/navigation.h"
 
 #include <DetourCommon.h>
@@ -460,7 +467,7 @@ struct Navigation::Impl {
   }
 };
 
-// ============================================================ 1. bake and settings
+// ================================================================ 1. bake and settings
 
 Navigation::Navigation(Scene& scene) : EngineSystem(scene), impl_(std::make_unique<Impl>()) {}
 
@@ -681,7 +688,7 @@ void Navigation::rebuildCrowd() {
   for (auto* a : m.agents) place(*a, a->object().position() - Vec3(0.f, a->baseOffset, 0.f));
 }
 
-// ============================================================ 1b. obstacles
+// ================================================================ 2. obstacles
 
 void Navigation::addObstacle(NavObstacle& obstacle) {
   Impl& m = *impl_;
@@ -788,7 +795,7 @@ void Navigation::afterTileChanges() {
   }
 }
 
-// ============================================================ 2. queries
+// ================================================================ 3. queries
 
 namespace {
 void requireFinite(const Vec3& p, const char* what) {
@@ -853,7 +860,7 @@ std::optional<Vec3> Navigation::raycast(const Vec3& from, const Vec3& to) {
   return hit;
 }
 
-// ============================================================ 3. agents
+// ================================================================ 4. agents
 
 std::vector<std::vector<Vec3>> Navigation::agentPaths() const {
   std::vector<std::vector<Vec3>> out;
@@ -1031,7 +1038,7 @@ float Navigation::remainingDistance(const NavAgent& agent) const {
   return d;
 }
 
-// ============================================================ 4. the frame step
+// ================================================================ 5. the frame step
 
 void Navigation::frameStep(float dt) {
   Impl& m = *impl_;

@@ -2,10 +2,10 @@
 // in preference_store.h).
 //
 // Index
-//   helpers      checksum, file names, whole writes, directory sync, value comparison
-//   opening      the directory, the record or its previous copy, damaged files set aside
-//   values       reads and writes in memory, the sorted listing
-//   writing      the once-a-second tick, flush, the atomic write with its backup, a new game
+//   1. helpers      checksum, file names, whole writes, directory sync, value comparison
+//   2. opening      the directory, the record or its previous copy, damaged files set aside
+//   3. values       reads and writes in memory, the sorted listing
+//   4. writing      the once-a-second tick, flush, the atomic write with its backup, a new game
 #include "platform/prefs/preference_store.h"
 
 #include <fcntl.h>
@@ -29,6 +29,8 @@
 #include "platform/core/log.h"
 
 namespace ch {
+
+// ================================================================ 1. helpers
 
 namespace {
 
@@ -124,7 +126,7 @@ Json realToJson(float f) {
 
 }  // namespace
 
-// ---- opening ----------------------------------------------------------------------------
+// ================================================================ 2. opening
 
 PreferenceStore::PreferenceStore() = default;
 
@@ -346,7 +348,7 @@ std::string PreferenceStore::defaultDirectory() {
   return home + "/.local/share/crownhold";
 }
 
-// ---- values -----------------------------------------------------------------------------
+// ================================================================ 3. values
 
 bool PreferenceStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
@@ -389,7 +391,7 @@ std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::ent
   return out;
 }
 
-// ---- writing ----------------------------------------------------------------------------
+// ================================================================ 4. writing
 
 bool PreferenceStore::persistent() const { return usable_ && !lastWriteFailed_ && !crashed_; }
 
