@@ -34,8 +34,9 @@ class PlayerBot : public ch::InputSource {
   void attach(ch::Scene& scene) override;
   ch::InputState sample(uint64_t frame, double time) override;
 
-  // Errands run in order before the planner chooses anything (a test's own route).
-  void push(GoalPtr goal) { errands_.push_back(std::move(goal)); }
+  // Errands run in order before the planner chooses anything (a test's own route); what the
+  // planner had chosen is dropped for them.
+  void push(GoalPtr goal);
   // Only the errands: when they are done the bot lifts its finger and waits.
   void planOwnGoals(bool on) { planning_ = on; }
 
@@ -55,6 +56,7 @@ class PlayerBot : public ch::InputSource {
   BotLog log_;
   std::deque<GoalPtr> errands_;
   GoalPtr goal_;
+  bool goalIsErrand_ = false;
   const ch::SceneObject* goalTarget_ = nullptr;
   GoalPtr interruption_;
   bool planning_ = true;
