@@ -38,6 +38,8 @@ pictures=(
   "armoury||--headless --scene scenes/armoury.json --frames 3"
   "kingdom_workers|woodworker 1 tut 20|--headless --frames 600 --input tests/fixtures/input/kingdom_workers.json"
   "pacing||(a bot run drawn by scripts/pacing_plot.py, below)"
+  "debug_navmesh|tut 20|--headless --frames 120 --debug-draw navigation_mesh,trigger_volumes,zone_volume"
+  "dev_windows|tut 20 coin 120|--headless --frames 120 --inspect Hero"
   "army_wave|zone 2 guardnum 3 infantrynum 3 archernum 2 cavalrynum 2|--headless --frames 1790 --input tests/fixtures/input/army_wave.json"
   "pause_settings||--headless --frames 80 --input tests/fixtures/input/pause_settings.json"
 )
