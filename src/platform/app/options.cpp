@@ -45,7 +45,9 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   CLI::App app{"Crownhold: a small medieval kingdom to build and defend."};
   app.set_help_all_flag("--help-all", "Show help for every sub-command");
 
-  app.add_option("--scene", o.scene, "Scene file to play (default: the build list's first scene)");
+  app.add_option("--scene", o.scene, "Scene file to play (default: the build list's first scene)")
+      ->check(CLI::Validator([](const std::string& v) { return v.empty() ? std::string("a scene file must be named") : std::string(); },
+                             "FILE"));
   app.add_option("--save-dir", o.saveDir, "Directory of the saved progress (default: $XDG_DATA_HOME/crownhold or ~/.local/share/crownhold)");
   app.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time of 1/60 s");
   // Checked as text first, so that the messages say what a value must be.
@@ -79,8 +81,25 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   auto* fresh = app.add_subcommand("new-game", "Start a new game; the old save is moved aside, not deleted");
   app.require_subcommand(0, 1);
 
+  // `set KEY VALUE` takes its value as it stands: "-inf", "-nan" or "--5" would otherwise be
+  // read as options, and the answer would name neither the key nor the value.  Such a value
+  // is parsed as a stand-in and put back, so that the value's own check names both.
+  std::vector<char*> args(argv, argv + argc);
+  std::optional<std::string> dashedValue;
+  char standIn[] = "0";
+  for (int i = 1; i + 2 < argc; ++i) {
+    if (std::string(argv[i]) != "set") continue;
+    const std::string value = argv[i + 2];
+    const std::string name = value.substr(0, value.find('='));
+    if (value.size() > 1 && value[0] == '-' && !app.get_option_no_throw(name) && !set->get_option_no_throw(name)) {
+      dashedValue = value;
+      args[static_cast<size_t>(i + 2)] = standIn;
+    }
+    break;
+  }
+
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(args.size()), args.data());
   } catch (const CLI::ParseError& e) {
     // Help exits 0; every mistake on the command line is a usage error, status 2.
     exitCode = app.exit(e) == 0 ? 0 : 2;
@@ -88,6 +107,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   }
   if (*show) o.command = Options::Command::ShowProgress;
   if (*set) o.command = Options::Command::SetKey;
+  if (*set && dashedValue) o.value = *dashedValue;
   if (*fresh) o.command = Options::Command::NewGame;
   exitCode = 0;
   return o;

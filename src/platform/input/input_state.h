@@ -17,6 +17,9 @@ namespace ch {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// Fingers are numbered 0 to kMaxFinger, as a phone numbers the fingers on its screen.
+constexpr int kMaxFinger = 9;
+
 struct Touch {
   int fingerId = 0;
   Vec2 position{0.f, 0.f};

@@ -77,10 +77,12 @@ InputState inputStateFromJson(const json& j) {
           !t["phase"].is_string() || !t.contains("pos"))
         throw std::runtime_error("each touch needs 'finger', 'pos' and 'phase'");
       const json& finger = t["finger"];
-      if (finger.is_number_unsigned() ? finger.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
-                                      : finger.get<int64_t>() < std::numeric_limits<int>::min() ||
-                                            finger.get<int64_t>() > std::numeric_limits<int>::max())
-        throw std::runtime_error("touch 'finger' " + describeReplayValue(finger) + " is not a finger identifier");
+      if (!finger.is_number_unsigned() || finger.get<uint64_t>() > static_cast<uint64_t>(kMaxFinger))
+        throw std::runtime_error("touch 'finger' " + describeReplayValue(finger) + " is not a finger (0 to " +
+                                 std::to_string(kMaxFinger) + ")");
+      for (const Touch& earlier : s.touches)
+        if (earlier.fingerId == finger.get<int>())
+          throw std::runtime_error("touch 'finger' " + describeReplayValue(finger) + " is given twice in one frame");
       Touch touch;
       touch.fingerId = finger.get<int>();
       touch.position = readPoint(t["pos"], "touch pos");

@@ -23,6 +23,7 @@ struct GlRenderer::Impl {
   Window window;
   ScenePainter scenePainter;
   HudPainter hud;
+  SdlInputTranslator input;
   unsigned fbo = 0, color = 0, depth = 0;
   int fboWidth = 0, fboHeight = 0;
   bool drawn = false;
@@ -89,7 +90,7 @@ void GlRenderer::pumpEvents(Input& input) {
   int w = impl_->window.width(), h = impl_->window.height();
   impl_->window.pumpEvents([&](const SDL_Event& e) {
     if (!device) return;
-    if (auto ev = SdlInputTranslator::translate(e, w, h)) device->applyDeviceEvent(*ev);
+    if (auto ev = impl_->input.translate(e, w, h)) device->applyDeviceEvent(*ev);
   });
 }
 

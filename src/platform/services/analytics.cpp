@@ -44,6 +44,14 @@ bool Analytics::progressionComplete(const std::string& progression) {
 }
 
 bool Analytics::append(const std::string& line) {
+  // Something other than a plain file in the log's place (a pipe nobody reads would hold the
+  // game at the first zone upgrade): the event is dropped, the game goes on.
+  std::error_code ec;
+  const auto kind = std::filesystem::symlink_status(file(), ec).type();
+  if (!ec && kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found) {
+    logLine("analytics: '" + file().string() + "' is not a plain file; event dropped");
+    return false;
+  }
   try {
     std::ofstream out(file(), std::ios::binary | std::ios::app);
     if (!out) {

@@ -168,6 +168,11 @@ std::vector<BadInput> cases() {
                      EXPECT_EQ(savedValue(dir, "playerdmg"), "");
                    }});
   }
+  // A value that looks like an option is still the value, and the answer names key and value.
+  for (const char* v : {"-inf", "-nan", "--5"})
+    out.push_back({std::string("set_coin_dashed_") + (v + (v[1] == '-' ? 2 : 1)), nullptr, std::string("set coin ") + v + " {save}", 2,
+                   {std::string("'coin' holds an integer; '") + v + "'"}});
+  out.push_back({"scene_empty", nullptr, "--headless --frames 2 --scene '' {save}", 2, {"--scene", "a scene file must be named"}});
   out.push_back({"set_coin_beyond_int", nullptr, "set coin 2147483648 {save}", 2, {"outside the range -2147483648 to 2147483647"}});
 
   // Limits: nothing that rounds to "no limit", nothing that means nothing.

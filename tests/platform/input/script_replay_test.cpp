@@ -10,6 +10,9 @@
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/input/input_recorder.h"
+#include "platform/input/replay_format.h"
+
+#include <nlohmann/json.hpp>
 #include "platform/input/replay_input_source.h"
 #include "platform/input/script_input_source.h"
 
@@ -226,3 +229,18 @@ TEST(Input, WithoutASourceNothingIsPressedAndTouchesAreChecked) {
 }
 
 }  // namespace
+
+// A recorded frame holds each finger once, numbered as scripts and devices number them.
+TEST(ReplayFormat, RefusesFingersBeyondTheLimitAndTheSameFingerTwiceInAFrame) {
+  auto frame = [](const char* touches) { return nlohmann::json::parse(std::string(R"({"pos": [1, 2], "touches": )") + touches + "}"); };
+  EXPECT_NO_THROW(ch::inputStateFromJson(frame(R"([{"finger": 0, "pos": [1, 2], "phase": "began"}, {"finger": 9, "pos": [3, 4], "phase": "began"}])")));
+  for (const char* bad : {R"([{"finger": 42, "pos": [1, 2], "phase": "began"}])", R"([{"finger": -1, "pos": [1, 2], "phase": "began"}])",
+                          R"([{"finger": 3, "pos": [1, 2], "phase": "began"}, {"finger": 3, "pos": [5, 6], "phase": "moved"}])"}) {
+    try {
+      ch::inputStateFromJson(frame(bad));
+      ADD_FAILURE() << bad << " was taken";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("'finger'"), std::string::npos) << e.what();
+    }
+  }
+}

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,6 +85,11 @@ TEST(Analytics, FailuresAreLoggedNotThrown) {
   late.initialise(dir / "late");
   std::filesystem::create_directories(late.file());  // a directory in the file's place
   EXPECT_FALSE(late.progressionComplete("4"));
+  // A pipe in the file's place, which nobody reads: dropped at once, not waited on.
+  Analytics piped;
+  piped.initialise(dir / "piped");
+  ASSERT_EQ(::mkfifo(piped.file().c_str(), 0600), 0);
+  EXPECT_FALSE(piped.progressionComplete("5"));
   const auto& log = logHistory();
   auto mentions = [&](const std::string& s) {
     for (const auto& l : log)
@@ -94,6 +100,7 @@ TEST(Analytics, FailuresAreLoggedNotThrown) {
   EXPECT_TRUE(mentions("no save directory"));
   EXPECT_TRUE(mentions((dir / "save").string()));
   EXPECT_TRUE(mentions("event dropped"));
+  EXPECT_TRUE(mentions("is not a plain file"));
   setLogEcho(true);
 }
 
