@@ -156,17 +156,19 @@ void BM_RawDetourCrowdUpdate300(benchmark::State& state) {
 }
 BENCHMARK(BM_RawDetourCrowdUpdate300)->Unit(benchmark::kMicrosecond);
 
-// Each iteration raises a 6 x 6 building in the middle of 100 agents walking across its
-// place and reports the worst frame until the mesh shows it and every agent has re-planned.
+// Each iteration raises a 6 x 6 building in the middle of 100 or 300 agents (the argument)
+// walking across its place and reports the worst frame until the mesh shows it and every
+// agent has re-planned.
 void BM_RaiseBuildingWorstFrame(benchmark::State& state) {
   double worstAll = 0.0, worstCpu = 0.0, sum = 0.0;
   int frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto k = std::make_unique<Kingdom>();
-    for (int i = 0; i < 100; ++i) {
+    const int walkers = static_cast<int>(state.range(0));
+    for (int i = 0; i < walkers; ++i) {
       SceneObject* o = k->scene.createObject("Walker" + std::to_string(i));
-      const float z = -8.f + 16.f * static_cast<float>(i / 2) / 50.f;
+      const float z = -8.f + 16.f * static_cast<float>(i / 2) / static_cast<float>(walkers / 2);
       o->setPosition(Vec3(i % 2 ? -30.f : 30.f, 0.f, z));
       NavAgent* a = o->addComponent<NavAgent>();
       a->setDestination(Vec3(i % 2 ? 30.f : -30.f, 0.f, z));
@@ -197,7 +199,7 @@ void BM_RaiseBuildingWorstFrame(benchmark::State& state) {
   state.counters["worst_frame_cpu_ms"] = worstCpu;
   state.counters["mean_frame_ms"] = frames ? sum / frames : 0.0;
 }
-BENCHMARK(BM_RaiseBuildingWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RaiseBuildingWorstFrame)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_BakeKingdom(benchmark::State& state) {
   Kingdom k;

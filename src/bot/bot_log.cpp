@@ -61,8 +61,10 @@ void BotLog::add(const BotView& view, const std::string& kind, const std::string
 void BotLog::observe(const BotView& view) {
   auto watch = [&](const char* key, const char* kind) {
     const int v = view.savedInt(key);
-    auto [it, fresh] = keys_.emplace(key, v);
-    if (!fresh && v != it->second) {
+    auto it = keys_.find(key);
+    if (it == keys_.end()) {
+      keys_.emplace(key, v);
+    } else if (v != it->second) {
       if (v > it->second) add(view, kind, kind == std::string("purchase") ? key : "", v);
       it->second = v;
     }
@@ -91,6 +93,12 @@ void BotLog::observe(const BotView& view) {
 
 void BotLog::goal(const BotView& view, const std::string& what) {
   if (goals_) add(view, "goal", what, 0);
+}
+
+void BotLog::sceneChanged() {
+  first_ = true;
+  foe_ = nullptr;
+  standing_.clear();
 }
 
 void BotLog::end(const BotView& view) { add(view, "end", "", 0); }

@@ -40,6 +40,8 @@ class BotLog {
   void observe(const BotView& view);
   void goal(const BotView& view, const std::string& what);
   void end(const BotView& view);
+  // A new scene: what was seen of the last one is forgotten (the saved keys carry over).
+  void sceneChanged();
   const std::vector<BotEvent>& events() const { return events_; }
   // The events of one kind.
   std::vector<BotEvent> of(const std::string& kind) const;
@@ -49,7 +51,7 @@ class BotLog {
   std::ostream* out_;
   bool goals_;
   bool first_ = true;
-  std::map<std::string, int> keys_;
+  std::map<std::string, int, std::less<>> keys_;
   bool dead_ = false;
   const ch::SceneObject* foe_ = nullptr;
   std::set<const ch::SceneObject*> standing_;

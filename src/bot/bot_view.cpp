@@ -32,7 +32,7 @@ using namespace ch;
 
 namespace bot {
 
-BotView::BotView(Scene& scene) : scene_(scene) {
+BotView::BotView(Scene& scene) : scene_(scene), store_(scene.runtime().service<PreferenceStore>()) {
   scene.forEachObject([&](SceneObject& o) {
     for (auto* c : o.getComponents<unlocker>()) pads_.push_back(c);
     for (auto* c : o.getComponents<tree>()) trees_.push_back(c);
@@ -97,13 +97,16 @@ Purse BotView::purse() const {
   return {savedInt("coin"), savedInt("wood"), savedInt("rock"), savedInt("fish")};
 }
 
-int BotView::savedInt(const std::string& key) const {
-  PreferenceStore& store = scene_.runtime().service<PreferenceStore>();
-  if (store.hasKey(key)) return store.getInt(key);
+int BotView::savedInt(std::string_view key) const {
   // An unsaved key is still at its new-game value.
-  for (const auto& row : LevelLoader::table())
-    if (row.key == key) return static_cast<int>(row.defaultValue);
-  return 0;
+  auto it = defaults_.find(key);
+  if (it == defaults_.end()) {
+    int value = 0;
+    for (const auto& row : LevelLoader::table())
+      if (row.key == key) value = static_cast<int>(row.defaultValue);
+    it = defaults_.emplace(std::string(key), value).first;
+  }
+  return store_.getInt(key, it->second);
 }
 
 std::vector<ButtonView> BotView::buttons() const {
@@ -119,9 +122,14 @@ std::vector<ButtonView> BotView::buttons() const {
 }
 
 bool BotView::findButton(const std::string& name, const std::string& within, ButtonView& out) const {
-  for (const ButtonView& v : buttons()) {
-    if (v.object->name() != name) continue;
-    if (!within.empty() && v.object->path().find(within) == std::string::npos) continue;
+  // By name first: the hit test on the screen is the dear part.
+  for (Button* b : allButtons_) {
+    if (b->object().name() != name || !b->clickable()) continue;
+    if (!within.empty() && b->object().path().find(within) == std::string::npos) continue;
+    auto* rt = b->object().getComponent<RectTransform>();
+    if (!rt) continue;
+    ButtonView v{b, &b->object(), rt->screenRect()};
+    if (!reaches(v.rect.center(), b)) continue;
     out = v;
     return true;
   }
@@ -146,7 +154,10 @@ SceneObject* BotView::tutorialGoal(int& step) const {
 }
 
 PadView BotView::padView(unlocker* pad) const {
-  return {pad, &pad->object(), std::max(pad->neededcoin, 0), std::max(pad->neededwood, 0), std::max(pad->neededrock, 0)};
+  PadView v{pad, &pad->object(), std::max(pad->neededcoin, 0), std::max(pad->neededwood, 0), std::max(pad->neededrock, 0), false};
+  for (SceneObject* o : pad->activate)
+    if (o && o->activeInHierarchy() && o->getComponent<combatant>() && combatant::isDown(o)) v.rebuilds = true;
+  return v;
 }
 
 std::vector<PadView> BotView::pads() const {

@@ -6,7 +6,9 @@
 //
 // The scene places everything in advance and only switches it on and off, so the lists are
 // gathered once when the bot is attached and only filtered by their flags each frame.
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -14,6 +16,7 @@
 
 namespace ch {
 class Button;
+class PreferenceStore;
 class Navigation;
 class Scene;
 class SceneObject;
@@ -44,6 +47,7 @@ struct PadView {
   unlocker* pad = nullptr;
   ch::SceneObject* object = nullptr;
   int coin = 0, wood = 0, stone = 0;  // still to pay
+  bool rebuilds = false;  // it stands by the wreck of what it built (a tower, a machine)
   int total() const { return coin + wood + stone; }
   bool affordable(const Purse& p) const { return p.coin >= coin && p.wood >= wood && p.stone >= stone; }
 };
@@ -78,7 +82,7 @@ class BotView {
 
   // ---- the HUD ----
   Purse purse() const;
-  int savedInt(const std::string& key) const;
+  int savedInt(std::string_view key) const;
   // Every clickable button now shown, topmost first where they overlap.
   std::vector<ButtonView> buttons() const;
   // The shown, clickable button on the object named `name` whose path contains `within`
@@ -114,6 +118,8 @@ class BotView {
 
  private:
   ch::Scene& scene_;
+  ch::PreferenceStore& store_;
+  mutable std::map<std::string, int, std::less<>> defaults_;  // new-game values, by key
   cameramovement* rig_ = nullptr;
   std::vector<unlocker*> pads_;
   std::vector<tree*> trees_;

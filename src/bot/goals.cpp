@@ -44,6 +44,22 @@ Vec2 anchorFor(const BotView& view) {
   return Vec2(size.x * 0.5f, size.y * 0.62f);
 }
 
+// Done once `finished` holds, failed `timeout` seconds after the first look; the finger lifted.
+std::optional<Goal::Status> ended(Context& c, std::optional<double>& started, const std::function<bool()>& finished,
+                                  double timeout) {
+  const double now = c.view.time();
+  if (!started) started = now;
+  if (finished()) {
+    c.hand.lift();
+    return Goal::Status::Done;
+  }
+  if (now - *started > timeout) {
+    c.hand.lift();
+    return Goal::Status::Failed;
+  }
+  return std::nullopt;
+}
+
 float distanceToLeg(const Vec3& p, const Vec3& a, const Vec3& b) {
   Vec3 ab = flat(b - a), ap = flat(p - a);
   float len2 = ab.x * ab.x + ab.z * ab.z;
@@ -193,13 +209,16 @@ Goal::Status PayPad::tick(Context& c) {
   if (v.total() != lastDue_) {
     lastDue_ = v.total();
     lastPaid_ = now;
+    paidAny_ = true;
   }
   if (groundDistance(c.view.heroPosition(), pad_.object().position()) > 1.0f) {
     onPad_ = false;  // pushed off: back on
     walk_ = WalkTo(pad_.object().position(), 0.35f, 20.0);
   }
-  // Nothing drawn for a while: what the purse holds is not what the pad still asks.
-  return now - lastPaid_ > 1.5 ? Status::Done : Status::Running;
+  // Nothing drawn for a while: what the purse holds is not what the pad still asks (done), or
+  // the pad takes nothing from where the hero can stand (failed: something covers it).
+  if (now - lastPaid_ <= 1.5) return Status::Running;
+  return paidAny_ ? Status::Done : Status::Failed;
 }
 
 // ---- Chase ----
@@ -210,15 +229,7 @@ Chase::Chase(SceneObject& target, std::function<bool()> finished, std::string wh
 
 Goal::Status Chase::tick(Context& c) {
   const double now = c.view.time();
-  if (!started_) started_ = now;
-  if (finished_()) {
-    c.hand.lift();
-    return Status::Done;
-  }
-  if (now - *started_ > timeout_) {
-    c.hand.lift();
-    return Status::Failed;
-  }
+  if (auto end = ended(c, started_, finished_, timeout_)) return *end;
   const Vec3 hero = c.view.heroPosition(), there = target_.position();
   const float d = groundDistance(hero, there);
   if (d <= stay_) {
@@ -320,12 +331,14 @@ Goal::Status Siege::tick(Context& c) {
 
 // ---- WaitForKey, Rest ----
 
-WaitForKey::WaitForKey(std::string key, int value, double timeout) : key_(std::move(key)), value_(value), timeout_(timeout) {}
+WaitForKey::WaitForKey(std::string key, int value, double timeout, bool atMost)
+    : key_(std::move(key)), value_(value), timeout_(timeout), atMost_(atMost) {}
 
 Goal::Status WaitForKey::tick(Context& c) {
   if (!started_) started_ = c.view.time();
   c.hand.lift();
-  if (c.view.savedInt(key_) >= value_) return Status::Done;
+  const int v = c.view.savedInt(key_);
+  if (atMost_ ? v <= value_ : v >= value_) return Status::Done;
   return c.view.time() - *started_ > timeout_ ? Status::Failed : Status::Running;
 }
 

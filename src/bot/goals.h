@@ -79,6 +79,7 @@ class PayPad : public Goal {
   int lastDue_ = -1;
   double lastPaid_ = -1;
   bool onPad_ = false;
+  bool paidAny_ = false;
 };
 
 // Goes after something that moves (a villager to tax, a raider) and stays by it until
@@ -130,17 +131,19 @@ class Sequence : public Goal {
 // Closes the story card on the screen with its Close button.
 GoalPtr closeStoryCard();
 
-// Holds still until the saved integer `key` is at least `value` (or `timeout` passes: failed).
+// Holds still until the saved integer `key` is at least `value` (at most `value` with
+// `atMost`), or `timeout` passes: failed.
 class WaitForKey : public Goal {
  public:
-  WaitForKey(std::string key, int value, double timeout);
+  WaitForKey(std::string key, int value, double timeout, bool atMost = false);
   Status tick(Context& c) override;
-  std::string name() const override { return "wait for " + key_ + " " + std::to_string(value_); }
+  std::string name() const override { return "wait for " + key_ + (atMost_ ? " <= " : " >= ") + std::to_string(value_); }
 
  private:
   std::string key_;
   int value_;
   double timeout_;
+  bool atMost_;
   std::optional<double> started_;
 };
 

@@ -21,7 +21,13 @@ namespace bot {
 
 bool Planner::shunned(const SceneObject* target, double now) const {
   auto it = shunned_.find(target);
-  return it != shunned_.end() && it->second > now;
+  return it != shunned_.end() && it->second.until > now;
+}
+
+void Planner::failed(const SceneObject* target, double now) {
+  Shunned& s = shunned_[target];
+  s.until = now + coolDown * static_cast<double>(1 << std::min(s.times, 5));
+  ++s.times;
 }
 
 namespace {
@@ -48,6 +54,12 @@ GoalPtr Planner::next(Context& c) {
   int step = 0;
   if (c.view.tutorialGoal(step)) return std::make_unique<FollowArrow>();
   const Vec3 hero = c.view.heroPosition();
+  // A wreck the purse can rebuild at once comes before the raiders that wrecked it.
+  for (const PadView& v : c.view.pads())
+    if (v.rebuilds && v.affordable(c.view.purse()) && !shunned(v.object, c.view.time())) {
+      lastTarget_ = v.object;
+      return std::make_unique<PayPad>(*v.pad);
+    }
   // The nearest raider not given up on: one the hero cannot reach (behind a wall, on the
   // water) must not hold the bot for good.
   SceneObject* foe = nullptr;
@@ -113,8 +125,10 @@ GoalPtr Planner::economy(Context& c) {
   const Purse purse = c.view.purse();
   std::vector<PadView> pads = c.view.pads();
   pads.erase(std::remove_if(pads.begin(), pads.end(), [&](const PadView& v) { return shunned(v.object, now); }), pads.end());
-  // Cheapest first; between equals the nearer.
+  // A wreck to rebuild first (a fallen tower leaves the kingdom open); then the cheapest;
+  // between equals the nearer.
   std::stable_sort(pads.begin(), pads.end(), [&](const PadView& a, const PadView& b) {
+    if (a.rebuilds != b.rebuilds) return a.rebuilds;
     if (a.total() != b.total()) return a.total() < b.total();
     return groundDistance(hero, a.object->position()) < groundDistance(hero, b.object->position());
   });

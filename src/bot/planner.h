@@ -27,8 +27,9 @@ class Planner {
   static constexpr double shoppingEvery = 120.0;
 
   GoalPtr next(Context& c);
-  // The goal for `target` failed: pass it over for a while.
-  void failed(const ch::SceneObject* target, double now) { shunned_[target] = now + coolDown; }
+  // The goal for `target` failed: pass it over for a while, twice as long each time it fails
+  // again (a pad that cannot be reached stops drawing the bot to it).
+  void failed(const ch::SceneObject* target, double now);
   bool shunned(const ch::SceneObject* target, double now) const;
   // What the last goal chosen was about (nullptr for a rest or a fight).
   const ch::SceneObject* lastTarget() const { return lastTarget_; }
@@ -37,7 +38,11 @@ class Planner {
   // The kingdom's errands beyond buying: freeing the mage, the outposts.
   GoalPtr errand(Context& c);
   GoalPtr economy(Context& c);
-  std::map<const ch::SceneObject*, double> shunned_;
+  struct Shunned {
+    double until = 0;
+    int times = 0;
+  };
+  std::map<const ch::SceneObject*, Shunned> shunned_;
   const ch::SceneObject* lastTarget_ = nullptr;
   double nextShopping_ = 0;
 };

@@ -20,6 +20,12 @@ void PlayerBot::attach(Scene& scene) {
   interruption_.reset();
   goalTarget_ = nullptr;
   planner_ = Planner();
+  log_.sceneChanged();
+}
+
+void PlayerBot::push(GoalPtr goal) {
+  errands_.push_back(std::move(goal));
+  if (!goalIsErrand_) goal_.reset();
 }
 
 std::string PlayerBot::doing() const {
@@ -58,6 +64,7 @@ InputState PlayerBot::sample(uint64_t frame, double time) {
   }
   if (!goal_) {
     goalTarget_ = nullptr;
+    goalIsErrand_ = !errands_.empty();
     if (!errands_.empty()) {
       goal_ = std::move(errands_.front());
       errands_.pop_front();
@@ -67,8 +74,10 @@ InputState PlayerBot::sample(uint64_t frame, double time) {
     }
     if (goal_) log_.goal(c.view, goal_->name());
   }
-  // Raiders close by come first, whatever the bot was about (the tutorial sends it to its own).
-  if (planning_ && goal_ && !dynamic_cast<Fight*>(goal_.get()) && !dynamic_cast<FollowArrow*>(goal_.get())) {
+  // Raiders close by come first, whatever the planner had chosen, but for a pad being paid
+  // (the tutorial sends the bot to its own raiders; errands are the test's).
+  if (planning_ && goal_ && !goalIsErrand_ && !dynamic_cast<Fight*>(goal_.get()) && !dynamic_cast<FollowArrow*>(goal_.get()) &&
+      !dynamic_cast<PayPad*>(goal_.get())) {
     const Vec3 hero = view_->heroPosition();
     for (SceneObject* e : view_->enemies())
       if (groundDistance(hero, e->position()) < Planner::fightRadius && !planner_.shunned(e, view_->time())) {

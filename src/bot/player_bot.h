@@ -34,14 +34,15 @@ class PlayerBot : public ch::InputSource {
   void attach(ch::Scene& scene) override;
   ch::InputState sample(uint64_t frame, double time) override;
 
-  // Errands run in order before the planner chooses anything (a test's own route).
-  void push(GoalPtr goal) { errands_.push_back(std::move(goal)); }
+  // Errands run in order before the planner chooses anything (a test's own route); what the
+  // planner had chosen is dropped for them.
+  void push(GoalPtr goal);
   // Only the errands: when they are done the bot lifts its finger and waits.
   void planOwnGoals(bool on) { planning_ = on; }
 
   const BotLog& log() const { return log_; }
   // What the bot is doing now ("pay Kingdom/House Pad"); empty between goals.
-  std::string doing() const;
+  std::string doing() const override;
   // Goals that gave up so far (each a name); a bot that gives up often is stuck somewhere.
   const std::vector<std::string>& failures() const { return failures_; }
   // Ends the log (an "end" line) once the run is over.
@@ -55,6 +56,7 @@ class PlayerBot : public ch::InputSource {
   BotLog log_;
   std::deque<GoalPtr> errands_;
   GoalPtr goal_;
+  bool goalIsErrand_ = false;
   const ch::SceneObject* goalTarget_ = nullptr;
   GoalPtr interruption_;
   bool planning_ = true;

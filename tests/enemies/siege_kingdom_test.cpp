@@ -253,7 +253,7 @@ TEST(SiegeKingdom, AnEnemyStruckByTheBallistaLosesItsDamageFromEveryLaterHit) {
 namespace {
 
 // The stones' stage rules at their edges (six stones from a real catapult are watched in
-// siege_outpost_script_test.cpp): a stone at an outpost whose turn has not come leaves no mark,
+// siege_story_test.cpp): a stone at an outpost whose turn has not come leaves no mark,
 // and one landing in the last second before the removal changes nothing.
 TEST(SiegeKingdom, AStoneOutOfTurnOrInTheLastSecondLeavesNoMark) {
   KingdomRun k("siege-outpost-stages");

@@ -391,8 +391,12 @@ struct Navigation::Impl {
     p.maxSpeed = std::max(0.f, a.speed);
     p.collisionQueryRange = p.radius * 12.f;
     p.pathOptimizationRange = p.radius * 30.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    // A stopped agent is held in its place every frame (a fighter locked in close combat, a
+    // worker at its tree): steering it round the others would be thrown away, and in a melee
+    // that sampling was most of the crowd's cost.  The others still steer round it.
+    p.updateFlags = a.stopped_ ? 0
+                               : DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.separationWeight = 2.f;
@@ -400,7 +404,7 @@ struct Navigation::Impl {
   }
   static bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
     return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
-           a.maxSpeed == b.maxSpeed;
+           a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags;
   }
   void retire(Tracked& t) {
     for (auto& p : t.pieces) {
@@ -861,6 +865,21 @@ std::optional<Vec3> Navigation::raycast(const Vec3& from, const Vec3& to) {
 }
 
 // ================================================================ 4. agents
+
+std::vector<std::vector<Vec3>> Navigation::agentPaths() const {
+  std::vector<std::vector<Vec3>> out;
+  const Impl& m = *impl_;
+  if (!m.crowd) return out;
+  for (auto* a : m.agents) {
+    if (a->crowdIndex_ < 0) continue;
+    const dtCrowdAgent* ag = m.crowd->getAgent(a->crowdIndex_);
+    if (!ag || !ag->active) continue;
+    std::vector<Vec3> line{v3(ag->npos)};
+    for (int i = 0; i < ag->ncorners; ++i) line.push_back(v3(&ag->cornerVerts[i * 3]));
+    out.push_back(std::move(line));
+  }
+  return out;
+}
 
 int Navigation::agentsInCrowd() const {
   int n = 0;

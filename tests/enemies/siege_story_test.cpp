@@ -1,10 +1,8 @@
-// The siege in the kingdom played from pointer scripts (tests/fixtures/input/*.json, written by
-// the writers beside them the way a player goes about it).  The real executable plays each
-// script on saved values set by `crownhold set`; the same script played in a scenario on the
-// same values lets a test watch every stone and every blow land.
-//   siege_outpost: the hero presses the catapult's follow button, leads it south and waits
-//     while it batters the first outpost down.
-//   tower_rebuild: the boat's raiders hack the first tower down; the hero pays its pad again.
+// The siege in the kingdom, played by the bot on saved values set before the first start, so
+// that a test can watch every stone and every blow land.
+//   the outpost: the bot presses the catapult's Follow button, leads it to the first outpost
+//     and stands back while it batters the outpost down.
+//   the tower: the boat's raiders hack the first tower down; the bot pays its pad again.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,7 +21,8 @@
 #include "enemies/machinepl.h"
 #include "enemies/outpost.h"
 #include "enemies/tower.h"
-#include "game/binary_run.h"
+#include "bot/goals.h"
+#include "bot/player_bot.h"
 #include "platform/anim/animator.h"
 #include "platform/fx/particle_effect.h"
 #include "support/scenario.h"
@@ -32,44 +31,9 @@ namespace {
 
 using Values = std::vector<std::pair<std::string, std::string>>;
 
-std::string script(const std::string& name) { return std::string(CROWNHOLD_TEST_FIXTURES) + "/input/" + name + ".json"; }
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The saved progress after the game has played the first `frames` frames of `name` on `start`.
-std::map<std::string, int> progressAfter(const std::string& name, const Values& start, int frames) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("crownhold-siege-script-" + std::to_string(::getpid()) + "-" + name + "-" + std::to_string(frames));
-  std::filesystem::remove_all(dir);
-  for (const auto& [key, value] : start)
-    EXPECT_EQ(runGame("--save-dir " + dir.string() + " set " + key + " " + value).code, 0) << key;
-  BinaryRun play = runGame("--headless --quiet --frames " + std::to_string(frames) + " --input " + script(name) + " --save-dir " +
-                           dir.string());
-  EXPECT_EQ(play.code, 0) << play.out;
-  BinaryRun shown = runGame("show-progress --save-dir " + dir.string());
-  EXPECT_EQ(shown.code, 0) << shown.out;
-  std::filesystem::remove_all(dir);
-  std::map<std::string, int> kv;
-  std::istringstream lines(shown.out);
-  std::string key, value;
-  while (lines >> key >> value) {
-    try {
-      kv[key] = static_cast<int>(std::stof(value));
-    } catch (const std::exception&) {
-    }
-  }
-  return kv;
-}
-
-// The same script in a scenario on the same values, with the executable's seed so that it
-// plays as the game did; the script's first frame is the scene's first.
-std::unique_ptr<ch::test::Scenario> watch(const std::string& name, const Values& start) {
-  auto k = std::make_unique<ch::test::Scenario>(ch::test::Scenario::Options{1, "siege-script-" + name, false});
+// A scenario on saved values set before the first start, the bot at the pointer.
+std::unique_ptr<ch::test::Scenario> play(const std::string& name, const Values& start) {
+  auto k = std::make_unique<ch::test::Scenario>(ch::test::Scenario::Options{1, "siege-story-" + name, false});
   for (const auto& [key, value] : start) {
     if (value.find('.') != std::string::npos)
       k->store().setFloat(key, std::stof(value));
@@ -77,7 +41,7 @@ std::unique_ptr<ch::test::Scenario> watch(const std::string& name, const Values&
       k->store().setInt(key, std::stoi(value));
   }
   k->load("scenes/meadow.json");
-  k->pointer(readFile(script(name)), name);
+  k->playerBot();
   k->frames(1);
   return k;
 }
@@ -90,25 +54,23 @@ std::string camp(int i) { return "Kingdom/Siege and Defence/Outposts/Outpost Cam
 // A hero of the seventh zone (sword and armour upgraded, the mage rescued, the horse won)
 // whose factory has raised its catapult.
 const Values kSiege = {{"horse", "1"}, {"factory", "1"}, {"catapult", "1"}, {"zone", "7"},
-                       {"mage", "1"},  {"playerdmg", "2.0"}, {"playerhp", "200"}};
-// How long the script plays: its writer waits until the outpost is counted, and 2 s more.
-constexpr int kSiegeFrames = 1268;
+                       {"mage", "1"},  {"playerdmg", "2.0"}, {"playerhp", "200"}, {"tut", "20"}};
+// Long enough to walk to the catapult, take it along and batter the outpost down.
+constexpr int kSiegeFrames = 150 * 60;
 
-TEST(SiegeScript, PlayedByTheGameTheCatapultBringsTheFirstOutpostDownAndSurvives) {
-  EXPECT_EQ(progressAfter("siege_outpost", kSiege, 30)["outpost"], 0) << "a fresh outpost";
-  auto after = progressAfter("siege_outpost", kSiege, kSiegeFrames);
-  EXPECT_EQ(after["outpost"], 1) << "one outpost destroyed";
-  EXPECT_EQ(after["catapult"], 1) << "the catapult still stands";
-}
-
-// Every stone, watched: the catapult locks onto the outpost's volume and keeps firing; five
+// Every stone, watched, while the bot takes the catapult along (its Follow button) and leads
+// it to the first outpost: the catapult locks onto the outpost's volume and keeps firing; five
 // stones leave the outpost standing in its fifth stage, the sixth removes it a second later
-// and counts it; after a restart the first outpost and its guards are gone, the others stand.
-TEST(SiegeScript, SixStonesRemoveTheFirstOutpostAndItStaysDownWithItsGuards) {
-  auto run = watch("siege_outpost", kSiege);
+// and counts it, and the catapult survives; after a restart the first outpost and its guards
+// are gone, the others stand.
+TEST(StorySiege, TheBotLeadsTheCatapultAndSixStonesRemoveTheFirstOutpostForGood) {
+  auto run = play("outpost", kSiege);
   ch::test::Scenario& k = *run;
   auto& m = k.component<machinePL>(kCatapult);
   auto& post = k.component<outpost>(camp(0) + "/Outpost");
+  bot::PlayerBot& b = k.playerBot();
+  b.planOwnGoals(false);
+  b.push(std::make_unique<bot::Siege>(m, post));
   auto& second = k.component<outpost>(camp(1) + "/Outpost");
   ASSERT_TRUE(post.object().activeInHierarchy()) << "the seventh zone brings out the outposts";
   EXPECT_TRUE(post.open()) << "the first is open to the catapult";
@@ -136,7 +98,7 @@ TEST(SiegeScript, SixStonesRemoveTheFirstOutpostAndItStaysDownWithItsGuards) {
       EXPECT_TRUE(post.object().activeSelf()) << "five stones leave it standing";
     }
     return stones >= 6;
-  }, kSiegeFrames)) << "stones " << stones;
+  }, kSiegeFrames)) << "stones " << stones << "; the bot: " << b.doing();
   EXPECT_TRUE(followed) << "the follow button took the catapult along";
   EXPECT_GT(lockedFrames, 60 * 10) << "it locked onto the outpost's volume and kept firing";
   EXPECT_TRUE(fifthSeen);
@@ -149,6 +111,7 @@ TEST(SiegeScript, SixStonesRemoveTheFirstOutpostAndItStaysDownWithItsGuards) {
   k.frames(3);
   EXPECT_NE(m.tempEnemy, &post.object()) << "a removed outpost frees the catapult";
   EXPECT_TRUE(second.open()) << "now the second is open";
+  EXPECT_EQ(k.store().getInt("catapult", 0), 1) << "the catapult still stands";
 
   k.restart();
   EXPECT_FALSE(k.at(camp(0) + "/Outpost").activeSelf()) << "outpost 0 stays down";
@@ -167,23 +130,19 @@ const std::string kTower0 = "Kingdom/Siege and Defence/Tower 0";
 const std::string kTowerPad0 = "Kingdom/Siege and Defence/Defence Pads/Tower Pad 0";
 // The third zone brings the boat, whose raiders land beside the first tower; the store holds
 // enough to pay its pad again.
-const Values kTowerStart = {{"horse", "1"}, {"zone", "3"}, {"tower1", "1"}, {"coin", "400"}, {"wood", "100"}, {"rock", "100"}};
-// The writer's figures: the tower is down by frame 1230, rebuilt by 1653.
-constexpr int kTowerDown = 1230, kTowerFrames = 1653;
+const Values kTowerStart = {{"horse", "1"}, {"zone", "3"}, {"tower1", "1"}, {"coin", "400"}, {"wood", "100"}, {"rock", "100"}, {"tut", "20"}};
+// Bounds: the boat's raiders bring the tower down within two minutes; the bot, once it sees
+// the pad back, pays it within another minute and a half.
+constexpr int kTowerDown = 120 * 60, kTowerFrames = kTowerDown + 90 * 60;
 
-TEST(SiegeScript, PlayedByTheGameTheRaidersWreckTheTowerAndItsPadRebuildsIt) {
-  EXPECT_EQ(progressAfter("tower_rebuild", kTowerStart, kTowerDown)["tower1"], 0) << "the collapse sets the key to 0";
-  auto after = progressAfter("tower_rebuild", kTowerStart, kTowerFrames);
-  EXPECT_EQ(after["tower1"], 1) << "paid again";
-  EXPECT_LT(after["coin"], 400) << "the pad took its price";
-}
-
-// Every blow, watched: each costs the raider's dmg; when the health runs out the tower
-// collapses in place, its key goes to 0 and its pad comes back; paid again, the pad revives
-// it where it stood.
-TEST(SiegeScript, ATowerHackedDownByRaidersCollapsesReopensItsPadAndIsRebuiltInPlace) {
-  auto run = watch("tower_rebuild", kTowerStart);
+// Every blow, watched, while the bot stays home until the tower falls and then plays on its
+// own: each blow costs the raider's dmg; when the health runs out the tower collapses in
+// place, its key goes to 0 and its pad comes back; the bot pays it again (the cheapest pad it
+// can afford), and the pad revives the tower where it stood.
+TEST(StoryTower, RaidersHackTheTowerDownAndTheBotPaysItsPadToRebuildItInPlace) {
+  auto run = play("tower", kTowerStart);
   ch::test::Scenario& k = *run;
+  k.playerBot().push(std::make_unique<bot::WaitForKey>("tower1", 0, kTowerDown / 60.0, true));
   auto& t = k.component<tower>(kTower0);
   ch::SceneObject& pad = k.at(kTowerPad0);
   ASSERT_TRUE(t.object().activeInHierarchy()) << "the paid pad shows its tower";
@@ -197,7 +156,9 @@ TEST(SiegeScript, ATowerHackedDownByRaidersCollapsesReopensItsPadAndIsRebuiltInP
       Enemy* raider = t.tempEnemy ? t.tempEnemy->getComponent<Enemy>() : held;
       EXPECT_NE(raider, nullptr) << "a blow from the enemy it holds";
       if (raider) {
-        EXPECT_FLOAT_EQ(hp - t.hp, raider->dmg) << "each blow costs the raider's dmg";
+        // Two raiders may strike in the same frame.
+        const float lost = hp - t.hp;
+        EXPECT_NEAR(std::fmod(lost, raider->dmg), 0.f, 1e-4f) << "each blow costs the raider's dmg: " << lost;
       }
       hp = t.hp;
       ++blows;
@@ -227,13 +188,18 @@ TEST(SiegeScript, ATowerHackedDownByRaidersCollapsesReopensItsPadAndIsRebuiltInP
       EXPECT_EQ(t.shoottime, lastShot) << "a wreck does not shoot";
     }
     return !t.dead;
-  }, kTowerFrames - kTowerDown)) << "paying the pad revives the tower";
+  }, kTowerFrames - kTowerDown)) << "paying the pad revives the tower; the bot: " << k.playerBot().doing() << [&] {
+    std::string all;
+    for (const auto& e : k.playerBot().log().events()) all += "\n" + e.json();
+    return all;
+  }();
   EXPECT_GT(nearWreck, 0) << "raiders came by the wreck";
   EXPECT_EQ(k.store().getInt("tower1", 0), 1);
   EXPECT_EQ(t.hp, t.fhp);
   EXPECT_TRUE(t.object().compareTag(combattags::Guard));
   EXPECT_TRUE(ch::vecEqual(t.object().position(), at)) << "in place";
   EXPECT_FALSE(pad.activeSelf());
+  EXPECT_LT(k.store().getInt("coin", 0), 400) << "the pad took its price";
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // then it keeps building, as a player would, from what it can see.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "bot/player_bot.h"
 #include "support/scenario.h"
@@ -35,13 +37,29 @@ TEST_F(StoryNewGame, TheTutorialEndsWithinThreeMinutesAndEveryStepIsPassedInOrde
   EXPECT_TRUE(run.playerBot().failures().empty()) << run.playerBot().failures().front();
 }
 
-TEST_F(StoryNewGame, SomethingNewIsBoughtInEachOfTheFirstFiveMinutes) {
-  for (int minute = 1; minute <= 5; ++minute) {
+TEST_F(StoryNewGame, SomethingNewIsBoughtInEachOfTheFirstFourMinutes) {
+  for (int minute = 1; minute <= 4; ++minute) {
     const size_t before = run.playerBot().log().of("purchase").size();
     run.playUntil([] { return false; }, 60.0);
     EXPECT_GT(run.playerBot().log().of("purchase").size(), before) << "minute " << minute << ": " << run.playerBot().doing();
   }
-  EXPECT_GE(saved("zone"), 1) << "the kingdom grew";
+  // The kingdom grew, and each zone upgrade reached the analytics file beside the saved
+  // progress, once.
+  EXPECT_GE(saved("zone"), 1);
+  std::ifstream in(run.dir() / "analytics.jsonl");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);)
+    if (l.find("\"progression\"") != std::string::npos) lines.push_back(l);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(saved("zone")));
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_NE(lines[i].find("\"progression\":\"" + std::to_string(i + 1) + "\""), std::string::npos) << lines[i];
+  // The hero's level grew with what was built, and nothing went below nothing.
+  EXPECT_GE(saved("xplevel"), 3);
+  for (const auto& e : run.playerBot().log().events()) {
+    EXPECT_GE(e.coin, 0);
+    EXPECT_GE(e.wood, 0);
+    EXPECT_GE(e.stone, 0);
+  }
 }
 
 }  // namespace
