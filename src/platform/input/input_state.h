@@ -17,8 +17,8 @@ namespace ch {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
-// Fingers are numbered 0 to kMaxFinger, as a phone numbers the fingers on its screen.
-constexpr int kMaxFinger = 9;
+// Fingers are told apart by 0 to 9: ten at most on the screen at once.
+inline constexpr int kMaxFingerId = 9;
 
 struct Touch {
   int fingerId = 0;

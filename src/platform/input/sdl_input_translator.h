@@ -3,7 +3,7 @@
 // left mouse button is the primary pointer (not a touch); fingers are touches, their
 // positions scaled from SDL's 0..1 to screen pixels.  SDL's mouse events made up from
 // touches are dropped, so a finger is not counted twice.  Fingers are numbered as a phone
-// numbers them: the lowest free number from 0 to kMaxFinger while the finger is down (SDL's
+// numbers them: the lowest free number from 0 to kMaxFingerId while the finger is down (SDL's
 // own identifiers are arbitrary 64-bit values); a finger beyond those is not followed.
 #include <array>
 #include <cstdint>
@@ -29,7 +29,7 @@ class SdlInputTranslator {
   // The finger number of SDL's finger `sdlId`: its own while down, else (on a press) the
   // lowest free one; none when it is not followed.
   std::optional<int> finger(int64_t sdlId, bool press, bool release);
-  std::array<Slot, kMaxFinger + 1> slots_{};
+  std::array<Slot, kMaxFingerId + 1> slots_{};
 };
 
 }  // namespace ch
