@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -60,10 +61,12 @@ void BM_BotDecisionPerFrame(benchmark::State& state) {
     state.counters["p99_us"] = times[times.size() * 99 / 100] * 1e6;
   }
 }
-BENCHMARK(BM_BotDecisionPerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(36000);
+BENCHMARK(BM_BotDecisionPerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Five minutes of game time from a new game, the bot playing: game seconds per wall second.
+// Five minutes of game time from a new game (half a minute in the test command's brief run),
+// the bot playing: game seconds per wall second.
 void BM_BotPlaySpeed(benchmark::State& state) {
+  const double seconds = std::getenv("CROWNHOLD_BENCH_BRIEF") ? 30.0 : 300.0;
   double game = 0, wall = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -71,7 +74,7 @@ void BM_BotPlaySpeed(benchmark::State& state) {
     scene->system<ch::Input>().setSource(std::make_shared<bot::PlayerBot>());
     state.ResumeTiming();
     const auto t0 = Clock::now();
-    scene->run(300.0);
+    scene->run(seconds);
     wall += std::chrono::duration<double>(Clock::now() - t0).count();
     game += scene->time();
     state.PauseTiming();

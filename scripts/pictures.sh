@@ -25,6 +25,8 @@ pictures=(
   "kingdom_built|coin 10000 wood 1000 rock 1000|--headless --frames 1330 --input tests/fixtures/input/kingdom_built.json"
   "kingdom_short|coin 30|--headless --frames 150 --input tests/fixtures/input/kingdom_short.json"
   "kingdom_portrait|coin 30|--headless --width 720 --height 1280 --frames 150 --input tests/fixtures/input/kingdom_short_portrait.json"
+  "upright_720||--headless --gles --width 720 --height 1280 --frames 120"
+  "upright_1080||--headless --gles --width 1080 --height 2400 --frames 120"
   "kingdom_levelup|coin 20 wood 10 currentXP 80|--headless --frames 230 --input tests/fixtures/input/kingdom_levelup.json"
   "kingdom_edge||--headless --frames 400 --input tests/fixtures/input/kingdom_edge.json"
   "kingdom_overview|zone 1 house 1 barrack 1 coin 60 wood 20|--headless --frames 330 --input tests/fixtures/input/kingdom_overview.json"

@@ -8,6 +8,8 @@
 //   7. stories and the guide
 #include "hero/player.h"
 
+#include <algorithm>
+
 #include "combat/combattags.h"
 #include "combat/fighter.h"
 #include "economy/resources.h"
@@ -140,6 +142,12 @@ void Player::start() {
 }
 
 void Player::onActivation() { playEffect(enabon); }
+
+void Player::onDeactivation() {
+  // The object's sequences end with it, and its pairs drop without leaving reports.
+  draining_ = false;
+  zonesIn_.clear();
+}
 
 void Player::setfhp() {
   levelLoader.LoadplHP();
@@ -316,6 +324,7 @@ void Player::damage() {
 }
 
 void Player::fall() {
+  if (!dead && !insideZone()) drainedOut_ = true;  // the return is shown as such, whatever felled it
   ch::playSound(*this, "fall");
   hideBar();
   dead = true;
@@ -421,8 +430,8 @@ void Player::triggerEnter(const ContactInfo& c) {
     if (playerUI && playerUI->cast1) playerUI->cast1->setActive(true);
   }
   if (c.otherHasTag(tags::zone)) {
-    stopSequence("zono");
-    if (playerUI) playerUI->draining(false);
+    if (std::find(zonesIn_.begin(), zonesIn_.end(), c.other) == zonesIn_.end()) zonesIn_.push_back(c.other);
+    stopDrain();
     levelLoader.LoadHorse();
     hideBar();
     if (levelLoader.horse == 1) mountButtons(true);
@@ -454,8 +463,8 @@ void Player::triggerLeave(const ContactInfo& c) {
     oneslash = false;
   }
   if (c.otherHasTag(tags::zone)) {
-    startSequence("zono");
-    if (playerUI) playerUI->draining(true);
+    std::erase(zonesIn_, c.other);
+    if (!insideZone()) startDrain();
     levelLoader.LoadHorse();
     if (levelLoader.horse == 1 && playerUI) {
       if (playerUI->footbtn) playerUI->footbtn->setActive(false);
@@ -483,6 +492,25 @@ void Player::particleHit(SceneObject& effect) {
 
 // ================================================================ 6. zone drain
 
+bool Player::insideZone() {
+  // A volume switched off or moved away drops its pair without a leaving report.
+  std::erase_if(zonesIn_, [](SceneObject* z) { return !z->activeInHierarchy(); });
+  return !zonesIn_.empty();
+}
+
+void Player::startDrain() {
+  if (playerUI) playerUI->draining(true);
+  if (draining_) return;
+  draining_ = true;
+  startSequence("zono");
+}
+
+void Player::stopDrain() {
+  stopSequence("zono");
+  draining_ = false;
+  if (playerUI) playerUI->draining(false);
+}
+
 Sequence Player::zono() {
   for (;;) {
     hp -= 1.f;
@@ -494,7 +522,7 @@ Sequence Player::zono() {
     }
     if (v <= 0.f) {
       hideBar();
-      if (!dead) drainedOut_ = true;  // the return will be shown as such
+      if (!dead) drainedOut_ = true;
       dead = true;
       object().setTag(tags::Untagged);
       if (tempEnemy) {

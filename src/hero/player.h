@@ -106,6 +106,7 @@ class Player : public ch::Component {
 
   void start() override;
   void onActivation() override;
+  void onDeactivation() override;
   void frameStep() override;
   void contactBegin(const ch::ContactInfo& c) override;
   void duringContact(const ch::ContactInfo& c) override;
@@ -135,5 +136,13 @@ class Player : public ch::Component {
   void tellStory(int card);
   void stopJoystick();
   void releaseEnemyTarget();
-  bool drainedOut_ = false;  // fell to the drain outside the kingdom: the HUD shows the way home
+  // The zone volumes the hero stands in.  The drain runs once, and only while this is empty:
+  // leaving one of two overlapping volumes, or a leave report without its entry, never starts
+  // a second drain beside the first.
+  bool insideZone();
+  void startDrain();
+  void stopDrain();
+  std::vector<ch::SceneObject*> zonesIn_;
+  bool draining_ = false;
+  bool drainedOut_ = false;  // fainted outside the kingdom: the HUD shows the way home
 };

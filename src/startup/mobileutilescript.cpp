@@ -23,6 +23,15 @@ std::string MobileUtileScript::readout(float seconds) {
   return buf;
 }
 
+std::string MobileUtileScript::drawnReadout(int drawCalls, long long triangles) {
+  char buf[96];
+  if (triangles >= 1000)
+    std::snprintf(buf, sizeof buf, ", %d draws, %.1fk triangles", drawCalls, static_cast<double>(triangles) / 1000.0);
+  else
+    std::snprintf(buf, sizeof buf, ", %d draws, %lld triangles", drawCalls, triangles);
+  return buf;
+}
+
 void MobileUtileScript::start() {
   scene().runtime().targetFrameRate = 60;
   label_ = object().getComponent<ch::OverlayLabel>();
@@ -40,4 +49,5 @@ void MobileUtileScript::frameStep() {
   label_->alignment = ch::TextAlignment{ch::HorizontalAlign::Left, ch::VerticalAlign::Top};
   label_->color = ch::Color{0.f, 0.f, 0.5f, 1.f};
   label_->text = readout(deltaTime);
+  if (const auto& drawn = scene().lastDrawn) label_->text += drawnReadout(drawn->drawCalls, drawn->triangles);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The frame-time readout: a smoothed frame time, shown as "12.3 ms (81 fps)" in a strip along
-// the top of the screen, its height a fiftieth of the screen's.  Draws through the
-// OverlayLabel on the same object.
+// the top of the screen, its height a fiftieth of the screen's, followed by what the last
+// frame drew when a renderer draws ("12.3 ms (81 fps), 45 draws, 36.1k triangles").  Draws
+// through the OverlayLabel on the same object.
 #include <string>
 
 #include "platform/core/component.h"
@@ -21,6 +22,8 @@ class MobileUtileScript : public ch::Component {
   static int overlaySize(int screenHeight) { return (2 * screenHeight) / 100; }
   // "{ms:0.0} ms ({fps:0.} fps)" for a smoothed frame time in seconds.
   static std::string readout(float seconds);
+  // ", {draws} draws, {triangles} triangles" (thousands as 36.1k).
+  static std::string drawnReadout(int drawCalls, long long triangles);
 
   void start() override;
   void frameStep() override;

@@ -18,6 +18,7 @@ CH_REGISTER_COMPONENT(TaxPeasant) {
   t.field("house", &TaxPeasant::house);
   t.field("resettime", &TaxPeasant::resettime, rules::count(1, 3600));
   t.field("range", &TaxPeasant::range, rules::count(0.1, 1000));
+  t.field("homearea", &TaxPeasant::homearea, rules::count(0.1, 1000));
   t.field("baganim", &TaxPeasant::baganim);
   t.field("hitnum", &TaxPeasant::hitnum, rules::count(1, 1000));
   t.field("coins", &TaxPeasant::coins, rules::items());
@@ -56,7 +57,7 @@ void TaxPeasant::FindRandomPointOnNavMesh() {
     const Vec3 candidate = object().position() + range * searchFactor * scene().random().insideUnitSphere();
     const std::optional<Vec3> hit = nav.samplePosition(candidate, range);
     if (!hit) break;
-    if (distance(*hit, fps) >= homeArea) continue;
+    if (distance(*hit, fps) >= homearea) continue;
     if (agent) agent->setStopped(false);
     target = *hit;
     setGait(inattack);

@@ -22,7 +22,6 @@ class TaxPeasant : public ch::Component {
   CH_COMPONENT(TaxPeasant)
  public:
   static constexpr float searchFactor = 1.2f;
-  static constexpr float homeArea = 15.f;
   static constexpr float walkSpeed = 1.5f;
   static constexpr float runSpeed = 2.25f;
   static constexpr float arrival = 0.5f;
@@ -34,6 +33,9 @@ class TaxPeasant : public ch::Component {
   ch::SceneObject* house = nullptr;  // walked to; its animator opens the door
   int resettime = 10;
   float range = 5.f;
+  // The radius round its starting point that it keeps to; the scene keeps it inside the
+  // kingdom, where the hero chasing it is safe.
+  float homearea = 15.f;
   ch::Vec3 target{0.f};
   bool inattack = false;
   ch::Animator* animator = nullptr;

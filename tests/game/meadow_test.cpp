@@ -3,6 +3,7 @@
 
 #include "platform/ui/rect_transform.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "economy/tree.h"
 #include "game/meadow_play.h"
 #include "hero/player.h"
+#include "platform/assets/scene_loader.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/ui/text_label.h"
 
 namespace {
@@ -148,3 +151,35 @@ TEST_F(Meadow, TheUpgradeStoneGivesFiftyCoinsOnceAlsoAcrossARestart) {
 }
 
 }  // namespace
+
+// However the edge is met (a second zone volume laid over the first, the edge crossed back and
+// forth, as a player chasing villagers does), the hero drains at one rate: a point every 0.2 s.
+TEST_F(Meadow, OneDrainAtItsRateHoweverOftenTheEdgeIsCrossed) {
+  // The kingdom's safe area is a circle round the middle; a box volume 30 deep laid over its
+  // southern edge reaches 2 units further south.
+  ch::SceneObject& safe = play.object("Kingdom/Zone Ring/Safe Area");
+  const ch::Vec3 s = safe.lossyScale();
+  const float edge = safe.position().z - safe.getComponent<ch::SphereCollider>()->radius * std::max({s.x, s.y, s.z});
+  ch::SceneObject& second = ch::SceneLoader::instantiate(play.scene(), "zone_volume");
+  second.setPosition(ch::Vec3(0.f, 0.f, edge - 2.f + 15.f));
+  auto* hero = play.hero().getComponent<Player>();
+  play.wait(0.2);
+  play.drag(ch::Vec3(0.f, 0.f, -1.f), (play.hero().position().z - edge + 0.7) / 3.51);  // past the first edge
+  ASSERT_LT(play.hero().position().z, edge - 0.3f);
+  ASSERT_GT(play.hero().position().z, edge - 1.7f);
+  EXPECT_EQ(hero->hp, 50.f) << "inside one of the volumes: safe";
+  for (int i = 0; i < 4; ++i) {
+    play.drag(ch::Vec3(0.f, 0.f, -1.f), 0.4);  // out over the second edge ...
+    play.drag(ch::Vec3(0.f, 0.f, 1.f), 0.4);   // ... and back
+  }
+  play.drag(ch::Vec3(0.f, 0.f, -1.f), 1.0);
+  ASSERT_LT(play.hero().position().z, edge - 2.5f);
+  const float before = hero->hp;
+  play.wait(2.0);
+  EXPECT_NEAR(before - hero->hp, 10.f, 1.f) << "five points a second";
+  for (int i = 0; i < 100 && !hero->dead; ++i) play.wait(0.2);
+  ASSERT_TRUE(hero->dead);
+  play.wait(2.1);
+  EXPECT_FALSE(hero->dead);
+  EXPECT_TRUE(play.object("Main Camera/HUD/Experience/Back Home").activeSelf()) << "the return is told";
+}

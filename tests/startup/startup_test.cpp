@@ -50,8 +50,15 @@ TEST(FrameTimeOverlay, ASteadyThirtyFramesASecondSettlesAt33Point3Ms) {
   scene.runFrames(1, 1.0 / 30.0);
   EXPECT_GT(1.f / meter->deltaTime, 250.f) << "still rising from 0: a very large rate";
   scene.runFrames(200, 1.0 / 30.0);
-  EXPECT_EQ(label->text, "33.3 ms (30 fps)");
+  EXPECT_EQ(label->text, "33.3 ms (30 fps)") << "nothing drawn: nothing to count";
   EXPECT_EQ(MobileUtileScript::readout(0.f), "0.0 ms (- fps)");
+  // Once a renderer draws, the readout counts what the last frame drew.
+  scene.lastDrawn = ch::Scene::DrawStats{45, 36149};
+  scene.runFrames(1, 1.0 / 30.0);
+  EXPECT_EQ(label->text, "33.3 ms (30 fps), 45 draws, 36.1k triangles");
+  scene.lastDrawn = ch::Scene::DrawStats{3, 12};
+  scene.runFrames(1, 1.0 / 30.0);
+  EXPECT_EQ(label->text, "33.3 ms (30 fps), 3 draws, 12 triangles");
 }
 
 TEST(StartUp, InitStartsAnalyticsBesideTheSaveAndTheSocialNetwork) {

@@ -9,6 +9,16 @@
 #include "platform/nav/nav_agent.h"
 #include "workers/taxpeasant.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "hero/player.h"
+#include "platform/physics/sphere_collider.h"
+
+#include <algorithm>
+#include "tutorial/tutplayer.h"
+
 namespace {
 
 constexpr int kSecond = 60;
@@ -111,7 +121,80 @@ TEST(TaxPeasants, ABlowDuringAPauseSendsThePeasantRunningAtOnce) {
   EXPECT_TRUE(p.animator->getBool("run"));
   EXPECT_FLOAT_EQ(p.agent->speed, TaxPeasant::runSpeed);
   EXPECT_NE(p.target, pausedAt);
-  EXPECT_LT(ch::distance(p.target, p.fps), TaxPeasant::homeArea);
+  EXPECT_LT(ch::distance(p.target, p.fps), p.homearea);
   EXPECT_TRUE(p.checkagain) << "the pause itself still runs out";
   ASSERT_TRUE(k.runUntil([&] { return !p.checkagain; }, 4 * kSecond));
+}
+
+namespace {
+
+// The kingdom's safe area on the ground: the zone volume's sphere, seen from above.
+struct SafeArea {
+  ch::Vec3 middle;
+  float radius;
+  bool holds(const ch::Vec3& p, float margin) const {
+    return std::hypot(p.x - middle.x, p.z - middle.z) < radius - margin;
+  }
+};
+SafeArea safeArea(KingdomRun& k) {
+  ch::SceneObject& zone = k.at("Kingdom/Zone Ring/Safe Area");
+  const auto& sphere = *zone.getComponent<ch::SphereCollider>();
+  const ch::Vec3 s = zone.lossyScale();
+  return {zone.position(), sphere.radius * std::max({s.x, s.y, s.z})};
+}
+
+class TutorialVillagers : public ::testing::Test {
+ protected:
+  KingdomRun k{std::string("villagers-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  void SetUp() override {
+    k.load();
+    k.store().setInt("tut", 1);  // the meeting point passed: the villagers are out
+    k.frame();
+  }
+  std::vector<TaxPeasant*> villagers() {
+    std::vector<TaxPeasant*> v;
+    for (int i = 1; i <= 3; ++i) v.push_back(&k.component<TaxPeasant>("Kingdom/Village/Peasant " + std::to_string(i)));
+    return v;
+  }
+};
+
+}  // namespace
+
+// Struck, fleeing and strolling for three minutes, the villagers never leave the kingdom,
+// where the hero chasing them is safe.
+TEST_F(TutorialVillagers, StayInsideTheKingdomWhileChasedAndLeftAlone) {
+  const SafeArea area = safeArea(k);
+  auto everyoneInside = [&](const char* when) {
+    for (TaxPeasant* p : villagers()) {
+      if (p->object().activeSelf()) {
+        ASSERT_TRUE(area.holds(p->object().position(), 0.5f))
+            << p->object().name() << " at " << p->object().position().x << ", " << p->object().position().z << " " << when;
+      }
+    }
+  };
+  for (int i = 0; i < 60 * kSecond; i += 6) {  // a minute of chasing whoever is out
+    TaxPeasant* p = villagers()[(i / 600) % 3];
+    if (p->object().activeSelf()) k.walkTo(p->object().position().x, p->object().position().z, 0.6f, 6);
+    else k.idle(6);
+    everyoneInside("while chased");
+  }
+  for (int i = 0; i < 2 * 60 * kSecond; i += 30) {  // two minutes on their own
+    k.idle(30);
+    everyoneInside("left alone");
+  }
+}
+
+// A player who walks to the villager the arrow points at empties all three bags within about
+// a minute, and the tutorial moves on to the guard post.
+TEST_F(TutorialVillagers, APlayerFollowingTheArrowEmptiesTheirBagsInAboutAMinute) {
+  auto& tut = k.component<tutplayer>("Kingdom/Tutorial");
+  auto step = [&] { return k.store().getInt("tut"); };
+  const uint64_t from = k.scene().frameCount();
+  while (step() >= 1 && step() <= 3 && k.scene().frameCount() - from < 120u * kSecond) {
+    const ch::Vec3 goal = tut.targets[step()]->position();
+    k.walkTo(goal.x, goal.z, 0.6f, 6);
+  }
+  EXPECT_EQ(step(), 4);
+  EXPECT_LT(static_cast<double>(k.scene().frameCount() - from) / kSecond, 75.0);
+  EXPECT_GT(k.hero().getComponent<Player>()->hp, 0.f) << "the hero never fainted";
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -114,6 +115,13 @@ class Scene {
   // ---- screen (headless default 1280 x 720) ----
   int screenWidth = 1280;
   int screenHeight = 720;
+  // What the renderer drew for the last frame (a headless run draws nothing): every pass's
+  // draw calls and triangles, the interface's included.
+  struct DrawStats {
+    int drawCalls = 0;
+    long long triangles = 0;
+  };
+  std::optional<DrawStats> lastDrawn;
 
   // ---- scene switching: the runner replaces the scene after the frame ----
   void requestSceneLoad(int index) { pendingSceneIndex_ = index; }

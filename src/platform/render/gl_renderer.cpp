@@ -67,6 +67,7 @@ GlApi GlRenderer::defaultApi() {
 }
 
 GlApi GlRenderer::api() const { return impl_->api; }
+std::string GlRenderer::version() const { return impl_->window.version(); }
 
 // Impl's members go in reverse order: the GL objects, then the window and its context.
 GlRenderer::~GlRenderer() = default;
@@ -101,6 +102,7 @@ void GlRenderer::draw(Scene& scene) {
   glBindFramebuffer(GL_FRAMEBUFFER, impl_->fbo);
   impl_->scenePainter.paint(scene, w, h);
   impl_->hud.paint(scene, w, h);
+  scene.lastDrawn = Scene::DrawStats{drawCalls(), triangles()};
   if (impl_->window.visible()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

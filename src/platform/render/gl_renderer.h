@@ -19,6 +19,8 @@ class GlRenderer : public Renderer {
   // OpenGL ES on phones (and in builds made for ES only), desktop OpenGL elsewhere.
   static GlApi defaultApi();
   GlApi api() const;
+  // The open context's GL_VERSION.
+  std::string version() const;
 
   void create(int width, int height, const std::string& title, bool visible) override;
   void pumpEvents(Input& input) override;

@@ -1,6 +1,8 @@
 #include "platform/render/window.h"
 
 #include <SDL2/SDL.h>
+
+#include "platform/render/gl_api.h"
 #include <dlfcn.h>
 #include <link.h>
 
@@ -57,6 +59,13 @@ void Window::open(int width, int height, const std::string& title, bool visible,
     std::string why = SDL_GetError();
     close();
     throw std::runtime_error(std::string("window: no ") + glApiName(api) + " context (" + why + ")");
+  }
+  // A driver may hand out a context of another API than asked; the shaders would not build.
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  version_ = version ? version : "";
+  if ((api == GlApi::Es) != (version_.rfind("OpenGL ES", 0) == 0)) {
+    close();
+    throw std::runtime_error(std::string("window: asked for ") + glApiName(api) + ", the driver gave " + version_);
   }
   api_ = api;
   pinGlDriver();

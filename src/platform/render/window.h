@@ -26,6 +26,8 @@ class Window {
   void close();
   bool isOpen() const { return window_ != nullptr; }
   GlApi api() const { return api_; }
+  // The context's GL_VERSION ("4.5 (Core Profile) Mesa ...", "OpenGL ES 3.2 Mesa ...").
+  const std::string& version() const { return version_; }
 
   // Handles the pending events; the ones that are not the window's go to `sink`.
   void pumpEvents(const std::function<void(const SDL_Event&)>& sink);
@@ -50,6 +52,7 @@ class Window {
   bool quit_ = false;
   bool ownsVideo_ = false;
   GlApi api_ = GlApi::Desktop;
+  std::string version_;
   std::vector<AppEvent> appEvents_;
 };
 

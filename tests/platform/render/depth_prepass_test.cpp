@@ -15,10 +15,7 @@ using namespace ch::test;
 
 namespace {
 
-struct Case {
-  std::string name;
-  std::function<std::unique_ptr<Scene>()> load;
-};
+using Case = SceneCase;
 
 class DepthPrePass : public ::testing::TestWithParam<Case> {};
 

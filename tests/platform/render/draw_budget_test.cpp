@@ -16,9 +16,9 @@ using namespace ch::test;
 
 namespace {
 
-struct Case {
-  std::string name;
-  std::function<std::unique_ptr<Scene>()> load;
+struct Case : SceneCase {
+  Case(std::string n, std::function<std::unique_ptr<Scene>()> l, int w = 640, int h = 360, bool alike = true)
+      : SceneCase{std::move(n), std::move(l)}, width(w), height(h), manyAlike(alike) {}
   int width = 640, height = 360;
   bool manyAlike = true;  // many meshes share a unit mesh (a handful of unit meshes in all)
 };

@@ -2,6 +2,7 @@
 // A small scene for drawing tests: a camera above and behind the origin looking at it,
 // green ground, and whatever the test adds.
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,12 @@ inline Rgb pixelAt(const std::vector<unsigned char>& px, int width, int x, int y
 inline std::string describe(const Rgb& c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
+
+// A scene a drawing test is run on, by name (parameterised tests).
+struct SceneCase {
+  std::string name;
+  std::function<std::unique_ptr<Scene>()> load;
+};
 
 // A scene of depth ties (two surfaces in one plane, where the last one drawn shows; two boxes
 // in one place) and a see-through sphere.
