@@ -10,6 +10,8 @@
 #include "platform/app/options.h"
 
 #include "game_components.h"
+#include "game_debug_layers.h"
+#include "game_scenarios.h"
 #include "hero/cameramovement.h"
 #include "platform/app/runner.h"
 #include "platform/core/camera.h"
@@ -50,11 +52,14 @@ std::string tutorialGoal(ch::Scene& scene) {
 int main(int argc, char** argv) {
   ch::GameHooks hooks;
   hooks.registerTypes = registerGameComponents;
+  hooks.debugLayers = gameDebugLayers;
+  hooks.scenarios = registerGameScenarios;
   hooks.keyIsReal = [](const std::string& key) -> std::optional<bool> {
     for (const auto& row : LevelLoader::table())
       if (key == row.key) return row.isReal;
     return std::nullopt;
   };
+  for (const auto& row : LevelLoader::table()) hooks.savedKeys.emplace_back(row.key);
   hooks.status = [](ch::Scene& scene) {
     auto& store = scene.runtime().service<ch::PreferenceStore>();
     LevelLoader rec(store);

@@ -37,6 +37,8 @@ pictures=(
   "hud_portrait|plup 1 horse 1 mage 1 infantrynum 2 axeupg 1 bowupg 1 coin 500|--headless --frames 120 --width 720 --height 1280"
   "armoury||--headless --scene scenes/armoury.json --frames 3"
   "kingdom_workers|woodworker 1 tut 20|--headless --frames 600 --input tests/fixtures/input/kingdom_workers.json"
+  "debug_navmesh|tut 20|--headless --frames 120 --debug-draw navigation_mesh,trigger_volumes,zone_volume"
+  "dev_windows|tut 20 coin 120|--headless --frames 120 --inspect Hero"
   "army_wave|zone 2 guardnum 3 infantrynum 3 archernum 2 cavalrynum 2|--headless --frames 1790 --input tests/fixtures/input/army_wave.json"
   "pause_settings||--headless --frames 80 --input tests/fixtures/input/pause_settings.json"
 )

@@ -42,7 +42,7 @@ class PlayerBot : public ch::InputSource {
 
   const BotLog& log() const { return log_; }
   // What the bot is doing now ("pay Kingdom/House Pad"); empty between goals.
-  std::string doing() const;
+  std::string doing() const override;
   // Goals that gave up so far (each a name); a bot that gives up often is stuck somewhere.
   const std::vector<std::string>& failures() const { return failures_; }
   // Ends the log (an "end" line) once the run is over.

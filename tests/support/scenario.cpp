@@ -138,16 +138,7 @@ Camera* addMainCamera(Scene& scene, const Vec3& position, const Quat& rotation) 
   return o->addComponent<Camera>();
 }
 
-void setFields(Scene& scene, Component& c, const nlohmann::json& values) {
-  std::vector<FieldContext::Fixup> fixups;
-  FieldContext ctx(scene, c.object(), fixups, c.object().path());
-  for (auto it = values.begin(); it != values.end(); ++it) {
-    const FieldInfo* f = c.type().field(it.key());
-    if (!f) throw FieldError("no field '" + it.key() + "' on " + c.typeName());
-    f->set(c, it.value(), ctx);
-  }
-  for (auto& fx : fixups) fx.run();
-}
+void setFields(Scene& scene, Component& c, const nlohmann::json& values) { setComponentFields(scene, c, values); }
 
 void Scenario::pointer(const std::string& scriptJson, const std::string& name) {
   scene_->system<Input>().setSource(std::make_shared<ScriptInputSource>(scriptJson, name));

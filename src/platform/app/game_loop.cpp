@@ -1,10 +1,12 @@
 #include "platform/app/game_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <utility>
 #include <thread>
 
 #include "platform/app/exit_signal.h"
@@ -15,6 +17,8 @@
 #include "platform/audio/sound_service.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/debug/dev_tools.h"
+#include "platform/debug/sandbox_catalog.h"
 #include "platform/input/device_input_source.h"
 #include "platform/input/input.h"
 #include "platform/input/replay_input_source.h"
@@ -64,19 +68,41 @@ GameLoop::GameLoop(const Options& options, const GameHooks& hooks, std::shared_p
 GameLoop::~GameLoop() = default;
 
 bool GameLoop::load(const std::string& file, int buildIndex) {
+  std::unique_ptr<Scene> next;
   try {
     // A file named on the command line is taken from the working directory when it is
     // there, else from the asset root.
     std::string path = file;
     if (!path.empty() && std::filesystem::exists(path)) path = std::filesystem::absolute(path).string();
-    std::unique_ptr<Scene> next = path.empty() ? SceneLoader::loadIndex(buildIndex, runtime_, options_.seed)
-                                               : SceneLoader::load(path, runtime_, options_.seed);
-    scene_.reset();  // the old scene goes before the new one starts
-    scene_ = std::move(next);
+    next = path.empty() ? SceneLoader::loadIndex(buildIndex, runtime_, options_.seed) : SceneLoader::load(path, runtime_, options_.seed);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "crownhold: %s\n", e.what());
     return false;
   }
+  return attachScene(std::move(next));
+}
+
+bool GameLoop::loadScenario(const std::string& id) {
+  const SandboxScenario* s = sandbox_->find(id);
+  if (!s) {
+    std::fprintf(stderr, "crownhold sandbox: no scenario '%s' (crownhold sandbox --list names them)\n", id.c_str());
+    return false;
+  }
+  scene_.reset();  // the old scene goes before the new one starts
+  try {
+    if (!attachScene(SandboxCatalog::load(*s, runtime_, options_.seed))) return false;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "crownhold sandbox: %s: %s\n", id.c_str(), e.what());
+    // Back to the scenario that ran, so the sandbox goes on.
+    return !scenario_.empty() && scenario_ != id && loadScenario(scenario_);
+  }
+  scenario_ = id;
+  return true;
+}
+
+bool GameLoop::attachScene(std::unique_ptr<Scene> next) {
+  scene_.reset();  // the old scene goes before the new one starts
+  scene_ = std::move(next);
   scene_->screenWidth = renderer_ ? renderer_->width() : options_.width;
   scene_->screenHeight = renderer_ ? renderer_->height() : options_.height;
   scene_->system<AudioSystem>();  // hears from the camera from the first frame on
@@ -149,11 +175,73 @@ bool GameLoop::openSound() {
   return true;
 }
 
+void GameLoop::openDevTools() {
+  // In a window F1 opens them at any time; headless, only --dev, --inspect and --debug-draw
+  // draw them (into the screenshot).
+  const bool wanted = options_.dev || !options_.debugDraw.empty() || sandbox_;
+  if (headless_ && (!wanted || options_.screenshotFile.empty())) return;
+  DevTools::Options o;
+  o.keyIsReal = hooks_.keyIsReal;
+  o.savedKeys = hooks_.savedKeys;
+  if (hooks_.debugLayers) o.extraLayers = hooks_.debugLayers();
+  if (!store_.directory().empty()) o.recordingFile = (std::filesystem::path(store_.directory()) / "dev-recording.jsonl").string();
+  o.newGame = [this] {
+    if (store_.startNewRecord()) restartAsked_ = true;
+  };
+  if (options_.bot) bot_ = source_;
+  if (hooks_.makeBot) {
+    // The bot takes over the game's input mid-game and hands it back.
+    o.botPlaying = [this] { return bot_ && source_ == bot_; };
+    o.setBotPlaying = [this](bool on) {
+      try {
+        if (on && source_ != bot_) {
+          if (!bot_) bot_ = hooks_.makeBot(options_);
+          beforeBot_ = source_;
+          source_ = bot_;
+        } else if (!on && bot_ && source_ == bot_) {
+          source_ = beforeBot_ ? beforeBot_ : std::make_shared<DeviceInputSource>();
+        }
+        scene_->system<Input>().setSource(source_);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "crownhold: %s\n", e.what());
+      }
+    };
+    o.botGoal = [this] { return bot_ ? bot_->doing() : std::string(); };
+  }
+  if (sandbox_) {
+    o.sandbox = sandbox_.get();
+    o.loadScenario = [this](const std::string& id) { scenarioAsked_ = id; };
+    o.currentScenario = [this] { return scenario_; };
+  }
+  dev_ = std::make_unique<DevTools>(runtime_, std::move(o));
+  for (size_t at = 0; at < options_.debugDraw.size();) {
+    size_t comma = options_.debugDraw.find(',', at);
+    std::string name = options_.debugDraw.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+    std::replace(name.begin(), name.end(), '_', ' ');  // navigation_mesh: one word on a command line
+    if (!name.empty() && !dev_->showLayer(name, true)) std::fprintf(stderr, "crownhold: no debug drawing layer '%s'\n", name.c_str());
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  if (!options_.inspect.empty()) dev_->select(options_.inspect);
+  if (options_.dev || sandbox_) dev_->setOpen(true);
+  renderer_->setOverlay(dev_.get());
+}
+
 int GameLoop::run() {
   if (!openRenderer()) return 1;
   if (!openInput()) return 2;
   if (!openSound()) return 1;
-  if (!load(options_.scene, 0)) return 1;
+  if (sandbox_) {
+    if (sandbox_->scenarios().empty()) {
+      std::fprintf(stderr, "crownhold sandbox: there are no scenarios\n");
+      return 1;
+    }
+    if (!loadScenario(options_.scenario.empty() ? sandbox_->scenarios().front().id() : options_.scenario)) return 1;
+  } else if (!load(options_.scene, 0)) {
+    return 1;
+  }
+  openDevTools();
 
   const double frameSeconds = 1.0 / 60.0;
   uint64_t limit = 0;
@@ -202,6 +290,7 @@ int GameLoop::run() {
     store_.tick(secondsSince(started));
     // Headless runs draw nothing per frame; a screenshot draws the last frame once below.
     if (!headless_) {
+      PartTimer drawing(runtime_->profiler(), FramePart::Drawing);
       renderer_->draw(*scene_);
       renderer_->swap();
       if (shown_++ == 0) firstShown_ = Clock::now();
@@ -211,6 +300,23 @@ int GameLoop::run() {
     if (headless_ && !options_.quiet && scene_->time() + 1e-9 >= nextReport) {
       printProgress(secondsSince(started));
       nextReport += 1.0;
+    }
+    if (!scenarioAsked_.empty()) {
+      const std::string id = std::exchange(scenarioAsked_, {});
+      if (!loadScenario(id)) {
+        exitCode = 1;
+        break;
+      }
+    }
+    if (restartAsked_) {
+      restartAsked_ = false;
+      const bool loaded = sandbox_ && !scenario_.empty() ? loadScenario(scenario_)
+                          : scene_->buildIndex >= 0    ? load({}, scene_->buildIndex)
+                                                       : load(options_.scene, 0);
+      if (!loaded) {
+        exitCode = 1;
+        break;
+      }
     }
     if (int next = scene_->pendingSceneLoad(); next >= 0) {
       scene_->clearPendingSceneLoad();
@@ -224,7 +330,11 @@ int GameLoop::run() {
   if (source_) source_->finish();
   if (!options_.screenshotFile.empty()) {
     try {
-      if (headless_) renderer_->draw(*scene_);
+      if (headless_) {
+        // The developer windows settle their layout in their first frame.
+        if (dev_ && dev_->isOpen()) renderer_->draw(*scene_);
+        renderer_->draw(*scene_);
+      }
       renderer_->screenshot(options_.screenshotFile);
       std::printf("crownhold: screenshot written to %s\n", options_.screenshotFile.c_str());
     } catch (const std::exception& e) {

@@ -68,6 +68,9 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   app.add_flag("--quiet", o.quiet, "No progress line per simulated second in headless runs");
   app.add_flag("--gles", o.gles, "Draw with OpenGL ES 3.0, as a phone does (else desktop OpenGL 3.3)");
   app.add_flag("--mute", o.mute, "No sound in a window (headless runs are always silent)");
+  app.add_flag("--dev", o.dev, "Open the developer windows (F1 opens and closes them in a window)");
+  app.add_option("--inspect", o.inspect, "Open the developer windows with the object at this path selected");
+  app.add_option("--debug-draw", o.debugDraw, "Debug drawing layers to show, separated by commas (\"navigation mesh,trigger volumes\")");
   app.add_option("--width", o.width, "Window width")->check(CLI::Range(64, 8192));
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(64, 8192));
 
@@ -77,6 +80,9 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   set->add_option("key", o.key, "Key, for example coin")->required();
   set->add_option("value", o.value, "Value, for example 500 or 1.5")->required();
   auto* fresh = app.add_subcommand("new-game", "Start a new game; the old save is moved aside, not deleted");
+  auto* sandbox = app.add_subcommand("sandbox", "Scenarios of the engine and the game, each loaded and run with pause, step and restart");
+  sandbox->add_flag("--list", o.listScenarios, "Print the scenarios as `category/name` lines and exit");
+  sandbox->add_option("scenario", o.scenario, "Start with this scenario (`category/name`)");
   app.require_subcommand(0, 1);
 
   try {
@@ -89,6 +95,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   if (*show) o.command = Options::Command::ShowProgress;
   if (*set) o.command = Options::Command::SetKey;
   if (*fresh) o.command = Options::Command::NewGame;
+  if (*sandbox) o.command = Options::Command::Sandbox;
+  if (!o.inspect.empty()) o.dev = true;
   exitCode = 0;
   return o;
 }

@@ -11,7 +11,7 @@ namespace ch {
 inline constexpr double kMaxSeconds = 1e9;
 
 struct Options {
-  enum class Command { Play, ShowProgress, SetKey, NewGame };
+  enum class Command { Play, ShowProgress, SetKey, NewGame, Sandbox };
   Command command = Command::Play;
 
   std::string scene;             // empty: the build list's scene 0
@@ -32,6 +32,13 @@ struct Options {
   bool gles = false;             // --gles: draw with OpenGL ES 3.0 (the default where only ES is)
   bool mute = false;             // --mute: no sound card opened in a window
   int width = 1280, height = 720;
+  bool dev = false;              // --dev: the developer windows open
+  std::string inspect;           // --inspect PATH: the object the inspector shows
+  std::string debugDraw;         // --debug-draw "layer,layer"
+
+  // sandbox
+  bool listScenarios = false;
+  std::string scenario;
 
   // set-key
   std::string key;

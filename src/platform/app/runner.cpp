@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/debug/sandbox_catalog.h"
 #include "platform/platform_components.h"
 #include "platform/prefs/new_record.h"
 #include "platform/prefs/preference_store.h"
@@ -85,6 +86,38 @@ int newGame(PreferenceStore& store) {
   return 0;
 }
 
+std::shared_ptr<Runtime> makeRuntime(const GameHooks& hooks) {
+  ComponentRegistry types;
+  registerPlatformComponents(types);
+  if (hooks.registerTypes) hooks.registerTypes(types);
+  return std::make_shared<Runtime>(std::move(types));
+}
+
+// The scenarios play on progress kept in memory: nothing reaches the player's save.
+int runSandbox(const Options& o, const GameHooks& hooks) {
+  auto catalog = std::make_shared<SandboxCatalog>();
+  try {
+    if (hooks.scenarios) hooks.scenarios(*catalog);
+    addPlatformScenarios(*catalog);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "crownhold sandbox: %s\n", e.what());
+    return 1;
+  }
+  if (o.listScenarios) {
+    for (const auto& s : catalog->scenarios()) std::printf("%s\t%s\n", s.id().c_str(), s.about.c_str());
+    return 0;
+  }
+  if (!o.scenario.empty() && !catalog->find(o.scenario)) {
+    std::fprintf(stderr, "crownhold sandbox: no scenario '%s' (crownhold sandbox --list names them)\n", o.scenario.c_str());
+    return 2;
+  }
+  auto runtime = makeRuntime(hooks);
+  installExitSignals();
+  GameLoop loop(o, hooks, runtime);
+  loop.setSandbox(catalog);
+  return loop.run();
+}
+
 }  // namespace
 
 int runMain(int argc, char** argv, const GameHooks& hooks) {
@@ -93,6 +126,7 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
   if (!parsed) return exitCode;
   Options o = *parsed;
 
+  if (o.command == Options::Command::Sandbox) return runSandbox(o, hooks);
   auto store = openStore(o);
   switch (o.command) {
     case Options::Command::ShowProgress:
@@ -102,13 +136,11 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
     case Options::Command::NewGame:
       return newGame(*store);
     case Options::Command::Play:
+    case Options::Command::Sandbox:
       break;
   }
 
-  ComponentRegistry types;
-  registerPlatformComponents(types);
-  if (hooks.registerTypes) hooks.registerTypes(types);
-  auto runtime = std::make_shared<Runtime>(std::move(types));
+  auto runtime = makeRuntime(hooks);
   runtime->provide(store);
   // Analytics events go beside the saved progress; the scene's start-up component starts the
   // service there.

@@ -46,6 +46,8 @@ struct FieldInfo {
   bool isList = false;
   int numberRules = 0;
   int countRules = 0;
+  // The value now, as a scene file would give it; empty for fields that cannot show theirs.
+  std::function<void(const Component&, nlohmann::json&)> get{};
 };
 
 struct MethodInfo {

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 
+#include "platform/core/math.h"
 #include "platform/core/scene.h"
 
 namespace ch {
@@ -93,6 +95,47 @@ void FieldTraits<Quat>::read(const nlohmann::json& j, Quat& out, FieldContext&) 
 void FieldTraits<SceneObject*>::read(const nlohmann::json& j, SceneObject*& out, FieldContext& ctx) {
   std::optional<std::string> path = readReferencePath(j, "an object path");
   ctx.defer([slot = &out, path, &self = ctx.self(), &scene = ctx.scene()] { *slot = path ? resolve(scene, self, *path) : nullptr; });
+}
+
+namespace {
+// 0.45f shows as 0.45, not 0.449999988.
+double shortest(float v) { return std::strtod(shortestFloatText(v).c_str(), nullptr); }
+}  // namespace
+
+void FieldTraits<bool>::write(const bool& v, nlohmann::json& out) { out = v; }
+void FieldTraits<int>::write(const int& v, nlohmann::json& out) { out = v; }
+void FieldTraits<float>::write(const float& v, nlohmann::json& out) { out = shortest(v); }
+void FieldTraits<std::string>::write(const std::string& v, nlohmann::json& out) { out = v; }
+void FieldTraits<Vec2>::write(const Vec2& v, nlohmann::json& out) { out = nlohmann::json::array({shortest(v.x), shortest(v.y)}); }
+void FieldTraits<Vec3>::write(const Vec3& v, nlohmann::json& out) { out = nlohmann::json::array({shortest(v.x), shortest(v.y), shortest(v.z)}); }
+void FieldTraits<Color>::write(const Color& v, nlohmann::json& out) { out = nlohmann::json::array({shortest(v.r), shortest(v.g), shortest(v.b), shortest(v.a)}); }
+void FieldTraits<Quat>::write(const Quat& v, nlohmann::json& out) { out = nlohmann::json::array({shortest(v.x), shortest(v.y), shortest(v.z), shortest(v.w)}); }
+void FieldTraits<SceneObject*>::write(SceneObject* const& v, nlohmann::json& out) {
+  if (v)
+    out = v->path();
+  else
+    out = nullptr;
+}
+void FieldTraits<std::vector<bool>>::write(const std::vector<bool>& v, nlohmann::json& out) {
+  out = nlohmann::json::array();
+  for (bool b : v) out.push_back(b);
+}
+void makeEmptyList(nlohmann::json& out) { out = nlohmann::json::array(); }
+nlohmann::json& appendListItem(nlohmann::json& list) {
+  list.push_back(nullptr);
+  return list.back();
+}
+
+void setComponentFields(Scene& scene, Component& c, const nlohmann::json& values) {
+  if (!values.is_object()) throw FieldError("expected an object of field values, got " + describeJson(values));
+  std::vector<FieldContext::Fixup> fixups;
+  FieldContext ctx(scene, c.object(), fixups, c.object().path());
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    const FieldInfo* f = c.type().field(it.key());
+    if (!f) throw FieldError("no field '" + it.key() + "' on " + c.typeName());
+    f->set(c, it.value(), ctx);
+  }
+  for (auto& fx : fixups) fx.run();
 }
 
 size_t listSize(const nlohmann::json& j) {

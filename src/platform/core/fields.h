@@ -70,6 +70,11 @@ class FieldContext {
 // ================================================================ 2. reading values: the kinds of field
 
 std::string describeJson(const nlohmann::json& j);
+
+// Sets each field of `values` (an object of field name: value) on a live component through
+// its registered fields and rules, then resolves the references, as the scene loader does;
+// FieldError naming the field for a bad value or an unknown name.
+void setComponentFields(Scene& scene, Component& c, const nlohmann::json& values);
 // Whole numbers that fit an int, and numbers that fit a float; anything else is a FieldError.
 int readInt(const nlohmann::json& j);
 float readFloat(const nlohmann::json& j);
@@ -85,21 +90,25 @@ template <>
 struct FieldTraits<bool> {
   static const char* name() { return "flag"; }
   static void read(const nlohmann::json& j, bool& out, FieldContext& ctx);
+  static void write(const bool& v, nlohmann::json& out);
 };
 template <>
 struct FieldTraits<int> {
   static const char* name() { return "integer"; }
   static void read(const nlohmann::json& j, int& out, FieldContext& ctx);
+  static void write(const int& v, nlohmann::json& out);
 };
 template <>
 struct FieldTraits<float> {
   static const char* name() { return "number"; }
   static void read(const nlohmann::json& j, float& out, FieldContext& ctx);
+  static void write(const float& v, nlohmann::json& out);
 };
 template <>
 struct FieldTraits<std::string> {
   static const char* name() { return "text"; }
   static void read(const nlohmann::json& j, std::string& out, FieldContext& ctx);
+  static void write(const std::string& v, nlohmann::json& out);
 };
 
 void readFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, const char* what);
@@ -108,16 +117,19 @@ template <>
 struct FieldTraits<Vec2> {
   static const char* name() { return "vector2"; }
   static void read(const nlohmann::json& j, Vec2& out, FieldContext& ctx);
+  static void write(const Vec2& v, nlohmann::json& out);
 };
 template <>
 struct FieldTraits<Vec3> {
   static const char* name() { return "vector3"; }
   static void read(const nlohmann::json& j, Vec3& out, FieldContext& ctx);
+  static void write(const Vec3& v, nlohmann::json& out);
 };
 template <>
 struct FieldTraits<Color> {
   static const char* name() { return "colour"; }
   static void read(const nlohmann::json& j, Color& out, FieldContext& ctx);
+  static void write(const Color& v, nlohmann::json& out);
 };
 // Euler degrees [x, y, z], or a quaternion [x, y, z, w].
 Quat readRotation(const nlohmann::json& j);
@@ -125,6 +137,7 @@ template <>
 struct FieldTraits<Quat> {
   static const char* name() { return "rotation"; }
   static void read(const nlohmann::json& j, Quat& out, FieldContext& ctx);
+  static void write(const Quat& v, nlohmann::json& out);
 };
 
 // References are read as paths now and resolved once every object of the scene exists.
@@ -136,12 +149,16 @@ struct FieldTraits<SceneObject*> {
     return FieldContext::resolveObject(scene, self, path);
   }
   static void read(const nlohmann::json& j, SceneObject*& out, FieldContext& ctx);
+  static void write(SceneObject* const& v, nlohmann::json& out);
 };
 
 // The list helpers the templates below use, so they need no JSON definitions either: the
 // number of items of a list (FieldError for anything else), and one item.
 size_t listSize(const nlohmann::json& j);
 const nlohmann::json& listItem(const nlohmann::json& j, size_t index);
+// For writing values back: `out` as an empty list, and a new null item at its end.
+void makeEmptyList(nlohmann::json& out);
+nlohmann::json& appendListItem(nlohmann::json& list);
 // Runs `read`, putting "item N: " before the message of a FieldError it throws.
 template <class Fn>
 void readItem(size_t index, Fn&& read) {
@@ -168,6 +185,7 @@ struct FieldTraits<T*> {
       *slot = path ? resolve(scene, self, *path) : nullptr;
     });
   }
+  static void write(T* const& v, nlohmann::json& out) { FieldTraits<SceneObject*>::write(v ? &v->object() : nullptr, out); }
 };
 
 template <class T>
@@ -204,13 +222,24 @@ struct FieldTraits<std::vector<T>> {
       out = std::move(items);
     }
   }
+  static void write(const std::vector<T>& v, nlohmann::json& out)
+    requires requires(const T& item, nlohmann::json& j) { FieldTraits<T>::write(item, j); }
+  {
+    makeEmptyList(out);
+    for (const T& item : v) FieldTraits<T>::write(item, appendListItem(out));
+  }
 };
 // std::vector<bool> has no element addresses; the game's flag lists are plain lists of flags.
 template <>
 struct FieldTraits<std::vector<bool>> {
   static const char* name() { return "list of flag"; }
   static void read(const nlohmann::json& j, std::vector<bool>& out, FieldContext& ctx);
+  static void write(const std::vector<bool>& v, nlohmann::json& out);
 };
+
+// Field kinds that can show their value (as the scene file would write it).
+template <class V>
+concept WritableField = requires(const V& v, nlohmann::json& j) { FieldTraits<V>::write(v, j); };
 
 // ================================================================ 3. range and sanity rules
 // Given with a field's registration (t.field("radius", &SphereCollider::radius, ch::atLeast(0.f)))
@@ -467,6 +496,8 @@ class TypeBuilder {
           (checkNumberRule(rules, v), ...);
         };
     }
+    if constexpr (WritableField<V>)
+      info.get = [member](const Component& c, nlohmann::json& out) { FieldTraits<V>::write(static_cast<const T&>(c).*member, out); };
     type_.fields.push_back(std::move(info));
     return *this;
   }

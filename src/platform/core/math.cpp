@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace ch {
 
@@ -131,6 +133,15 @@ float angleBetween(const Vec3& a, const Vec3& b) {
   if (den < 1e-15f) return 0.f;
   float c = clamp(glm::dot(a, b) / den, -1.f, 1.f);
   return std::acos(c) * kRad;
+}
+
+std::string shortestFloatText(float v) {
+  char buf[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  return buf;
 }
 
 }  // namespace ch

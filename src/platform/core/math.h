@@ -1,6 +1,8 @@
 #pragma once
 // Vectors, rotations and the small helpers the game uses.  y up, z forward, x right;
 // angles in degrees at the API, rotations as quaternions.
+#include <string>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #define GLM_ENABLE_EXPERIMENTAL
@@ -57,5 +59,9 @@ float magnitude(const Vec3& v);
 Vec3 normalized(const Vec3& v);  // zero for tiny vectors
 // Unsigned angle between two directions in degrees.
 float angleBetween(const Vec3& a, const Vec3& b);
+
+// The fewest digits (6 to 9) that read back as the same float: 1.2f as "1.2", the sum of two
+// 0.2 steps as the "1.4000001" it really is.
+std::string shortestFloatText(float v);
 
 }  // namespace ch

@@ -476,6 +476,20 @@ int Scene::sequenceCount(const Component& c) const {
   return n;
 }
 
+std::vector<Scene::PendingCall> Scene::callsOf(const Component& c) const {
+  std::vector<PendingCall> out;
+  for (auto& call : calls_)
+    if (call.owner == c.id_) out.push_back({call.method, call.due - time_, call.repeat});
+  return out;
+}
+
+std::vector<std::string> Scene::sequencesOf(const Component& c) const {
+  std::vector<std::string> out;
+  for (auto& r : sequences_)
+    if (r->alive && r->owner == c.id_) out.push_back(r->name);
+  return out;
+}
+
 void Scene::resumeSequences(bool physicsPhase) {
   const size_t n = sequences_.size();
   for (size_t i = 0; i < n; ++i) {

@@ -23,6 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/debug_marks.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
@@ -94,6 +95,8 @@ class Scene {
   bool inPhysicsStep() const { return inPhysics_; }
 
   Random& random() { return random_; }
+  // Recent ray casts and particle hits, while the developer windows ask for them.
+  DebugMarks& debugMarks() { return debugMarks_; }
 
   // ---- systems ----
   template <class S>
@@ -145,6 +148,15 @@ class Scene {
   SequenceStart startSequence(Component& c, Sequence seq, const std::string& name);
   void stopSequences(Component& c, const std::string* name);
   int sequenceCount(const Component& c) const;
+  // What the developer windows show of a component: its pending delayed calls (method,
+  // seconds of game time left, repeat) and its running sequences (name, or "" when unnamed).
+  struct PendingCall {
+    std::string method;
+    double dueIn = 0;
+    float repeat = 0;
+  };
+  std::vector<PendingCall> callsOf(const Component& c) const;
+  std::vector<std::string> sequencesOf(const Component& c) const;
   Component* componentById(uint64_t id) const;
 
  private:
@@ -205,6 +217,7 @@ class Scene {
   int pendingSceneIndex_ = -1;
   uint64_t placementClock_ = 1;  // SceneObject::placementVersion() values come from here
   Random random_;
+  DebugMarks debugMarks_;
   std::unordered_set<std::string> ownTags_;
 };
 

@@ -22,7 +22,10 @@ void ParticleSystem::frameStep(float dt) {
     if (!e || !e->isActiveAndEnabled()) continue;
     hits.clear();
     e->simulate(dt, hits);
-    for (auto& h : hits) pending.push_back({id, h});
+    for (auto& h : hits) {
+      pending.push_back({id, h});
+      scene().debugMarks().particleHit(h.point, h.normal, scene().unscaledTime());
+    }
   }
   // Delivered only now, so a handler that moves or stops things cannot change this step's motion.
   for (const Pending& p : pending) {

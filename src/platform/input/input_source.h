@@ -3,6 +3,7 @@
 // start of each frame; the source keeps the running state, so it carries over when the
 // scene is replaced.
 #include <cstdint>
+#include <string>
 
 #include "platform/input/input_state.h"
 
@@ -21,6 +22,9 @@ class InputSource {
   virtual void attach(Scene& scene) { (void)scene; }
   // The run is over (the runner calls it once, after the last frame).
   virtual void finish() {}
+  // What it is doing now, in a few words, for the developer windows (the bot's goal); empty
+  // for sources with nothing to say.
+  virtual std::string doing() const { return {}; }
 };
 
 }  // namespace ch

@@ -866,6 +866,21 @@ std::optional<Vec3> Navigation::raycast(const Vec3& from, const Vec3& to) {
 
 // ================================================================ 4. agents
 
+std::vector<std::vector<Vec3>> Navigation::agentPaths() const {
+  std::vector<std::vector<Vec3>> out;
+  const Impl& m = *impl_;
+  if (!m.crowd) return out;
+  for (auto* a : m.agents) {
+    if (a->crowdIndex_ < 0) continue;
+    const dtCrowdAgent* ag = m.crowd->getAgent(a->crowdIndex_);
+    if (!ag || !ag->active) continue;
+    std::vector<Vec3> line{v3(ag->npos)};
+    for (int i = 0; i < ag->ncorners; ++i) line.push_back(v3(&ag->cornerVerts[i * 3]));
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
 int Navigation::agentsInCrowd() const {
   int n = 0;
   for (auto* a : impl_->agents) n += a->crowdIndex_ >= 0;

@@ -75,6 +75,8 @@ class Navigation : public EngineSystem {
 
   // ---- agents ----
   int agentsInCrowd() const;
+  // Each agent in the crowd: where it stands, then the next corners of its path (debug drawing).
+  std::vector<std::vector<Vec3>> agentPaths() const;
 
   // For measurements against the bare library: the Detour mesh in use (null without one).
   dtNavMesh* detourMesh() const;

@@ -1117,6 +1117,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
   const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
   RayCallback cb(from, to, layerMask, hitTriggers);
   impl_->world.rayTest(from, to, cb);
+  scene().debugMarks().cast(origin, cb.hasHit() ? fromBt(cb.m_hitPointWorld) : origin + dir * length, cb.hasHit(), scene().unscaledTime());
   if (!cb.hasHit()) return std::nullopt;
   return makeHit(cb.m_collisionObject, cb.part, cb.m_closestHitFraction, length, cb.m_hitPointWorld, cb.m_hitNormalWorld);
 }
@@ -1134,8 +1135,22 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float rad
   const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * length));
   SweepCallback cb(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers);
   impl_->world.convexSweepTest(&sphere, from, to, cb);
+  scene().debugMarks().cast(origin, cb.hasHit() ? fromBt(cb.m_hitPointWorld) : origin + dir * length, cb.hasHit(), scene().unscaledTime());
   if (!cb.hasHit()) return std::nullopt;
   return makeHit(cb.m_hitCollisionObject, cb.part, cb.m_closestHitFraction, length, cb.m_hitPointWorld, cb.m_hitNormalWorld);
+}
+
+std::vector<std::pair<Vec3, Vec3>> PhysicsWorld::contactPoints() const {
+  std::vector<std::pair<Vec3, Vec3>> out;
+  const int n = impl_->dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = impl_->dispatcher.getManifoldByIndexInternal(i);
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      if (p.getDistance() <= 0.f) out.push_back({fromBt(p.getPositionWorldOnB()), fromBt(p.m_normalWorldOnB)});
+    }
+  }
+  return out;
 }
 
 std::vector<Collider*> PhysicsWorld::colliders() const {

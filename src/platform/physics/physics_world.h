@@ -21,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine_system.h"
@@ -82,6 +83,8 @@ class PhysicsWorld : public EngineSystem {
   uint64_t stepCount() const { return steps_; }
   // Pairs currently touching or overlapping.
   size_t pairCount() const;
+  // Where solid colliders touch now: point and normal of each contact point (debug drawing).
+  std::vector<std::pair<Vec3, Vec3>> contactPoints() const;
 
   // Pushes scene changes into the simulation now (steps and casts do this themselves).
   void synchronize();

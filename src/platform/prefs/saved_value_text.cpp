@@ -7,6 +7,8 @@
 #include <limits>
 #include <regex>
 
+#include "platform/core/math.h"
+
 namespace ch {
 
 namespace {
@@ -67,14 +69,7 @@ void storeSavedValue(PreferenceStore& store, const std::string& key, const Prefe
     store.setFloat(key, std::get<float>(value));
 }
 
-std::string savedRealText(float v) {
-  char buf[32];
-  for (int digits = 6; digits <= 9; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-    if (std::strtof(buf, nullptr) == v) break;
-  }
-  return buf;
-}
+std::string savedRealText(float v) { return shortestFloatText(v); }
 
 std::string savedValueText(const PreferenceStore::Value& value) {
   return std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value)) : savedRealText(std::get<float>(value));

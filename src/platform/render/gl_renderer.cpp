@@ -13,6 +13,7 @@
 #include "platform/input/sdl_input_translator.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/hud_painter.h"
+#include "platform/render/overlay.h"
 #include "platform/render/scene_painter.h"
 #include "platform/render/window.h"
 
@@ -23,6 +24,7 @@ struct GlRenderer::Impl {
   Window window;
   ScenePainter scenePainter;
   HudPainter hud;
+  Overlay* overlay = nullptr;
   unsigned fbo = 0, color = 0, depth = 0;
   int fboWidth = 0, fboHeight = 0;
   bool drawn = false;
@@ -76,6 +78,7 @@ void GlRenderer::create(int width, int height, const std::string& title, bool vi
   impl_->window.open(width, height, title, visible, impl_->api);
   impl_->scenePainter.init(impl_->api);
   impl_->hud.init(impl_->api);
+  if (visible) impl_->hud.attachWindow(impl_->window.handle(), impl_->window.glContext());
   impl_->ensureFrame(impl_->window.width(), impl_->window.height());
 }
 
@@ -87,7 +90,11 @@ void GlRenderer::pumpEvents(Input& input) {
     input.setSource(device);
   }
   int w = impl_->window.width(), h = impl_->window.height();
+  Overlay* overlay = impl_->overlay;
   impl_->window.pumpEvents([&](const SDL_Event& e) {
+    if (overlay && e.type == SDL_KEYDOWN && !e.key.repeat) overlay->keyPressed(SDL_GetKeyName(e.key.keysym.sym));
+    // What the developer windows use stays away from the game.
+    if (overlay && overlay->active() && impl_->hud.processEvent(e)) return;
     if (!device) return;
     if (auto ev = SdlInputTranslator::translate(e, w, h)) device->applyDeviceEvent(*ev);
   });
@@ -101,7 +108,7 @@ void GlRenderer::draw(Scene& scene) {
   impl_->ensureFrame(w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, impl_->fbo);
   impl_->scenePainter.paint(scene, w, h);
-  impl_->hud.paint(scene, w, h);
+  impl_->hud.paint(scene, w, h, impl_->overlay);
   scene.lastDrawn = Scene::DrawStats{drawCalls(), triangles()};
   if (impl_->window.visible()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->fbo);
@@ -142,6 +149,7 @@ void GlRenderer::screenshot(const std::string& file) {
 bool GlRenderer::quitRequested() const { return impl_->window.quitRequested(); }
 int GlRenderer::width() const { return impl_->window.width(); }
 int GlRenderer::height() const { return impl_->window.height(); }
+void GlRenderer::setOverlay(Overlay* overlay) { impl_->overlay = overlay; }
 bool GlRenderer::setVsync(bool on) { return impl_->window.setVsync(on); }
 void GlRenderer::finish() {
   if (impl_->window.isOpen()) glFinish();

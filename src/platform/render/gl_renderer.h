@@ -30,6 +30,7 @@ class GlRenderer : public Renderer {
   bool quitRequested() const override;
   int width() const override;
   int height() const override;
+  void setOverlay(Overlay* overlay) override;
   std::vector<AppEvent> takeAppEvents() override;
   void releaseCaches() override;
 

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -13,6 +15,7 @@
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
 #include "platform/render/gl_api.h"
+#include "platform/render/overlay.h"
 #include "platform/ui/draw_item.h"
 #include "platform/ui/ui_system.h"
 
@@ -318,11 +321,42 @@ void HudPainter::shutdown() {
   ImGui::SetCurrentContext(context_);
   if (backend_) ImGui_ImplOpenGL3_Shutdown();
   backend_ = false;
+  if (windowBackend_) ImGui_ImplSDL2_Shutdown();
+  windowBackend_ = false;
   ImGuiContext* mine = context_;
   ImGui::DestroyContext(mine);
   context_ = nullptr;
   // Never leave the freed context current: the next window's ImGui would write into it.
   ImGui::SetCurrentContext(previous != mine ? previous : nullptr);
+}
+
+void HudPainter::attachWindow(SDL_Window* window, void* glContext) {
+  window_ = window;
+  glContext_ = glContext;
+}
+
+bool HudPainter::processEvent(const SDL_Event& event) {
+  if (!context_ || !windowBackend_) return false;
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(context_);
+  ImGui_ImplSDL2_ProcessEvent(&event);
+  const ImGuiIO& io = ImGui::GetIO();
+  bool used = false;
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: used = io.WantCaptureMouse; break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT: used = io.WantCaptureKeyboard; break;
+    default: break;
+  }
+  ImGui::SetCurrentContext(previous);
+  return used;
 }
 
 bool HudPainter::anyContextCurrent() { return ImGui::GetCurrentContext() != nullptr; }
@@ -333,10 +367,20 @@ ImFont* HudPainter::fontFor(float pixels) const {
   return fonts_.back().second;
 }
 
-void HudPainter::paint(Scene& scene, int width, int height) {
+void HudPainter::paint(Scene& scene, int width, int height, Overlay* overlay) {
   if (!context_) init(api_);
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
+  const bool overlayShown = overlay && overlay->active();
+  if (overlayShown && window_) {
+    // The overlay's windows take the real mouse and keyboard.
+    if (!windowBackend_) {
+      ImGui_ImplSDL2_InitForOpenGL(window_, glContext_);
+      io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+      windowBackend_ = true;
+    }
+    ImGui_ImplSDL2_NewFrame();
+  }
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
   io.DeltaTime = 1.f / 60.f;
   ImGui_ImplOpenGL3_NewFrame();
@@ -344,6 +388,7 @@ void HudPainter::paint(Scene& scene, int width, int height) {
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   if (auto* ui = scene.findSystem<UiSystem>())
     for (const DrawItem& item : ui->drawList()) drawItem(dl, item);
+  if (overlayShown) overlay->drawOverlay(scene, width, height);
   ImGui::Render();
   ImDrawData* data = ImGui::GetDrawData();
   drawCalls_ = 0;

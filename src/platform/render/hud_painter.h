@@ -11,9 +11,12 @@
 struct ImFont;
 struct ImGuiContext;
 struct ImDrawList;
+struct SDL_Window;
+union SDL_Event;
 
 namespace ch {
 
+class Overlay;
 class Scene;
 struct DrawItem;
 
@@ -27,8 +30,12 @@ class HudPainter {
   // Needs a current context of `api`.
   void init(GlApi api = GlApi::Desktop);
   void shutdown();
-  // Into the bound framebuffer of `width` x `height` pixels.
-  void paint(Scene& scene, int width, int height);
+  // Into the bound framebuffer of `width` x `height` pixels; then `overlay`'s windows.
+  void paint(Scene& scene, int width, int height, Overlay* overlay = nullptr);
+  // The window whose mouse and keyboard an active overlay's windows take.
+  void attachWindow(SDL_Window* window, void* glContext);
+  // A window event for the overlay's windows; true when they use it (the game should not).
+  bool processEvent(const SDL_Event& event);
 
   // Whether any painter's drawing context is current (none once the last painter is gone).
   static bool anyContextCurrent();
@@ -48,6 +55,9 @@ class HudPainter {
   std::vector<std::pair<float, ImFont*>> fonts_;  // baked size, font
   std::string fontFile_;
   bool backend_ = false;
+  SDL_Window* window_ = nullptr;
+  void* glContext_ = nullptr;
+  bool windowBackend_ = false;  // Dear ImGui's SDL input backend, started on the first interactive overlay frame
   GlApi api_ = GlApi::Desktop;
   int drawCalls_ = 0;
   long long triangles_ = 0;

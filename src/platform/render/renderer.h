@@ -9,6 +9,7 @@
 namespace ch {
 
 class Input;
+class Overlay;
 class Scene;
 
 class Renderer {
@@ -29,6 +30,8 @@ class Renderer {
   virtual bool quitRequested() const = 0;
   virtual int width() const = 0;
   virtual int height() const = 0;
+  // Windows drawn over the game (the developer windows), or nullptr; the caller keeps it alive.
+  virtual void setOverlay(Overlay* overlay) { (void)overlay; }
   // What the system said about the app since the last call (background, foreground, low
   // memory), in order.
   virtual std::vector<AppEvent> takeAppEvents() { return {}; }

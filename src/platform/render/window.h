@@ -40,6 +40,9 @@ class Window {
   int width() const { return width_; }  // drawable pixels
   int height() const { return height_; }
   bool visible() const { return visible_; }
+  // For the input backend of the developer windows.
+  SDL_Window* handle() const { return window_; }
+  void* glContext() const { return context_; }
   // Waits for the display's refresh on swap where the driver offers it.
   bool setVsync(bool on);
   void swap();
