@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace ch {
 
@@ -38,6 +39,45 @@ std::string checkSeed(const std::string& text) {
   return {};
 }
 
+// A scene path: something to open, not an empty word that would quietly mean the default.
+std::string checkScene(const std::string& text) { return text.empty() ? "the scene path is empty" : std::string(); }
+
+// The words after `set` are its key and value, whatever they look like: `set coin -inf` or
+// `set coin --5` must reach the value check, not be taken for options.  Options of the game
+// itself (`--save-dir DIR`) may stand among them.  Returns argv without the two words.
+std::vector<char*> takeSetWords(const CLI::App& app, int argc, char** argv, Options& o, int& taken) {
+  std::vector<char*> rest(argv, argv + argc);
+  taken = 0;
+  auto takesValue = [&](const std::string& word) {
+    const CLI::Option* opt = app.get_option_no_throw(word.substr(0, word.find('=')));
+    return opt && word.find('=') == std::string::npos && opt->get_expected_min() > 0;
+  };
+  auto known = [&](const std::string& word) {
+    return word.rfind("--", 0) == 0 && app.get_option_no_throw(word.substr(0, word.find('='))) != nullptr;
+  };
+  size_t at = 1;
+  for (; at < rest.size(); ++at) {
+    const std::string word = rest[at];
+    if (word == "set") break;
+    if (word == "--") return rest;
+    if (word.rfind("-", 0) != 0) return rest;  // another sub-command, or a stray word: CLI11 says
+    if (takesValue(word)) ++at;
+  }
+  if (at >= rest.size()) return rest;
+  for (size_t i = at + 1; i < rest.size() && taken < 2;) {
+    const std::string word = rest[i];
+    if (word == "-h" || word == "--help" || word == "--help-all") return rest;
+    if (known(word)) {
+      i += takesValue(word) ? 2 : 1;
+      continue;
+    }
+    (taken == 0 ? o.key : o.value) = word;
+    ++taken;
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return rest;
+}
+
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
@@ -45,7 +85,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   CLI::App app{"Crownhold: a small medieval kingdom to build and defend."};
   app.set_help_all_flag("--help-all", "Show help for every sub-command");
 
-  app.add_option("--scene", o.scene, "Scene file to play (default: the build list's first scene)");
+  app.add_option("--scene", o.scene, "Scene file to play (default: the build list's first scene)")
+      ->check(CLI::Validator(checkScene, "FILE"));
   app.add_option("--save-dir", o.saveDir, "Directory of the saved progress (default: $XDG_DATA_HOME/crownhold or ~/.local/share/crownhold)");
   app.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time of 1/60 s");
   // Checked as text first, so that the messages say what a value must be.
@@ -77,16 +118,24 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   app.fallthrough();  // --save-dir may follow the sub-command (subcommands inherit this)
   auto* show = app.add_subcommand("show-progress", "Print the saved progress as `key value` lines");
   auto* set = app.add_subcommand("set", "Set one saved value (integer, or real when it has a decimal point)");
-  set->add_option("key", o.key, "Key, for example coin")->required();
-  set->add_option("value", o.value, "Value, for example 500 or 1.5")->required();
+  // Taken from the command line before parsing (takeSetWords); these show them in the help and
+  // catch a word too many.
+  std::string extraKey, extraValue;
+  auto* keyWord = set->add_option("key", extraKey, "Key, for example coin");
+  auto* valueWord = set->add_option("value", extraValue, "Value, for example 500 or 1.5");
   auto* fresh = app.add_subcommand("new-game", "Start a new game; the old save is moved aside, not deleted");
   auto* sandbox = app.add_subcommand("sandbox", "Scenarios of the engine and the game, each loaded and run with pause, step and restart");
   sandbox->add_flag("--list", o.listScenarios, "Print the scenarios as `category/name` lines and exit");
   sandbox->add_option("scenario", o.scenario, "Start with this scenario (`category/name`)");
   app.require_subcommand(0, 1);
 
+  int setWords = 0;
+  std::vector<char*> args = takeSetWords(app, argc, argv, o, setWords);
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(args.size()), args.data());
+    if (*set && setWords < 2 && !keyWord->count()) throw CLI::RequiredError(setWords ? "value" : "key");
+    if (*set && (keyWord->count() || valueWord->count()))
+      throw CLI::ExtrasError({keyWord->count() ? extraKey : extraValue});
   } catch (const CLI::ParseError& e) {
     // Help exits 0; every mistake on the command line is a usage error, status 2.
     exitCode = app.exit(e) == 0 ? 0 : 2;

@@ -17,6 +17,9 @@ namespace ch {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// Fingers are told apart by 0 to 9: ten at most on the screen at once.
+inline constexpr int kMaxFingerId = 9;
+
 struct Touch {
   int fingerId = 0;
   Vec2 position{0.f, 0.f};

@@ -71,18 +71,23 @@ InputState inputStateFromJson(const json& j) {
   // Replays made before the press point was kept pressed where the pointer was.
   if (s.pointerPressed) s.pointerPressPosition = j.contains("pressPos") ? readPoint(j["pressPos"], "pressPos") : s.pointerPosition;
   if (j.contains("touches")) {
-    if (!j["touches"].is_array()) throw std::runtime_error("'touches' must be a list");
-    for (const auto& t : j["touches"]) {
+    const json& touches = j["touches"];
+    if (!touches.is_array()) throw std::runtime_error("'touches' must be a list");
+    // One touch per finger: more than there are fingers is a damaged file, refused before reading.
+    if (touches.size() > static_cast<size_t>(kMaxFingerId) + 1)
+      throw std::runtime_error(std::to_string(touches.size()) + " touches in one frame; at most " + std::to_string(kMaxFingerId + 1));
+    for (const auto& t : touches) {
       if (!t.is_object() || !t.contains("finger") || !t["finger"].is_number_integer() || !t.contains("phase") ||
           !t["phase"].is_string() || !t.contains("pos"))
         throw std::runtime_error("each touch needs 'finger', 'pos' and 'phase'");
       const json& finger = t["finger"];
-      if (finger.is_number_unsigned() ? finger.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
-                                      : finger.get<int64_t>() < std::numeric_limits<int>::min() ||
-                                            finger.get<int64_t>() > std::numeric_limits<int>::max())
-        throw std::runtime_error("touch 'finger' " + describeReplayValue(finger) + " is not a finger identifier");
+      if (!finger.is_number_unsigned() || finger.get<uint64_t>() > static_cast<uint64_t>(kMaxFingerId))
+        throw std::runtime_error("touch 'finger' " + describeReplayValue(finger) + " is not a finger (0 to " + std::to_string(kMaxFingerId) + ")");
+      const int id = finger.get<int>();
+      for (const Touch& earlier : s.touches)
+        if (earlier.fingerId == id) throw std::runtime_error("finger " + std::to_string(id) + " touches twice in one frame");
       Touch touch;
-      touch.fingerId = finger.get<int>();
+      touch.fingerId = id;
       touch.position = readPoint(t["pos"], "touch pos");
       try {
         touch.phase = parseTouchPhase(t["phase"].get<std::string>());

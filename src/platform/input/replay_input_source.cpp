@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/core/json_text.h"
@@ -18,8 +19,9 @@ ReplayInputSource::ReplayInputSource(const std::filesystem::path& file) {
 ReplayInputSource::ReplayInputSource(std::istream& in, const std::string& origin) { read(in, origin); }
 
 void ReplayInputSource::read(std::istream& in, const std::string& origin) {
-  auto fail = [&](size_t line, const std::string& what) {
-    throw std::runtime_error("input replay '" + origin + "'" + (line ? ", line " + std::to_string(line) : "") + ": " + what);
+  auto fail = [&](size_t line, const std::string& what, std::optional<uint64_t> frame = std::nullopt) {
+    throw std::runtime_error("input replay '" + origin + "'" + (line ? ", line " + std::to_string(line) : "") +
+                             (frame ? ", frame " + std::to_string(*frame) : "") + ": " + what);
   };
   std::string text;
   size_t lineNo = 0;
@@ -55,7 +57,7 @@ void ReplayInputSource::read(std::istream& in, const std::string& origin) {
     try {
       frames_[frame] = inputStateFromJson(j["state"]);
     } catch (const std::runtime_error& e) {
-      fail(lineNo, e.what());
+      fail(lineNo, e.what(), frame);
     }
     lastFrame = frame;
   }

@@ -103,7 +103,8 @@ ScriptInputSource::ScriptInputSource(const std::string& jsonText, const std::str
     int finger = 0;
     if (e.contains("finger")) {
       if (!touch) fail(origin, where, "\"finger\" is for touches, but the script's pointer is the mouse");
-      if (!e["finger"].is_number_unsigned() || e["finger"].get<uint64_t>() > 9) fail(origin, where, "\"finger\" must be 0 to 9");
+      if (!e["finger"].is_number_unsigned() || e["finger"].get<uint64_t>() > static_cast<uint64_t>(kMaxFingerId))
+        fail(origin, where, "\"finger\" must be 0 to " + std::to_string(kMaxFingerId));
       finger = e["finger"].get<int>();
     }
     entry.event.finger = finger;

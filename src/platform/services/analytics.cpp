@@ -1,7 +1,12 @@
 #include "platform/services/analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -44,25 +49,34 @@ bool Analytics::progressionComplete(const std::string& progression) {
 }
 
 bool Analytics::append(const std::string& line) {
-  try {
-    std::ofstream out(file(), std::ios::binary | std::ios::app);
-    if (!out) {
-      logLine("analytics: cannot open '" + file().string() + "'; event dropped");
-      return false;
-    }
-    // One write per line, so lines from an interrupted run are never spliced together.
-    std::string whole = line + '\n';
-    out.write(whole.data(), static_cast<std::streamsize>(whole.size()));
-    out.flush();
-    if (!out) {
-      logLine("analytics: writing '" + file().string() + "' failed; event dropped");
-      return false;
-    }
-    return true;
-  } catch (const std::exception& e) {
-    logLine(std::string("analytics: ") + e.what() + "; event dropped");
+  const std::string path = file().string();
+  // Non-blocking, so that a FIFO or device in the file's place cannot stall the game; anything
+  // but a plain file is refused before a byte is written.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    logLine("analytics: cannot open '" + path + "': " + std::strerror(errno) + "; event dropped");
     return false;
   }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    logLine("analytics: '" + path + "' is not a regular file; event dropped");
+    return false;
+  }
+  // One write per line, so lines from an interrupted run are never spliced together.
+  const std::string whole = line + '\n';
+  ssize_t wrote = -1;
+  do {
+    wrote = ::write(fd, whole.data(), whole.size());
+  } while (wrote < 0 && errno == EINTR);
+  const int writeErrno = errno;
+  ::close(fd);
+  if (wrote != static_cast<ssize_t>(whole.size())) {
+    logLine("analytics: writing '" + path + "' failed" + (wrote < 0 ? std::string(": ") + std::strerror(writeErrno) : std::string()) +
+            "; event dropped");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace ch

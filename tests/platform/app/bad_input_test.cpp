@@ -170,6 +170,21 @@ std::vector<BadInput> cases() {
   }
   out.push_back({"set_coin_beyond_int", nullptr, "set coin 2147483648 {save}", 2, {"outside the range -2147483648 to 2147483647"}});
 
+  // Values that look like options reach the value check, which names the key and the value.
+  for (const auto& [name, v] : {std::pair{"minus_inf", "-inf"}, std::pair{"minus_nan", "-nan"}, std::pair{"double_minus_5", "--5"}}) {
+    const std::string value = v;
+    out.push_back({std::string("set_coin_") + name, [](const fs::path& dir) { ASSERT_EQ(game(dir, "set coin 3 {save}").code, 0); },
+                   "set coin " + value + " {save}", 2, {"'coin' holds an integer; '" + value + "'"},
+                   [](const fs::path& dir, const std::string&) { EXPECT_EQ(savedValue(dir, "coin"), "3"); }});
+  }
+  out.push_back({"set_negative_coin_then_save_dir", nullptr, "set coin -5 {save}", 0, {"coin -5"},
+                 [](const fs::path& dir, const std::string&) { EXPECT_EQ(savedValue(dir, "coin"), "-5"); }});
+  out.push_back({"set_without_value", nullptr, "set coin {save}", 2, {"value is required"}});
+  out.push_back({"set_a_word_too_many", nullptr, "set coin 5 6 {save}", 2, {"6"},
+                 [](const fs::path& dir, const std::string&) { EXPECT_EQ(savedValue(dir, "coin"), ""); }});
+  out.push_back({"scene_empty", nullptr, "--headless --frames 1 --scene '' {save}", 2, {"--scene", "the scene path is empty"},
+                 [](const fs::path&, const std::string& text) { EXPECT_EQ(text.find("frames"), text.find("--frames")) << text; }});
+
   // Limits: nothing that rounds to "no limit", nothing that means nothing.
   for (const char* v : {"nan", "inf", "-1", "0", "1e300"})
     out.push_back({std::string("seconds_") + v, nullptr, std::string("--headless --seconds ") + v + " {save}", 2,

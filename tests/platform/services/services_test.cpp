@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -94,6 +98,32 @@ TEST(Analytics, FailuresAreLoggedNotThrown) {
   EXPECT_TRUE(mentions("no save directory"));
   EXPECT_TRUE(mentions((dir / "save").string()));
   EXPECT_TRUE(mentions("event dropped"));
+  setLogEcho(true);
+}
+
+// A FIFO in the file's place, read by someone or by no one: the event is refused at once
+// (an open that waited for a reader would stall the zone upgrade that logs it).
+TEST(Analytics, AFifoInTheFilesPlaceIsRefusedNotWaitedOn) {
+  setLogEcho(false);
+  auto dir = freshDir("fifo");
+  Analytics a;
+  a.initialise(dir);
+  ASSERT_EQ(::mkfifo(a.file().c_str(), 0644), 0);
+  for (const bool reader : {false, true}) {
+    SCOPED_TRACE(reader ? "with a reader" : "with no reader");
+    const int fd = reader ? ::open(a.file().c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    clearLogHistory();
+    EXPECT_FALSE(a.progressionComplete("2"));
+    bool told = false;
+    for (const auto& l : logHistory()) told |= l.find("'" + a.file().string() + "'") != std::string::npos && l.find("event dropped") != std::string::npos;
+    EXPECT_TRUE(told);
+    if (fd >= 0) {
+      char buf[64];
+      EXPECT_LE(::read(fd, buf, sizeof buf), 0) << "nothing was written into the FIFO";
+      ::close(fd);
+    }
+  }
+  EXPECT_EQ(std::filesystem::status(a.file()).type(), std::filesystem::file_type::fifo) << "left as it was";
   setLogEcho(true);
 }
 
