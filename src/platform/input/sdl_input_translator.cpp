@@ -4,6 +4,21 @@
 
 namespace ch {
 
+std::optional<int> SdlInputTranslator::finger(int64_t sdlId, bool press, bool release) {
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].down && slots_[i].sdlId == sdlId) {
+      if (release) slots_[i].down = false;
+      return static_cast<int>(i);
+    }
+  if (!press) return std::nullopt;
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (!slots_[i].down) {
+      slots_[i] = {true, sdlId};
+      return static_cast<int>(i);
+    }
+  return std::nullopt;
+}
+
 std::optional<InputEvent> SdlInputTranslator::translate(const SDL_Event& e, int width, int height) {
   InputEvent out;
   switch (e.type) {
@@ -27,8 +42,10 @@ std::optional<InputEvent> SdlInputTranslator::translate(const SDL_Event& e, int 
                  : e.type == SDL_FINGERUP ? InputEvent::Kind::PointerUp
                                           : InputEvent::Kind::PointerMove;
       out.touch = true;
-      // Finger ids are 64-bit; the low bits tell the fingers of one hand apart.
-      out.finger = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+      if (auto f = finger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP))
+        out.finger = *f;
+      else
+        return std::nullopt;
       out.position = Vec2(e.tfinger.x * static_cast<float>(width), e.tfinger.y * static_cast<float>(height));
       return out;
     case SDL_KEYDOWN:

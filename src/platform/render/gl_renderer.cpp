@@ -24,6 +24,7 @@ struct GlRenderer::Impl {
   Window window;
   ScenePainter scenePainter;
   HudPainter hud;
+  SdlInputTranslator input;
   Overlay* overlay = nullptr;
   unsigned fbo = 0, color = 0, depth = 0;
   int fboWidth = 0, fboHeight = 0;
@@ -96,7 +97,7 @@ void GlRenderer::pumpEvents(Input& input) {
     // What the developer windows use stays away from the game.
     if (overlay && overlay->active() && impl_->hud.processEvent(e)) return;
     if (!device) return;
-    if (auto ev = SdlInputTranslator::translate(e, w, h)) device->applyDeviceEvent(*ev);
+    if (auto ev = impl_->input.translate(e, w, h)) device->applyDeviceEvent(*ev);
   });
 }
 

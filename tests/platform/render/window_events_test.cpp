@@ -58,9 +58,14 @@ TEST(WindowEvents, FingersAreTouchesInScreenPixels) {
   ASSERT_TRUE(SdlEventPoster::mouseButton(true, 160, 60, true));
   const InputState& s = rig.frame();
   ASSERT_EQ(s.touches.size(), 1u);
-  EXPECT_EQ(s.touches[0].fingerId, 7);
+  EXPECT_EQ(s.touches[0].fingerId, 0) << "numbered as a phone numbers fingers, not by SDL's identifier";
   EXPECT_EQ(s.touches[0].position, Vec2(160.f, 60.f));
   EXPECT_EQ(s.touches[0].phase, TouchPhase::Began);
+  // A second finger with an identifier far beyond the script's range is finger 1.
+  ASSERT_TRUE(SdlEventPoster::finger("down", 4200000000LL, 0.25f, 0.5f));
+  const InputState& t = rig.frame();
+  ASSERT_EQ(t.touches.size(), 2u);
+  EXPECT_EQ(t.touches[1].fingerId, 1);
 }
 
 TEST(WindowEvents, ResizeChangesTheScreenSizeTheSceneSees) {
