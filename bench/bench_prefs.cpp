@@ -1,6 +1,11 @@
 // Preference store reads from memory: the camera rig loads "zone" every physics step and
-// pickups, pads and workers load their keys every frame.
+// pickups, pads and workers load their keys every frame.  And the game thread's share of the
+// once-a-second save: the frame's tick that writes a played game's record to a real folder.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
 
 #include "platform/prefs/preference_store.h"
 #include "progress/levelloader.h"
@@ -53,5 +58,32 @@ BENCHMARK_F(PlayedGame, LoadChangeSave)(benchmark::State& state) {
 }
 
 }  // namespace
+
+// The tick that saves, as the frame pays for it (the write itself runs on the store's
+// writer thread; the time to let one write finish before the next is not counted).
+void SavingTick(benchmark::State& state) {
+  std::string dir = (std::filesystem::temp_directory_path() / "crownhold-bench-prefs-XXXXXX").string();
+  if (!::mkdtemp(dir.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  {
+    ch::PreferenceStore store(dir);
+    int n = 0;
+    for (const auto& row : LevelLoader::table()) store.setInt(row.key, ++n);
+    double now = 0;
+    for (auto _ : state) {
+      store.setInt("coin", ++n);
+      now += 2.0;  // every tick is due
+      store.tick(now);
+      state.PauseTiming();
+      store.waitForWrite();
+      state.ResumeTiming();
+    }
+    state.counters["writes"] = static_cast<double>(store.writeCount());
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(SavingTick)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
