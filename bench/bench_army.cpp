@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kPerSide = 40;  // the fight measured on its own (physics, navigation)
+constexpr int kPerSide = 40;     // the fight measured on its own (physics, navigation)
 constexpr float kField = -20.f;  // the bare ground south of the kingdom
 
 struct Melee {
@@ -50,8 +50,8 @@ struct Melee {
       const float x = -6.f + 1.5f * static_cast<float>(i % 8);
       const float row = static_cast<float>(i / 8);
       auto& s = ch::SceneLoader::instantiate(*scene, kinds[i % 4], nullptr, ch::Vec3(x, 0.f, kField + 2.f + 1.2f * row));
-      auto& e = ch::SceneLoader::instantiate(*scene, "enemy_soldier", nullptr,
-                                             ch::Vec3(x, 0.f, kField - 2.f - 1.2f * row), ch::euler(0.f, 180.f, 0.f));
+      auto& e = ch::SceneLoader::instantiate(*scene, "enemy_soldier", nullptr, ch::Vec3(x, 0.f, kField - 2.f - 1.2f * row),
+                                             ch::euler(0.f, 180.f, 0.f));
       Guard* g = s.getComponent<Guard>();
       Enemy* en = e.getComponent<Enemy>();
       g->hp = g->fhp = 1e9f;
@@ -94,8 +94,8 @@ void ArmyFightFrame(benchmark::State& state) {
   Melee m(true, side);
   const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) m.scene->step(1.0 / 60.0);
-  const double frameUs =
-      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / static_cast<double>(state.iterations());
+  const double frameUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
+                         static_cast<double>(state.iterations());
   m.counters(state);
   state.counters["us_per_fighter"] = (frameUs - kingdomUs) / (2.0 * side);
 }

@@ -78,10 +78,8 @@ void SystemStep(benchmark::State& state, float dt) {
   Battle b;
   S& sys = b.scene->system<S>();
   for (auto _ : state) {
-    if (dt == 0.02f)
-      sys.physicsStep(dt);
-    else
-      sys.frameStep(dt);
+    if (dt == 0.02f) sys.physicsStep(dt);
+    else sys.frameStep(dt);
   }
   b.counters(state);
 }

@@ -132,8 +132,8 @@ void BM_RawDetourCrowdUpdate300(benchmark::State& state) {
     ps.maxSpeed = 3.5f;
     ps.collisionQueryRange = ps.radius * 12.f;
     ps.pathOptimizationRange = ps.radius * 30.f;
-    ps.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    ps.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
+                     DT_CROWD_SEPARATION;
     ps.separationWeight = 2.f;
     crowd->addAgent(p, &ps);
     goals.push_back(Vec3(-from.x, 0.f, -from.z));

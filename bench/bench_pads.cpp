@@ -9,8 +9,8 @@
 #include "building/unlocker.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/scene.h"
-#include "platform/input/script_input_source.h"
 #include "platform/input/input.h"
+#include "platform/input/script_input_source.h"
 #include "platform/prefs/preference_store.h"
 #include "support/scenario.h"
 

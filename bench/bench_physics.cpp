@@ -31,10 +31,8 @@ std::unique_ptr<ch::Scene> buildScene() {
     ch::SceneObject* o = scene->createObject("Body" + std::to_string(i));
     o->setPosition(ch::Vec3(static_cast<float>(i % 20) * 1.1f - 11.f, 1.f + static_cast<float>(i / 100) * 1.2f,
                             static_cast<float>((i / 20) % 5) * 1.1f - 2.75f));
-    if (i % 2)
-      o->addComponent<ch::SphereCollider>()->radius = 0.5f;
-    else
-      o->addComponent<ch::BoxCollider>()->size = ch::Vec3(0.9f);
+    if (i % 2) o->addComponent<ch::SphereCollider>()->radius = 0.5f;
+    else o->addComponent<ch::BoxCollider>()->size = ch::Vec3(0.9f);
     o->addComponent<ch::Body>();
   }
   for (int i = 0; i < 300; ++i) {

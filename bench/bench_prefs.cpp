@@ -18,10 +18,8 @@ class PlayedGame : public benchmark::Fixture {
   void SetUp(const benchmark::State&) override {
     int n = 0;
     for (const auto& row : LevelLoader::table()) {
-      if (row.isReal)
-        store.setFloat(row.key, 1.2f);
-      else
-        store.setInt(row.key, ++n);
+      if (row.isReal) store.setFloat(row.key, 1.2f);
+      else store.setInt(row.key, ++n);
     }
   }
   ch::PreferenceStore store;

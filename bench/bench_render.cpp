@@ -9,12 +9,12 @@
 #include <functional>
 #include <memory>
 
-#include "support/full_kingdom.h"
-#include "support/scenario.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
 #include "platform/render/gl_renderer.h"
+#include "support/full_kingdom.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ void BM_FullKingdom(benchmark::State& state) {
 }
 // The same, held upright (720 x 1280): the camera pulls back, so more of the kingdom shows.
 void BM_FullKingdomPortrait(benchmark::State& state) {
-  drawScene(state, [] { return ch::test::loadFullKingdom(720, 1280); }, 720, 1280);
+  drawScene(
+      state, [] { return ch::test::loadFullKingdom(720, 1280); }, 720, 1280);
 }
 BENCHMARK(BM_DefaultScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_GalleryScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

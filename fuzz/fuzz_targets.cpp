@@ -71,9 +71,7 @@ Scratch& scratch() {
   return s;
 }
 
-std::string_view text(const std::uint8_t* data, std::size_t size) {
-  return {reinterpret_cast<const char*>(data), size};
-}
+std::string_view text(const std::uint8_t* data, std::size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // Each input plays on a runtime of its own (every platform and game type, a store in
 // memory), so nothing one input loads or saves reaches the next.
@@ -138,8 +136,7 @@ int scriptInput(const std::uint8_t* data, std::size_t size) {
       source.sample(frame, static_cast<double>(frame - 1) / 60.0);
     // Whatever is left, all in one frame.
     source.sample(std::numeric_limits<std::uint64_t>::max(), std::numeric_limits<double>::max());
-  } catch (const std::runtime_error&) {
-  }
+  } catch (const std::runtime_error&) {}
   return 0;
 }
 
@@ -149,8 +146,7 @@ int replayInput(const std::uint8_t* data, std::size_t size) {
     ReplayInputSource source(in, "fuzzed.jsonl");
     for (std::uint64_t frame = 0; frame <= 120; ++frame) source.sample(frame, 0);
     source.sample(source.lastFrame(), 0);
-  } catch (const std::runtime_error&) {
-  }
+  } catch (const std::runtime_error&) {}
   return 0;
 }
 

@@ -37,6 +37,4 @@ void zoneVolume(ch::Scene& scene, ch::DebugLines& out) {
 
 }  // namespace
 
-std::vector<ch::DebugLayer> gameDebugLayers() {
-  return {{"hero's reach", false, heroReach}, {"zone volume", false, zoneVolume}};
-}
+std::vector<ch::DebugLayer> gameDebugLayers() { return {{"hero's reach", false, heroReach}, {"zone volume", false, zoneVolume}}; }

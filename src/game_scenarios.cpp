@@ -44,17 +44,46 @@ void crossing(ch::Scene& scene) {
 }  // namespace
 
 void registerGameScenarios(ch::SandboxCatalog& catalog) {
-  catalog.add({"economy", "pickup burst", kKingdom, "the hero chops a tree: wood bursts out, waits and flies to the hero", {},
-               progress({}), [](ch::Scene& s) { heroBeside(s, "Forest/Tree 1", 0.f, -1.2f); }});
-  catalog.add({"economy", "pad payment", kKingdom, "the hero stands on the throne's pad with a full purse and pays", {},
+  catalog.add({"economy",
+               "pickup burst",
+               kKingdom,
+               "the hero chops a tree: wood bursts out, waits and flies to the hero",
+               {},
+               progress({}),
+               [](ch::Scene& s) { heroBeside(s, "Forest/Tree 1", 0.f, -1.2f); }});
+  catalog.add({"economy",
+               "pad payment",
+               kKingdom,
+               "the hero stands on the throne's pad with a full purse and pays",
+               {},
                progress({{"coin", 999}, {"wood", 999}, {"rock", 999}}),
                [](ch::Scene& s) { heroBeside(s, "Kingdom/Throne Pad", 0.f, 0.f); }});
-  catalog.add({"siege", "wave against a tower", kKingdom, "zone 2's first wave comes on while the first tower stands", {},
-               progress({{"horse", 1}, {"tower1", 1}, {"zone", 2}}), {}});
-  catalog.add({"combat", "army fight", kKingdom, "guards, infantry and an archer meet zone 2's wave", {},
-               progress({{"zone", 2}, {"guardnum", 3}, {"infantrynum", 2}, {"archernum", 1}}), {}});
-  catalog.add({"navigation", "crowd crossing", kKingdom, "every agent on the mesh walks across the kingdom's centre at once", {},
-               progress({{"zone", 2}, {"guardnum", 3}, {"infantrynum", 3}}), crossing});
-  catalog.add({"siege", "catapult at an outpost", kKingdom, "the catapult of zone 5 against the enemy outpost", {},
-               progress({{"horse", 1}, {"factory", 1}, {"catapult", 1}, {"zone", 5}}), {}});
+  catalog.add({"siege",
+               "wave against a tower",
+               kKingdom,
+               "zone 2's first wave comes on while the first tower stands",
+               {},
+               progress({{"horse", 1}, {"tower1", 1}, {"zone", 2}}),
+               {}});
+  catalog.add({"combat",
+               "army fight",
+               kKingdom,
+               "guards, infantry and an archer meet zone 2's wave",
+               {},
+               progress({{"zone", 2}, {"guardnum", 3}, {"infantrynum", 2}, {"archernum", 1}}),
+               {}});
+  catalog.add({"navigation",
+               "crowd crossing",
+               kKingdom,
+               "every agent on the mesh walks across the kingdom's centre at once",
+               {},
+               progress({{"zone", 2}, {"guardnum", 3}, {"infantrynum", 3}}),
+               crossing});
+  catalog.add({"siege",
+               "catapult at an outpost",
+               kKingdom,
+               "the catapult of zone 5 against the enemy outpost",
+               {},
+               progress({{"horse", 1}, {"factory", 1}, {"catapult", 1}, {"zone", 5}}),
+               {}});
 }

@@ -14,11 +14,11 @@ namespace bot {
 namespace {
 // What counts as bought: the pads' completion counts, the army panel's hires and levels, and
 // the upgrade panel's steps.
-const char* const kPurchaseKeys[] = {"throneplace", "barrack", "woodhouse", "smithhouse", "fishhouse", "mine",
-                                     "factory",     "catapult", "ballista", "mageplace",  "tower1",    "tower2",
-                                     "tower3",      "guard",    "house",    "zone",       "guardnum",  "guardlvl",
-                                     "infantrynum", "infantrylvl", "archernum", "archerlvl", "cavalrynum",
-                                     "cavalrylvl",  "swordupg", "axeupg",   "armorupg",   "shieldupg", "bowupg"};
+const char* const kPurchaseKeys[] = {"throneplace", "barrack",     "woodhouse", "smithhouse", "fishhouse",  "mine",
+                                     "factory",     "catapult",    "ballista",  "mageplace",  "tower1",     "tower2",
+                                     "tower3",      "guard",       "house",     "zone",       "guardnum",   "guardlvl",
+                                     "infantrynum", "infantrylvl", "archernum", "archerlvl",  "cavalrynum", "cavalrylvl",
+                                     "swordupg",    "axeupg",      "armorupg",  "shieldupg",  "bowupg"};
 // A JSON string of `text` (names and paths: quotes, backslashes and control characters escaped).
 std::string jsonQuote(const std::string& text) {
   std::string s = "\"";

@@ -6,12 +6,12 @@
 #include "combat/combatant.h"
 #include "economy/chest.h"
 #include "economy/rock.h"
-#include "enemies/machinepl.h"
-#include "enemies/mage.h"
-#include "enemies/outpost.h"
 #include "economy/tree.h"
 #include "enemies/enemy.h"
 #include "enemies/machine.h"
+#include "enemies/machinepl.h"
+#include "enemies/mage.h"
+#include "enemies/outpost.h"
 #include "hero/cameramovement.h"
 #include "hero/joystickmovement.h"
 #include "hero/player.h"
@@ -76,9 +76,7 @@ SceneObject* BotView::worked() const {
   return ring && ring->markedWorked() ? ring->marked() : nullptr;
 }
 
-bool BotView::joystickOn() const {
-  return rig_ && rig_->joystickmovement && rig_->joystickmovement->isActiveAndEnabled();
-}
+bool BotView::joystickOn() const { return rig_ && rig_->joystickmovement && rig_->joystickmovement->isActiveAndEnabled(); }
 
 void BotView::cameraAxes(Vec3& forward, Vec3& right) const {
   forward = vec3::forward;
@@ -93,9 +91,7 @@ void BotView::cameraAxes(Vec3& forward, Vec3& right) const {
   right = normalized(right);
 }
 
-Purse BotView::purse() const {
-  return {savedInt("coin"), savedInt("wood"), savedInt("rock"), savedInt("fish")};
-}
+Purse BotView::purse() const { return {savedInt("coin"), savedInt("wood"), savedInt("rock"), savedInt("fish")}; }
 
 int BotView::savedInt(std::string_view key) const {
   // An unsaved key is still at its new-game value.
@@ -142,9 +138,7 @@ bool BotView::reaches(const Vec2& pixel, const Button* button) const {
   return scene_.system<UiSystem>().buttonAt(pixel) == button;
 }
 
-Vec2 BotView::screenSize() const {
-  return {static_cast<float>(scene_.screenWidth), static_cast<float>(scene_.screenHeight)};
-}
+Vec2 BotView::screenSize() const { return {static_cast<float>(scene_.screenWidth), static_cast<float>(scene_.screenHeight)}; }
 
 SceneObject* BotView::tutorialGoal(int& step) const {
   for (tutplayer* t : tutorials_)

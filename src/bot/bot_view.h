@@ -47,7 +47,7 @@ struct PadView {
   unlocker* pad = nullptr;
   ch::SceneObject* object = nullptr;
   int coin = 0, wood = 0, stone = 0;  // still to pay
-  bool rebuilds = false;  // it stands by the wreck of what it built (a tower, a machine)
+  bool rebuilds = false;              // it stands by the wreck of what it built (a tower, a machine)
   int total() const { return coin + wood + stone; }
   bool affordable(const Purse& p) const { return p.coin >= coin && p.wood >= wood && p.stone >= stone; }
 };
@@ -101,10 +101,10 @@ class BotView {
   // ---- things in the world that are up now ----
   std::vector<PadView> pads() const;  // active, something still to pay
   PadView padView(unlocker* pad) const;
-  std::vector<tree*> trees() const;     // standing, hits left
-  std::vector<Rock*> rocks() const;     // whole, hits left
+  std::vector<tree*> trees() const;           // standing, hits left
+  std::vector<Rock*> rocks() const;           // whole, hits left
   std::vector<TaxPeasant*> peasants() const;  // out, coins in the bag
-  std::vector<chest*> chests() const;   // not yet opened
+  std::vector<chest*> chests() const;         // not yet opened
   // Enemy soldiers and siege machines on their feet.
   std::vector<ch::SceneObject*> enemies() const;
   // The kingdom's siege machines, enemy outposts and the mage, up or not.

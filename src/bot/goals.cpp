@@ -372,7 +372,8 @@ Goal::Status Fight::tick(Context& c) {
   }
   if (!chase_) {
     SceneObject* foe = foe_;
-    chase_ = std::make_unique<Chase>(*foe, [foe] { return !BotView::standing(foe); }, "fight " + foe->path(), 1.2f, 40.0);
+    chase_ = std::make_unique<Chase>(
+        *foe, [foe] { return !BotView::standing(foe); }, "fight " + foe->path(), 1.2f, 40.0);
   }
   if (chase_->tick(c) == Status::Failed) {
     c.hand.lift();
@@ -420,10 +421,12 @@ GoalPtr goalFor(Context& c, SceneObject& target) {
   if (auto* p = target.getComponentInChildren<unlocker>()) return std::make_unique<PayPad>(*p);
   if (target.getComponent<tree>() || target.getComponent<Rock>()) return std::make_unique<Work>(target);
   if (auto* v = target.getComponent<TaxPeasant>())
-    return std::make_unique<Chase>(target, [v] { return !BotView::standing(v); }, "tax " + target.path());
+    return std::make_unique<Chase>(
+        target, [v] { return !BotView::standing(v); }, "tax " + target.path());
   if (target.getComponent<combatant>()) {
     SceneObject* foe = &target;
-    return std::make_unique<Chase>(target, [foe] { return !BotView::standing(foe); }, "fight " + target.path(), 1.2f);
+    return std::make_unique<Chase>(
+        target, [foe] { return !BotView::standing(foe); }, "fight " + target.path(), 1.2f);
   }
   // A place to go to: walk there and stay until the arrow moves on.
   return std::make_unique<WalkTo>(target.position(), 0.4f, 40.0);

@@ -86,8 +86,7 @@ class PayPad : public Goal {
 // `finished` holds.
 class Chase : public Goal {
  public:
-  Chase(ch::SceneObject& target, std::function<bool()> finished, std::string what, float stay = 0.9f,
-        double timeout = 45.0);
+  Chase(ch::SceneObject& target, std::function<bool()> finished, std::string what, float stay = 0.9f, double timeout = 45.0);
   Status tick(Context& c) override;
   std::string name() const override { return what_; }
 

@@ -37,7 +37,7 @@ class Hand {
   ch::InputState state_;
   std::vector<ch::InputEvent> pending_;  // for the next frame
   std::vector<Later> scheduled_;         // a tap's later events
-  int tapBusy_ = 0;  // frames until a tap's finger is up and gone
+  int tapBusy_ = 0;                      // frames until a tap's finger is up and gone
   bool down_ = false;
   ch::Vec2 anchor_{0.f, 0.f};
   ch::Vec2 at_{0.f, 0.f};

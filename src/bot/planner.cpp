@@ -101,7 +101,8 @@ GoalPtr Planner::errand(Context& c) {
   for (mage* m : c.view.mages())
     if (m->object().activeInHierarchy() && !m->folpl && !shunned(&m->object(), now)) {
       lastTarget_ = &m->object();
-      return std::make_unique<Chase>(m->object(), [m] { return m->folpl; }, "free " + m->object().path(), 0.3f, 60.0);
+      return std::make_unique<Chase>(
+          m->object(), [m] { return m->folpl; }, "free " + m->object().path(), 0.3f, 60.0);
     }
   // The next outpost, while a catapult stands to bring it down.
   outpost* next = nullptr;
@@ -153,8 +154,8 @@ GoalPtr Planner::economy(Context& c) {
       if (SceneObject* box = nearest(c.view.chests(), hero, *this, now)) {
         lastTarget_ = box;
         auto* lid = box->getComponent<chest>();
-        return std::make_unique<Chase>(*box, [lid] { return lid->opened() || !lid->object().activeInHierarchy(); },
-                                       "open " + box->path(), 0.3f, 25.0);
+        return std::make_unique<Chase>(
+            *box, [lid] { return lid->opened() || !lid->object().activeInHierarchy(); }, "open " + box->path(), 0.3f, 25.0);
       }
       if (SceneObject* p = nearest(c.view.peasants(), hero, *this, now)) {
         lastTarget_ = p;

@@ -4,15 +4,15 @@
 
 #include "building/unlocker.h"
 #include "game_rules.h"
-#include "platform/core/fields.h"
-#include "platform/core/scene_object.h"
 #include "platform/core/camera.h"
+#include "platform/core/fields.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/world_anchor.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/world_anchor.h"
 
 using ch::SceneObject;
 
@@ -70,8 +70,10 @@ bool pricecard::covered() {
   // in front of it.
   const float cardDistance = ch::distance(eye, anchor->target->transformPoint(anchor->offset));
   const ch::ScreenRect r = rt->screenRect();
-  const ch::Vec2 probes[] = {r.center(), {r.x + r.width * 0.15f, r.y + r.height * 0.5f},
-                             {r.x + r.width * 0.85f, r.y + r.height * 0.5f}, {r.x + r.width * 0.5f, r.y + r.height * 0.9f}};
+  const ch::Vec2 probes[] = {r.center(),
+                             {r.x + r.width * 0.15f, r.y + r.height * 0.5f},
+                             {r.x + r.width * 0.85f, r.y + r.height * 0.5f},
+                             {r.x + r.width * 0.5f, r.y + r.height * 0.9f}};
   for (const ch::Vec2& p : probes) {
     const ch::Vec3 dir = cam->screenPointToRayDirection(p, scene().screenWidth, scene().screenHeight);
     // The ground under the card is no cover: only what stands up from it.

@@ -20,7 +20,7 @@ namespace ch {
 class Graphic;
 class SceneObject;
 class TextLabel;
-}
+}  // namespace ch
 class unlocker;
 
 class pricecard : public ch::Component {
@@ -30,16 +30,16 @@ class pricecard : public ch::Component {
   ch::SceneObject* coin = nullptr;
   ch::SceneObject* wood = nullptr;
   ch::SceneObject* stone = nullptr;
-  float iconSize = 30.f;   // card units taken by the icon before the number
-  float padding = 10.f;    // card units left and right of the entries
-  float spacing = 12.f;    // card units between entries
-  float digitWidth = 0.7f; // width of one character of the number, in font sizes
-  ch::SceneObject* title = nullptr;            // what rises at the pad
-  ch::Color lackColor{1.f, 0.38f, 0.32f, 1.f};  // a price the hero cannot pay now
-  float fadedAlpha = 0.25f;  // of the card while something stands in front of it
-  float fadeRate = 5.f;      // alpha per second, towards faded or back
-  static constexpr float coverMargin = 0.3f;     // what is nearer than the card by this covers it
-  static constexpr float standingHeight = 0.15f; // hits lower than this are the ground
+  float iconSize = 30.f;                          // card units taken by the icon before the number
+  float padding = 10.f;                           // card units left and right of the entries
+  float spacing = 12.f;                           // card units between entries
+  float digitWidth = 0.7f;                        // width of one character of the number, in font sizes
+  ch::SceneObject* title = nullptr;               // what rises at the pad
+  ch::Color lackColor{1.f, 0.38f, 0.32f, 1.f};    // a price the hero cannot pay now
+  float fadedAlpha = 0.25f;                       // of the card while something stands in front of it
+  float fadeRate = 5.f;                           // alpha per second, towards faded or back
+  static constexpr float coverMargin = 0.3f;      // what is nearer than the card by this covers it
+  static constexpr float standingHeight = 0.15f;  // hits lower than this are the ground
   // Seconds between two looks for cover: a fade takes a fifth of a second, so a look every
   // tenth is not seen, and the cards of a kingdom take their looks in different frames.
   static constexpr double coverCheckInterval = 0.1;

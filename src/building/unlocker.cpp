@@ -15,19 +15,19 @@
 #include "economy/resources.h"
 #include "enemies/machinepl.h"
 #include "enemies/tower.h"
+#include "game_rules.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
-#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/ui/text_label.h"
-#include "progression/playerui.h"
 #include "progress/saturating.h"
+#include "progression/playerui.h"
 
 using ch::SceneObject;
 
@@ -90,23 +90,40 @@ struct KindKey {
 KindKey keyOf(unlocker::Kind k) {
   using K = unlocker::Kind;
   switch (k) {
-    case K::throne: return {&LevelLoader::LoadThrone, &LevelLoader::SaveThrone, &LevelLoader::throneplace};
-    case K::barrack: return {&LevelLoader::LoadBarrack, &LevelLoader::SaveBarrack, &LevelLoader::barrack};
-    case K::guard: return {&LevelLoader::LoadGuard, &LevelLoader::SaveGuard, &LevelLoader::guard};
-    case K::zone: return {&LevelLoader::LoadZone, &LevelLoader::SaveZone, &LevelLoader::zone};
-    case K::woodhouse: return {&LevelLoader::Loadwoodhouse, &LevelLoader::Savewoodhouse, &LevelLoader::woodhouse};
-    case K::houseupg: return {&LevelLoader::Loadhouse, &LevelLoader::Savehouse, &LevelLoader::house};
-    case K::smithhouse: return {&LevelLoader::Loadsmithhouse, &LevelLoader::Savesmithhouse, &LevelLoader::smithhouse};
-    case K::mine: return {&LevelLoader::Loadmine, &LevelLoader::Savemine, &LevelLoader::mine};
-    case K::factory: return {&LevelLoader::Loadfactory, &LevelLoader::Savefactory, &LevelLoader::factory};
-    case K::catapult: return {&LevelLoader::Loadcatapult, &LevelLoader::Savecatapult, &LevelLoader::catapult};
-    case K::ballista: return {&LevelLoader::Loadballista, &LevelLoader::Saveballista, &LevelLoader::ballista};
-    case K::mageplace: return {&LevelLoader::Loadmageplace, &LevelLoader::Savemageplace, &LevelLoader::mageplace};
-    case K::tower1: return {&LevelLoader::Loadtower1, &LevelLoader::Savetower1, &LevelLoader::tower1};
-    case K::tower2: return {&LevelLoader::Loadtower2, &LevelLoader::Savetower2, &LevelLoader::tower2};
-    case K::tower3: return {&LevelLoader::Loadtower3, &LevelLoader::Savetower3, &LevelLoader::tower3};
-    case K::fish: return {&LevelLoader::Loadfishhouse, &LevelLoader::Savefishhouse, &LevelLoader::fishhouse};
-    case K::none: break;
+    case K::throne:
+      return {&LevelLoader::LoadThrone, &LevelLoader::SaveThrone, &LevelLoader::throneplace};
+    case K::barrack:
+      return {&LevelLoader::LoadBarrack, &LevelLoader::SaveBarrack, &LevelLoader::barrack};
+    case K::guard:
+      return {&LevelLoader::LoadGuard, &LevelLoader::SaveGuard, &LevelLoader::guard};
+    case K::zone:
+      return {&LevelLoader::LoadZone, &LevelLoader::SaveZone, &LevelLoader::zone};
+    case K::woodhouse:
+      return {&LevelLoader::Loadwoodhouse, &LevelLoader::Savewoodhouse, &LevelLoader::woodhouse};
+    case K::houseupg:
+      return {&LevelLoader::Loadhouse, &LevelLoader::Savehouse, &LevelLoader::house};
+    case K::smithhouse:
+      return {&LevelLoader::Loadsmithhouse, &LevelLoader::Savesmithhouse, &LevelLoader::smithhouse};
+    case K::mine:
+      return {&LevelLoader::Loadmine, &LevelLoader::Savemine, &LevelLoader::mine};
+    case K::factory:
+      return {&LevelLoader::Loadfactory, &LevelLoader::Savefactory, &LevelLoader::factory};
+    case K::catapult:
+      return {&LevelLoader::Loadcatapult, &LevelLoader::Savecatapult, &LevelLoader::catapult};
+    case K::ballista:
+      return {&LevelLoader::Loadballista, &LevelLoader::Saveballista, &LevelLoader::ballista};
+    case K::mageplace:
+      return {&LevelLoader::Loadmageplace, &LevelLoader::Savemageplace, &LevelLoader::mageplace};
+    case K::tower1:
+      return {&LevelLoader::Loadtower1, &LevelLoader::Savetower1, &LevelLoader::tower1};
+    case K::tower2:
+      return {&LevelLoader::Loadtower2, &LevelLoader::Savetower2, &LevelLoader::tower2};
+    case K::tower3:
+      return {&LevelLoader::Loadtower3, &LevelLoader::Savetower3, &LevelLoader::tower3};
+    case K::fish:
+      return {&LevelLoader::Loadfishhouse, &LevelLoader::Savefishhouse, &LevelLoader::fishhouse};
+    case K::none:
+      break;
   }
   return {nullptr, nullptr, nullptr};
 }
@@ -120,21 +137,19 @@ void setLabel(ch::TextLabel* label, int value) {
 unlocker::Kind unlocker::kind() const {
   // Precedence, not declaration order: the fish house comes last.
   const std::pair<bool, Kind> order[] = {
-      {throne, Kind::throne},       {barrack, Kind::barrack},     {guard, Kind::guard},
-      {zone, Kind::zone},           {woodhouse, Kind::woodhouse}, {houseupg, Kind::houseupg},
-      {smithhouse, Kind::smithhouse}, {mine, Kind::mine},         {factory, Kind::factory},
-      {catapult, Kind::catapult},   {ballista, Kind::ballista},   {mageplace, Kind::mageplace},
-      {tower1, Kind::tower1},       {tower2, Kind::tower2},       {tower3, Kind::tower3},
-      {fish, Kind::fish}};
+      {throne, Kind::throne},       {barrack, Kind::barrack},   {guard, Kind::guard},           {zone, Kind::zone},
+      {woodhouse, Kind::woodhouse}, {houseupg, Kind::houseupg}, {smithhouse, Kind::smithhouse}, {mine, Kind::mine},
+      {factory, Kind::factory},     {catapult, Kind::catapult}, {ballista, Kind::ballista},     {mageplace, Kind::mageplace},
+      {tower1, Kind::tower1},       {tower2, Kind::tower2},     {tower3, Kind::tower3},         {fish, Kind::fish}};
   for (const auto& [set, k] : order)
     if (set) return k;
   return Kind::none;
 }
 
 const char* unlocker::kindName(Kind k) {
-  static const char* const names[] = {"none",     "throne",   "barrack",  "guard",     "zone",   "woodhouse",
-                                      "houseupg", "smithhouse", "mine",   "factory",   "catapult", "ballista",
-                                      "mageplace", "tower1",  "tower2",   "tower3",    "fish"};
+  static const char* const names[] = {"none",      "throne",     "barrack", "guard",   "zone",     "woodhouse",
+                                      "houseupg",  "smithhouse", "mine",    "factory", "catapult", "ballista",
+                                      "mageplace", "tower1",     "tower2",  "tower3",  "fish"};
   return names[static_cast<int>(k)];
 }
 
@@ -155,9 +170,33 @@ void unlocker::raiseKindKey(Kind k) {
 
 unlocker::Payment unlocker::payment(int index) {
   switch (index) {
-    case 0: return {&neededcoin, fneededcoin, cointxt, coincounter, &LevelLoader::LoadCoin, &LevelLoader::SaveCoin, &LevelLoader::coin, &::resources::updatecoin};
-    case 1: return {&neededwood, fneededwood, woodtxt, woodcounter, &LevelLoader::LoadWood, &LevelLoader::SaveWood, &LevelLoader::wood, &::resources::updatewood};
-    default: return {&neededrock, fneededrock, rocktxt, rockcounter, &LevelLoader::LoadRock, &LevelLoader::SaveRock, &LevelLoader::rock, &::resources::updaterock};
+    case 0:
+      return {&neededcoin,
+              fneededcoin,
+              cointxt,
+              coincounter,
+              &LevelLoader::LoadCoin,
+              &LevelLoader::SaveCoin,
+              &LevelLoader::coin,
+              &::resources::updatecoin};
+    case 1:
+      return {&neededwood,
+              fneededwood,
+              woodtxt,
+              woodcounter,
+              &LevelLoader::LoadWood,
+              &LevelLoader::SaveWood,
+              &LevelLoader::wood,
+              &::resources::updatewood};
+    default:
+      return {&neededrock,
+              fneededrock,
+              rocktxt,
+              rockcounter,
+              &LevelLoader::LoadRock,
+              &LevelLoader::SaveRock,
+              &LevelLoader::rock,
+              &::resources::updaterock};
   }
 }
 

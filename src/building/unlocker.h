@@ -35,8 +35,23 @@ class unlocker : public ch::Component {
 
   // The sixteen kinds, in the order that decides when a pad carries several flags.
   enum class Kind {
-    none, throne, barrack, guard, zone, woodhouse, houseupg, smithhouse, mine, factory,
-    catapult, ballista, mageplace, tower1, tower2, tower3, fish
+    none,
+    throne,
+    barrack,
+    guard,
+    zone,
+    woodhouse,
+    houseupg,
+    smithhouse,
+    mine,
+    factory,
+    catapult,
+    ballista,
+    mageplace,
+    tower1,
+    tower2,
+    tower3,
+    fish
   };
 
   LevelLoader levelLoader;

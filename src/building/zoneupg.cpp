@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "game_rules.h"
 #include "hero/cameramovement.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
-#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -81,8 +81,7 @@ void zoneupg::allSpawnersOff() {
 void zoneupg::spawnerOn(int index) {
   if (index >= 0 && static_cast<size_t>(index) < enemygens.size() && enemygens[static_cast<size_t>(index)])
     enemygens[static_cast<size_t>(index)]->setActive(true);
-  else
-    ch::logLine("zoneupg on '" + object().path() + "': 'enemygens' has no spawner " + std::to_string(index));
+  else ch::logLine("zoneupg on '" + object().path() + "': 'enemygens' has no spawner " + std::to_string(index));
 }
 
 bool zoneupg::targetActive(int index) const {

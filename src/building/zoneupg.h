@@ -21,7 +21,7 @@ class zoneupg : public ch::Component {
   CH_COMPONENT(zoneupg)
  public:
   static constexpr int maxLevel = 9;
-  static constexpr float growthRate = 0.5f;       // ring scale units per second
+  static constexpr float growthRate = 0.5f;  // ring scale units per second
   static constexpr float overviewFarClip = 1000.f;
   static constexpr float normalFarClip = 50.f;
 

@@ -12,11 +12,9 @@
 #include "progress/saturating.h"
 #include "progression/playerui.h"
 #include "progression/playerupg.h"
-#include "progress/saturating.h"
 
 using ch::SceneObject;
 using ch::TextLabel;
-
 
 CH_REGISTER_COMPONENT(ArmyUpg) {
   t.field("infantrylock", &ArmyUpg::infantrylock);
@@ -101,26 +99,90 @@ ArmyUpg::KindData ArmyUpg::kind(Kind k) {
   LevelLoader& l = levelLoader;
   switch (k) {
     case kInfantry:
-      return {l.infantrynum, &LevelLoader::Loadinfantrynum, &LevelLoader::Saveinfantrynum, l.infantrylvl,
-              &LevelLoader::Loadinfantrylvl, &LevelLoader::Saveinfantrylvl, l.rock, &LevelLoader::LoadRock,
-              &LevelLoader::SaveRock, infantrycosts, infantryupcosts, infantries, infantrypricetxt, infantryupgtxt,
-              infantrylvltxt, infantrydmgtxt, infantryhptxt, infantrydmg, infantryhp, true};
+      return {l.infantrynum,
+              &LevelLoader::Loadinfantrynum,
+              &LevelLoader::Saveinfantrynum,
+              l.infantrylvl,
+              &LevelLoader::Loadinfantrylvl,
+              &LevelLoader::Saveinfantrylvl,
+              l.rock,
+              &LevelLoader::LoadRock,
+              &LevelLoader::SaveRock,
+              infantrycosts,
+              infantryupcosts,
+              infantries,
+              infantrypricetxt,
+              infantryupgtxt,
+              infantrylvltxt,
+              infantrydmgtxt,
+              infantryhptxt,
+              infantrydmg,
+              infantryhp,
+              true};
     case kArcher:
-      return {l.archernum, &LevelLoader::Loadarchernum, &LevelLoader::Savearchernum, l.archerlvl,
-              &LevelLoader::Loadarcherlvl, &LevelLoader::Savearcherlvl, l.wood, &LevelLoader::LoadWood,
-              &LevelLoader::SaveWood, archercosts, archerupcosts, archers, archerpricetxt, archerupgtxt,
-              archerlvltxt, archerdmgtxt, archerhptxt, archerdmg, archerhp, true};
+      return {l.archernum,
+              &LevelLoader::Loadarchernum,
+              &LevelLoader::Savearchernum,
+              l.archerlvl,
+              &LevelLoader::Loadarcherlvl,
+              &LevelLoader::Savearcherlvl,
+              l.wood,
+              &LevelLoader::LoadWood,
+              &LevelLoader::SaveWood,
+              archercosts,
+              archerupcosts,
+              archers,
+              archerpricetxt,
+              archerupgtxt,
+              archerlvltxt,
+              archerdmgtxt,
+              archerhptxt,
+              archerdmg,
+              archerhp,
+              true};
     case kCavalry:
-      return {l.cavalrynum, &LevelLoader::Loadcavalrynum, &LevelLoader::Savecavalrynum, l.cavalrylvl,
-              &LevelLoader::Loadcavalrylvl, &LevelLoader::Savecavalrylvl, l.rock, &LevelLoader::LoadRock,
-              &LevelLoader::SaveRock, cavalrycosts, cavalryupcosts, cavalries, cavalrypricetxt, cavalryupgtxt,
-              cavalrylvltxt, cavalrydmgtxt, cavalryhptxt, cavalrydmg, cavalryhp, true};
+      return {l.cavalrynum,
+              &LevelLoader::Loadcavalrynum,
+              &LevelLoader::Savecavalrynum,
+              l.cavalrylvl,
+              &LevelLoader::Loadcavalrylvl,
+              &LevelLoader::Savecavalrylvl,
+              l.rock,
+              &LevelLoader::LoadRock,
+              &LevelLoader::SaveRock,
+              cavalrycosts,
+              cavalryupcosts,
+              cavalries,
+              cavalrypricetxt,
+              cavalryupgtxt,
+              cavalrylvltxt,
+              cavalrydmgtxt,
+              cavalryhptxt,
+              cavalrydmg,
+              cavalryhp,
+              true};
     case kGuard:
     default:
-      return {l.guardnum, &LevelLoader::Loadguardnum, &LevelLoader::Saveguardnum, l.guardlvl,
-              &LevelLoader::Loadguardlvl, &LevelLoader::Saveguardlvl, l.wood, &LevelLoader::LoadWood,
-              &LevelLoader::SaveWood, guardcosts, guardupcosts, guards, guardpricetxt, guardupgtxt, guardlvltxt,
-              guarddmgtxt, guardhptxt, guarddmg, guardhp, false};
+      return {l.guardnum,
+              &LevelLoader::Loadguardnum,
+              &LevelLoader::Saveguardnum,
+              l.guardlvl,
+              &LevelLoader::Loadguardlvl,
+              &LevelLoader::Saveguardlvl,
+              l.wood,
+              &LevelLoader::LoadWood,
+              &LevelLoader::SaveWood,
+              guardcosts,
+              guardupcosts,
+              guards,
+              guardpricetxt,
+              guardupgtxt,
+              guardlvltxt,
+              guarddmgtxt,
+              guardhptxt,
+              guarddmg,
+              guardhp,
+              false};
   }
 }
 
@@ -198,10 +260,8 @@ void ArmyUpg::checkstatus() {
     setText(d.hptxt, std::to_string(saturatingAdd(d.hpFigure, d.level)));
   }
   // The upgrade panel refreshes its own figures and the counters; without one, the counters.
-  if (auto* upg = object().getComponent<playerUpg>())
-    upg->updateall();
-  else if (auto* res = object().getComponent<resources>())
-    res->updateall();
+  if (auto* upg = object().getComponent<playerUpg>()) upg->updateall();
+  else if (auto* res = object().getComponent<resources>()) res->updateall();
 }
 
 void ArmyUpg::hire(Kind k) {

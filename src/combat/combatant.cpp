@@ -6,8 +6,8 @@
 #include "combat/fighter.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
-#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -73,8 +73,7 @@ void combatant::turnToTarget() {
 bool combatant::aimBody() {
   if (!tempEnemy) return false;
   turnToTarget();
-  const bool aimed =
-      fighter::aimAngle(object().forward(), tempEnemy->position() - object().position()) < fighter::aimDegrees;
+  const bool aimed = fighter::aimAngle(object().forward(), tempEnemy->position() - object().position()) < fighter::aimDegrees;
   setAttack(aimed);
   if (aimed) halt();
   return aimed;

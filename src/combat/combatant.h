@@ -37,8 +37,8 @@ class combatant : public ch::Component {
   bool closecombat = false;              // locked onto tempEnemy
   bool dead = false;
   float hp = 10.f;
-  float fhp = 10.f;  // full health, recorded from hp on start
-  float dmg = 1.f;   // what a fighter loses per hit while this one counts as its attacker
+  float fhp = 10.f;                      // full health, recorded from hp on start
+  float dmg = 1.f;                       // what a fighter loses per hit while this one counts as its attacker
   ch::Slider* hpslider = nullptr;        // the bar is the slider's parent
   ch::ParticleEffect* impact = nullptr;  // played on each hit
   ch::Animator* animator = nullptr;

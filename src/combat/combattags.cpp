@@ -5,8 +5,8 @@
 namespace combattags {
 
 void declareAll(ch::ComponentRegistry& registry) {
-  for (const char* t : {Player, Enemy, Guard, machine, machineE, outpost, mage, Peasant, stone, Tree, Rock, zone,
-                        Untagged, crossbow, ballista, catapult, tballista})
+  for (const char* t : {Player, Enemy, Guard, machine, machineE, outpost, mage, Peasant, stone, Tree, Rock, zone, Untagged,
+                        crossbow, ballista, catapult, tballista})
     registry.declareTag(t);
 }
 

@@ -39,8 +39,7 @@ void fighter::aimPart(SceneObject& part, const Vec3& target, float dt) {
   part.setRotation(slerp(part.rotation(), lookRotation(to), turnRate * dt));
 }
 
-bool fighter::turretStep(SceneObject& part, const Vec3& target, ParticleEffect* shot, float& shoottime, float now,
-                         float dt) {
+bool fighter::turretStep(SceneObject& part, const Vec3& target, ParticleEffect* shot, float& shoottime, float now, float dt) {
   aimPart(part, target, dt);
   if (aimAngle(part.forward(), target - part.position()) >= aimDegrees) return false;
   if (now - shoottime <= turretInterval) return false;
@@ -63,8 +62,7 @@ void fighter::setBarLabel(Slider* hpslider, float hp) {
   if (!hpslider) return;
   SceneObject* bar = hpslider->object().parent();
   SceneObject* root = bar ? bar : &hpslider->object();
-  if (auto* label = root->getComponentInChildren<TextLabel>(true))
-    label->text = std::to_string(static_cast<int>(hp));
+  if (auto* label = root->getComponentInChildren<TextLabel>(true)) label->text = std::to_string(static_cast<int>(hp));
 }
 
 void fighter::showBar(Slider* hpslider, float hp) {
@@ -134,6 +132,4 @@ void fighter::releaseCoins(const std::vector<SceneObject*>& coins, SceneObject* 
 
 const char* fighter::dieName(Random& random) { return random.range(0, 2) == 0 ? "die1" : "die2"; }
 
-float fighter::layerWeightTowards(float current, float goal, float dt) {
-  return moveTowards(current, goal, 10.f * dt);
-}
+float fighter::layerWeightTowards(float current, float goal, float dt) { return moveTowards(current, goal, 10.f * dt); }

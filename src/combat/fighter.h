@@ -38,8 +38,8 @@ class fighter {
   // The crossbow of a tower or an outpost, one frame: turns towards the target and, once
   // aimed within 10 degrees and more than 2 s of game time after `shoottime`, plays `shot`
   // and records the time.  True when it fired.
-  static bool turretStep(ch::SceneObject& part, const ch::Vec3& target, ch::ParticleEffect* shot, float& shoottime,
-                         float now, float dt);
+  static bool turretStep(ch::SceneObject& part, const ch::Vec3& target, ch::ParticleEffect* shot, float& shoottime, float now,
+                         float dt);
   // The pitch above the horizontal, in degrees, at which a shot leaving at `speed` under a
   // downward pull of `gravity` lands `height` above its start at `distance` along the ground:
   // the high (lobbed) or the low (flat) solution.  Out of reach: 45 degrees, its longest throw.
@@ -69,8 +69,7 @@ class fighter {
   // The crossbow shot: the bolt goes back under the shooter at its recorded local pose, is
   // detached to the scene root keeping its world pose, and is played.  Detached, its bolts fly
   // on wherever the shooter turns next.
-  static void fireBolt(ch::ParticleEffect* bolt, ch::SceneObject& shooter, const ch::Vec3& fposcross,
-                       const ch::Quat& frotcross);
+  static void fireBolt(ch::ParticleEffect* bolt, ch::SceneObject& shooter, const ch::Vec3& fposcross, const ch::Quat& frotcross);
   // The bolt's local pose under its shooter, recorded on start.
   static void recordBolt(const ch::ParticleEffect* bolt, ch::Vec3& fposcross, ch::Quat& frotcross);
 

@@ -12,9 +12,9 @@
 #include "economy/resources.h"
 #include "enemies/machine.h"
 #include "enemies/outpost.h"
+#include "game_rules.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
-#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/fx/particle_effect.h"
@@ -254,10 +254,8 @@ void Guard::particleHit(SceneObject& effect) {
 void Guard::doneslash() {
   if (!closecombat || !(targetDistance() < strikeReach)) return;
   ch::playSound(*this, "sword");
-  if (combatant* e = targetOf(Kind::enemySoldier))
-    e->damage();
-  else if (combatant* m = targetOf(Kind::enemyMachine))
-    m->damage();
+  if (combatant* e = targetOf(Kind::enemySoldier)) e->damage();
+  else if (combatant* m = targetOf(Kind::enemyMachine)) m->damage();
 }
 
 void Guard::crossbowshot() {
@@ -274,12 +272,9 @@ void Guard::damage() {
   show(needfish, true);
   playImpact();
   const float* source = nullptr;
-  if (machine)
-    source = &machine->dmg;
-  else if (outpost)
-    source = &outpost->dmg;
-  else
-    source = targetDmg({Kind::enemySoldier, Kind::enemyMachine});
+  if (machine) source = &machine->dmg;
+  else if (outpost) source = &outpost->dmg;
+  else source = targetDmg({Kind::enemySoldier, Kind::enemyMachine});
   const float bar = takeHit({source});
   fighter::setBarLabel(hpslider, hp);
   if (bar > 0.f) return;

@@ -29,9 +29,9 @@ class Guard : public combatant {
   static constexpr float strikeReach = 2.f;  // a blow lands only this close
   static constexpr float beatHalf = 3.f;     // beat points: post +- 3 on world z
   static constexpr float beatArrival = 0.5f;
-  static constexpr float followNear = 3.f;   // a follower stops this close to the hero
+  static constexpr float followNear = 3.f;  // a follower stops this close to the hero
   static constexpr float markerTime = 10.f;
-  static constexpr float barTime = 1.f;      // the bar shows this long after a meal
+  static constexpr float barTime = 1.f;  // the bar shows this long after a meal
   static constexpr float offDelay = 3.f;
   static constexpr float feedBelow = 0.75f;
   static constexpr float dmgPerLevel = 0.2f;

@@ -17,8 +17,7 @@ void boatdrop::frameStep() {
   const float dt = scene().deltaTime();
   const ch::Vec3 heading = targetpos->position() - self.position();
   // On the landing point there is no heading to turn to.
-  if (ch::magnitude(heading) > 1e-5f)
-    self.setRotation(ch::slerp(self.rotation(), ch::lookRotation(heading), turnFactor * dt));
+  if (ch::magnitude(heading) > 1e-5f) self.setRotation(ch::slerp(self.rotation(), ch::lookRotation(heading), turnFactor * dt));
   self.setPosition(ch::moveTowards(self.position(), targetpos->position(), speed * dt));
   if (!ch::vecEqual(self.position(), targetpos->position())) return;
   go = false;

@@ -1,9 +1,9 @@
 #include "economy/chest.h"
 
 #include "economy/coindrop.h"
-#include "platform/audio/audio_system.h"
-#include "platform/anim/animator.h"
 #include "game_rules.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/fx/particle_effect.h"

@@ -4,7 +4,7 @@
 namespace ch {
 class Animator;
 class SceneObject;
-}
+}  // namespace ch
 
 // Plays the stage for `cutnum` hits left (3 down to 0); nothing for other counts.
 void playHarvestStage(ch::Animator* animator, const char* prefix, int cutnum);

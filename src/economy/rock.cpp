@@ -2,9 +2,9 @@
 
 #include "economy/harvest.h"
 #include "economy/pickup.h"
-#include "platform/audio/audio_system.h"
-#include "platform/anim/animator.h"
 #include "game_rules.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 
 using namespace ch;
@@ -19,7 +19,6 @@ CH_REGISTER_COMPONENT(Rock) {
 }
 
 void Rock::start() { animator = object().getComponentInChildren<Animator>(true); }
-
 
 void Rock::wearDown(float rebirthDelay) {
   ch::playSound(*this, "rock_hit");

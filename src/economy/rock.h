@@ -23,8 +23,8 @@ class Rock : public ch::Component {
   ch::SceneObject* player = nullptr;    // where the pickups fly; set by the hero
   int rocknum = 0;
 
-  void cut();     // a hit by the hero
-  void cutwc();   // a hit by a miner
+  void cut();    // a hit by the hero
+  void cutwc();  // a hit by a miner
   void rebirth();
 
   void start() override;

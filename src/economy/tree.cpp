@@ -2,9 +2,9 @@
 
 #include "economy/harvest.h"
 #include "economy/pickup.h"
-#include "platform/audio/audio_system.h"
-#include "platform/anim/animator.h"
 #include "game_rules.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/fx/particle_effect.h"
 
@@ -21,7 +21,6 @@ CH_REGISTER_COMPONENT(tree) {
 }
 
 void tree::start() { animator = object().getComponentInChildren<Animator>(true); }
-
 
 void tree::wearDown() {
   ch::playSound(*this, "chop");

@@ -21,8 +21,8 @@ class tree : public ch::Component {
   ch::SceneObject* player = nullptr;    // where the pickups fly; set by the hero
   int woodnum = 0;
 
-  void cut();     // a hit by the hero
-  void cutwc();   // a hit by a woodcutter
+  void cut();    // a hit by the hero
+  void cutwc();  // a hit by a woodcutter
   void rebirth();
 
   void start() override;

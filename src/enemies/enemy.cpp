@@ -5,10 +5,10 @@
 #include "enemies/enemygen.h"
 #include "enemies/machinepl.h"
 #include "enemies/tower.h"
-#include "hero/player.h"
-#include "platform/audio/audio_system.h"
-#include "platform/anim/animator.h"
 #include "game_rules.h"
+#include "hero/player.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -111,12 +111,9 @@ void Enemy::triggerLeave(const ContactInfo& c) {
 void Enemy::doneslash() {
   if (!closecombat || targetDistance() >= strikeReach) return;
   ch::playSound(*this, "sword");
-  if (Player* p = heroOn(tempEnemy))
-    p->damage();
-  else if (combatant* s = targetOf(Kind::soldier))
-    s->damage();
-  else if (combatant* t = targetOf(Kind::tower))
-    t->damage();
+  if (Player* p = heroOn(tempEnemy)) p->damage();
+  else if (combatant* s = targetOf(Kind::soldier)) s->damage();
+  else if (combatant* t = targetOf(Kind::tower)) t->damage();
   else if (combatant* m = targetOf(Kind::playerMachine))
     m->damage();  // the player's catapult or ballista: its blows are what wreck it
 }

@@ -23,9 +23,9 @@ class machinePL;
 class Enemy : public combatant {
   CH_COMPONENT(Enemy)
  public:
-  static constexpr float meleeReach = 1.5f;     // attacks below this distance
-  static constexpr float crossbowReach = 6.f;   // a crossbow variant attacks below this
-  static constexpr float strikeReach = 2.f;     // a strike event lands below this
+  static constexpr float meleeReach = 1.5f;    // attacks below this distance
+  static constexpr float crossbowReach = 6.f;  // a crossbow variant attacks below this
+  static constexpr float strikeReach = 2.f;    // a strike event lands below this
   static constexpr float chaseSpeed = 1.5f;
   static constexpr float walkSpeed = 1.f;
 

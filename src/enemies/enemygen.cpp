@@ -41,10 +41,8 @@ void enemygen::checktogen() {
         // A copy: a revived member may rearrange nothing, but the walk stays safe if it does.
         std::vector<SceneObject*> members = g->children();
         for (SceneObject* m : members) {
-          if (auto* e = m->getComponent<Enemy>())
-            e->backfromdeath();
-          else if (auto* mc = m->getComponent<::machine>())
-            mc->backfromdeath();
+          if (auto* e = m->getComponent<Enemy>()) e->backfromdeath();
+          else if (auto* mc = m->getComponent<::machine>()) mc->backfromdeath();
         }
       }
     }

@@ -3,16 +3,16 @@
 #include "combat/combattags.h"
 #include "combat/fighter.h"
 #include "enemies/tower.h"
-#include "hero/player.h"
-#include "platform/audio/audio_system.h"
-#include "platform/anim/animator.h"
 #include "game_rules.h"
+#include "hero/player.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/ui/slider.h"
 #include "platform/fx/particle_effect.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/ui/slider.h"
 
 using namespace ch;
 namespace tags = combattags;
@@ -101,10 +101,8 @@ void machine::damage() {
   // A wreck takes no more hits: it must not fall (and pay out) twice.
   if (dead) return;
   Player* byHero = heroOn(tempEnemy);
-  if (byHero)
-    hp -= heroStrength();
-  else
-    hp -= fighter::firstDamage({targetDmg({Kind::soldier, Kind::tower})});
+  if (byHero) hp -= heroStrength();
+  else hp -= fighter::firstDamage({targetDmg({Kind::soldier, Kind::tower})});
   if (refreshBar() > 0.f) return;
 
   bothBool("die", true);

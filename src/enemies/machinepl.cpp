@@ -4,16 +4,16 @@
 
 #include "combat/combattags.h"
 #include "combat/fighter.h"
-#include "platform/audio/audio_system.h"
-#include "platform/anim/animator.h"
 #include "game_rules.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/fx/effect_definition.h"
 #include "platform/fx/particle_effect.h"
-#include "platform/ui/slider.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/ui/slider.h"
 
 using namespace ch;
 namespace tags = combattags;
@@ -60,10 +60,8 @@ void machinePL::frameStep() {
   if (follow) {
     setAttack(false);
     const bool walking = d >= stopDistance;
-    if (walking)
-      walkTo(h->position(), agent ? agent->speed : 1.f);
-    else
-      halt();
+    if (walking) walkTo(h->position(), agent ? agent->speed : 1.f);
+    else halt();
     bothBool("walk", walking);
   }
   showButtons(d);

@@ -31,12 +31,12 @@ class machinePL : public combatant {
   static constexpr float buttonDistance = 5.f;  // the buttons show this near the hero
   static constexpr int hintZone = 5;            // the zone whose follow button shows its hint
 
-  ch::SceneObject* unlocker = nullptr;  // the pad that builds this machine
-  bool catapult = false;                // on: catapult; off: ballista
+  ch::SceneObject* unlocker = nullptr;   // the pad that builds this machine
+  bool catapult = false;                 // on: catapult; off: ballista
   ch::ParticleEffect* shootp = nullptr;  // the shot ("catapult" or "ballista"), a child
   ch::Animator* animopt = nullptr;       // the crew's controller
   bool follow = false;
-  ch::SceneObject* followbtn = nullptr;    // its first child is the zone-5 hint
+  ch::SceneObject* followbtn = nullptr;  // its first child is the zone-5 hint
   ch::SceneObject* unfollowbtn = nullptr;
 
   Kind kind() const override { return Kind::playerMachine; }

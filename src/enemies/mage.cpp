@@ -1,8 +1,8 @@
 #include "enemies/mage.h"
 
 #include "hero/cameramovement.h"
-#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"

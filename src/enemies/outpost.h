@@ -30,15 +30,15 @@ class outpost : public ch::Component {
   static constexpr int stages = 6;
 
   LevelLoader levelLoader;
-  int outpostnum = 0;                    // from 0, in the order they must fall
-  ch::SceneObject* crossbow = nullptr;   // the turning part that aims
-  int outposthit = 0;                    // stones taken so far (the stage); not saved
+  int outpostnum = 0;                   // from 0, in the order they must fall
+  ch::SceneObject* crossbow = nullptr;  // the turning part that aims
+  int outposthit = 0;                   // stones taken so far (the stage); not saved
   ch::Animator* animator = nullptr;
   ch::SceneObject* tempEnemy = nullptr;
-  bool attack = false;                   // locked onto tempEnemy
-  ch::ParticleEffect* shoot = nullptr;   // the bolt ("outpost"), a child of the outpost
-  float shoottime = 0.f;                 // game time of the last shot
-  float dmg = 2.f;                       // what the hero or a soldier loses per hit from it
+  bool attack = false;                  // locked onto tempEnemy
+  ch::ParticleEffect* shoot = nullptr;  // the bolt ("outpost"), a child of the outpost
+  float shoottime = 0.f;                // game time of the last shot
+  float dmg = 2.f;                      // what the hero or a soldier loses per hit from it
   std::vector<ch::SceneObject*> guards;
 
   // One catapult stone: the next destruction stage.

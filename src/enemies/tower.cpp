@@ -3,9 +3,9 @@
 #include "combat/combattags.h"
 #include "combat/fighter.h"
 #include "enemies/machine.h"
-#include "platform/audio/audio_system.h"
-#include "platform/anim/animator.h"
 #include "game_rules.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -42,10 +42,17 @@ struct TowerKey {
 };
 bool towerKey(int towernum, TowerKey& out) {
   switch (towernum) {
-    case 0: out = {&LevelLoader::Loadtower1, &LevelLoader::Savetower1, &LevelLoader::tower1}; return true;
-    case 1: out = {&LevelLoader::Loadtower2, &LevelLoader::Savetower2, &LevelLoader::tower2}; return true;
-    case 2: out = {&LevelLoader::Loadtower3, &LevelLoader::Savetower3, &LevelLoader::tower3}; return true;
-    default: return false;
+    case 0:
+      out = {&LevelLoader::Loadtower1, &LevelLoader::Savetower1, &LevelLoader::tower1};
+      return true;
+    case 1:
+      out = {&LevelLoader::Loadtower2, &LevelLoader::Savetower2, &LevelLoader::tower2};
+      return true;
+    case 2:
+      out = {&LevelLoader::Loadtower3, &LevelLoader::Savetower3, &LevelLoader::tower3};
+      return true;
+    default:
+      return false;
   }
 }
 }  // namespace

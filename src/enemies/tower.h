@@ -24,15 +24,15 @@ class tower : public combatant {
   // Nearer than this a target is neither aimed at nor shot.
   static constexpr float minRange = 2.5f;
 
-  ch::SceneObject* unlocker = nullptr;   // the pad that builds this tower
-  int towernum = 0;                      // 0, 1, 2: the key "tower1", "tower2", "tower3"
-  ch::SceneObject* crossbow = nullptr;   // the turning part that aims
+  ch::SceneObject* unlocker = nullptr;        // the pad that builds this tower
+  int towernum = 0;                           // 0, 1, 2: the key "tower1", "tower2", "tower3"
+  ch::SceneObject* crossbow = nullptr;        // the turning part that aims
   ch::ParticleEffect* impactdeath = nullptr;  // played at the collapse
-  int outposthit = 0;                    // not used by the tower
-  bool& attack = closecombat;            // locked onto tempEnemy
-  ch::ParticleEffect* shoot = nullptr;   // the bolt ("tballista"), a child of the tower
-  float shoottime = 0.f;                 // game time of the last shot
-  ::machine* machine = nullptr;          // the last enemy siege machine whose shot struck it
+  int outposthit = 0;                         // not used by the tower
+  bool& attack = closecombat;                 // locked onto tempEnemy
+  ch::ParticleEffect* shoot = nullptr;        // the bolt ("tballista"), a child of the tower
+  float shoottime = 0.f;                      // game time of the last shot
+  ::machine* machine = nullptr;               // the last enemy siege machine whose shot struck it
 
   tower() { hp = fhp = 20.f; }
   Kind kind() const override { return Kind::tower; }

@@ -1,12 +1,12 @@
 #include "hero/cameramovement.h"
 
+#include "game_rules.h"
 #include "hero/joystickmovement.h"
 #include "hero/player.h"
-#include "game_rules.h"
 #include "platform/core/fields.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"
-#include "platform/core/runtime.h"
 #include "startup/changemat.h"
 
 using namespace ch;

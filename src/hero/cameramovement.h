@@ -19,8 +19,8 @@ class joystickmovement;
 class cameramovement : public ch::Component {
   CH_COMPONENT(cameramovement)
  public:
-  static constexpr float chaseNear = 6.5f;   // per second, within nearDistance of the goal
-  static constexpr float chaseFar = 2.5f;    // per second: far chase, shows and the overview
+  static constexpr float chaseNear = 6.5f;  // per second, within nearDistance of the goal
+  static constexpr float chaseFar = 2.5f;   // per second: far chase, shows and the overview
   static constexpr float nearDistance = 2.f;
   static constexpr float sightHeight = 0.5f;
   static constexpr float showLength = 3.f;

@@ -20,9 +20,7 @@ CH_REGISTER_COMPONENT(joystickmovement) {
 }
 
 namespace {
-Animator* gaitAnimator(SceneObject* steered) {
-  return steered ? steered->getComponentInChildren<Animator>() : nullptr;
-}
+Animator* gaitAnimator(SceneObject* steered) { return steered ? steered->getComponentInChildren<Animator>() : nullptr; }
 // A direction shorter than the smallest one counts as none.
 Vec3 unitOrZero(const Vec3& v) {
   float len = magnitude(v);
@@ -49,9 +47,7 @@ bool joystickmovement::gaitFor(float length, bool& walk, bool& run) {
   return false;
 }
 
-float joystickmovement::speedFor(float length, bool mounted) {
-  return length * (mounted ? speedMounted : speedOnFoot);
-}
+float joystickmovement::speedFor(float length, bool mounted) { return length * (mounted ? speedMounted : speedOnFoot); }
 
 void joystickmovement::showImages(bool on) {
   setImage(&object(), on);
@@ -70,9 +66,7 @@ void joystickmovement::stopGait() {
   }
 }
 
-float joystickmovement::radius() const {
-  return radiusUnits * RectTransform::parentLayoutOf(object()).scale.x;
-}
+float joystickmovement::radius() const { return radiusUnits * RectTransform::parentLayoutOf(object()).scale.x; }
 
 void joystickmovement::start() {
   showImages(false);

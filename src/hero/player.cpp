@@ -19,21 +19,21 @@
 #include "enemies/machine.h"
 #include "enemies/mage.h"
 #include "enemies/outpost.h"
+#include "game_rules.h"
 #include "hero/cameramovement.h"
 #include "hero/joystickmovement.h"
 #include "hero/storybook.h"
-#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
-#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/fx/particle_effect.h"
 #include "platform/ui/slider.h"
+#include "progress/saturating.h"
 #include "progression/playerui.h"
 #include "progression/playerupg.h"
 #include "workers/taxpeasant.h"
-#include "progress/saturating.h"
 
 using namespace ch;
 namespace tags = combattags;
@@ -156,8 +156,7 @@ void Player::setfhp() {
 }
 
 void Player::frameStep() {
-  if (guideon && guidearrow && guideobj)
-    guidearrow->setRotation(fighter::yawLook(guidearrow->position(), guideobj->position()));
+  if (guideon && guidearrow && guideobj) guidearrow->setRotation(fighter::yawLook(guidearrow->position(), guideobj->position()));
 
   if (tempTree && !dead && !closecombat) {
     turnTowards(tempTree->object().position());
@@ -232,10 +231,8 @@ void Player::slash(ParticleEffect* trail) {
   if (tempEnemy) {
     ch::playSound(*this, "sword");
     playEffect(inattack);
-    if (auto* e = tempEnemy->getComponent<Enemy>())
-      e->pldamage();
-    else if (auto* m = tempEnemy->getComponent<::machine>())
-      m->damage();
+    if (auto* e = tempEnemy->getComponent<Enemy>()) e->pldamage();
+    else if (auto* m = tempEnemy->getComponent<::machine>()) m->damage();
   }
   if (tempTree) tempTree->cut();
   if (tempRock) tempRock->cut();
@@ -288,15 +285,11 @@ void Player::cast2en() {
 
 void Player::damage() {
   const float* source = nullptr;
-  if (machine)
-    source = &machine->dmg;
-  else if (outpost)
-    source = &outpost->dmg;
+  if (machine) source = &machine->dmg;
+  else if (outpost) source = &outpost->dmg;
   else if (tempEnemy) {
-    if (auto* e = tempEnemy->getComponent<Enemy>())
-      source = &e->dmg;
-    else if (auto* m = tempEnemy->getComponent<::machine>())
-      source = &m->dmg;
+    if (auto* e = tempEnemy->getComponent<Enemy>()) source = &e->dmg;
+    else if (auto* m = tempEnemy->getComponent<::machine>()) source = &m->dmg;
   }
   hp -= fighter::firstDamage({source});
   ch::playSound(*this, "hit");
@@ -526,10 +519,8 @@ Sequence Player::zono() {
       dead = true;
       object().setTag(tags::Untagged);
       if (tempEnemy) {
-        if (auto* e = tempEnemy->getComponent<Enemy>())
-          e->offenemy();
-        else if (auto* m = tempEnemy->getComponent<::machine>())
-          m->offenemy();
+        if (auto* e = tempEnemy->getComponent<Enemy>()) e->offenemy();
+        else if (auto* m = tempEnemy->getComponent<::machine>()) m->offenemy();
       } else if (machine) {
         machine->offenemy();
       }

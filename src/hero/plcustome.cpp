@@ -48,12 +48,9 @@ void plcustome::takeWeaponInHand() {
   ch::Camera* cam = scene().mainCamera();
   auto* upg = cam ? cam->object().getComponentInChildren<playerUpg>(true) : nullptr;
   if (!upg) return;
-  if (upg->bowimage && upg->bowimage->activeSelf())
-    bowset();
-  else if (upg->axeimage && upg->axeimage->activeSelf())
-    axeset();
-  else if (upg->swordimage && upg->swordimage->activeSelf())
-    swordset();
+  if (upg->bowimage && upg->bowimage->activeSelf()) bowset();
+  else if (upg->axeimage && upg->axeimage->activeSelf()) axeset();
+  else if (upg->swordimage && upg->swordimage->activeSelf()) swordset();
 }
 
 void plcustome::customup() {

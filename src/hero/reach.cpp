@@ -12,8 +12,7 @@ void reach::start() { player_ = object().getComponentInParent<Player>(); }
 
 bool reach::passes(const ch::ContactInfo& c) const {
   // Fighters' bodies only: their own volumes already reach the hero's body directly.
-  return player_ && c.other && !c.otherIsTrigger &&
-         (c.otherHasTag(combattags::Enemy) || c.otherHasTag(combattags::machineE));
+  return player_ && c.other && !c.otherIsTrigger && (c.otherHasTag(combattags::Enemy) || c.otherHasTag(combattags::machineE));
 }
 
 void reach::triggerInside(const ch::ContactInfo& c) {

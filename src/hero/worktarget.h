@@ -16,8 +16,8 @@ class Player;
 class worktarget : public ch::Component {
   CH_COMPONENT(worktarget)
  public:
-  ch::SceneObject* ring = nullptr;  // detached from the hero on start; placed each frame
-  ch::Color near{1.f, 1.f, 1.f, 0.45f};     // a trunk within reach of a step
+  ch::SceneObject* ring = nullptr;           // detached from the hero on start; placed each frame
+  ch::Color near{1.f, 1.f, 1.f, 0.45f};      // a trunk within reach of a step
   ch::Color working{1.f, 0.86f, 0.3f, 1.f};  // the one being worked
 
   // What the ring marks now (none when it is hidden), and whether it is being worked.

@@ -35,7 +35,7 @@ ch::PreferenceStore& LevelLoader::boundStore(std::string_view key) const {
   return *store_;
 }
 
-#define LEVELLOADER_DEFINE(type, field, def, key, load, save)      \
+#define LEVELLOADER_DEFINE(type, field, def, key, load, save)          \
   void LevelLoader::load() { loadField(boundStore(key), key, field); } \
   void LevelLoader::save() { saveField(boundStore(key), key, field); }
 LEVELLOADER_FIELDS(LEVELLOADER_DEFINE)
@@ -49,9 +49,15 @@ int LevelLoader::LoadInt(std::string_view key, int fallback) {
 void LevelLoader::SaveInt(std::string_view key, int value) { saveField(boundStore(key), key, value); }
 
 const std::vector<LevelLoader::FieldRow>& LevelLoader::table() {
-#define LEVELLOADER_ROW(type, field, def, key, load, save)                                     \
-  FieldRow{#field, key, std::is_same_v<type, float>, &LevelLoader::load, &LevelLoader::save, \
-           intMember(&LevelLoader::field), realMember(&LevelLoader::field), static_cast<float>(def)},
+#define LEVELLOADER_ROW(type, field, def, key, load, save) \
+  FieldRow{#field,                                         \
+           key,                                            \
+           std::is_same_v<type, float>,                    \
+           &LevelLoader::load,                             \
+           &LevelLoader::save,                             \
+           intMember(&LevelLoader::field),                 \
+           realMember(&LevelLoader::field),                \
+           static_cast<float>(def)},
   static const std::vector<FieldRow> rows = {LEVELLOADER_FIELDS(LEVELLOADER_ROW)};
 #undef LEVELLOADER_ROW
   return rows;

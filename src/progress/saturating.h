@@ -9,7 +9,8 @@
 // value + amount, held to the int range.
 inline int saturatingAdd(int value, int amount) {
   int sum = 0;
-  if (__builtin_add_overflow(value, amount, &sum)) return amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+  if (__builtin_add_overflow(value, amount, &sum))
+    return amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
   return sum;
 }
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "combat/guard.h"
+#include "game_rules.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
-#include "game_rules.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -40,10 +40,8 @@ Vec3 placeOf(const SceneObject& o) {
   return o.position();
 }
 void moveTo(SceneObject& o, const Vec3& p) {
-  if (auto* rt = o.getComponent<ch::RectTransform>())
-    rt->setScreenPosition(ch::Vec2(p.x, p.y));
-  else
-    o.setPosition(p);
+  if (auto* rt = o.getComponent<ch::RectTransform>()) rt->setScreenPosition(ch::Vec2(p.x, p.y));
+  else o.setPosition(p);
 }
 // The place within the parent: the anchored position of a HUD element.
 Vec3 localPlaceOf(const SceneObject& o) {
@@ -51,10 +49,8 @@ Vec3 localPlaceOf(const SceneObject& o) {
   return o.localPosition();
 }
 void setLocalPlace(SceneObject& o, const Vec3& p) {
-  if (auto* rt = o.getComponent<ch::RectTransform>())
-    rt->anchoredPosition = ch::Vec2(p.x, p.y);
-  else
-    o.setLocalPosition(p);
+  if (auto* rt = o.getComponent<ch::RectTransform>()) rt->anchoredPosition = ch::Vec2(p.x, p.y);
+  else o.setLocalPosition(p);
 }
 }  // namespace
 

@@ -57,9 +57,9 @@ class playerUI : public ch::Component {
   // Shown while the hero loses health outside the kingdom, and when it was carried home.
   ch::SceneObject* drainwarn = nullptr;
   ch::SceneObject* homebanner = nullptr;
-  static constexpr float bannerTime = 2.5f;   // seconds a level-up banner stays
-  static constexpr float bannerGrow = 0.3f;   // seconds it takes to grow to full size
-  static constexpr float homeTime = 3.f;      // seconds the "carried home" banner stays
+  static constexpr float bannerTime = 2.5f;  // seconds a level-up banner stays
+  static constexpr float bannerGrow = 0.3f;  // seconds it takes to grow to full size
+  static constexpr float homeTime = 3.f;     // seconds the "carried home" banner stays
 
   // Grants xpadder points, counted up one per frame.
   void addxp();

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "economy/resources.h"
+#include "game_rules.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
 #include "hero/plcustome.h"
-#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/fx/particle_effect.h"
@@ -128,16 +128,19 @@ void playerUpg::buy(const Item& item) {
 }
 
 void playerUpg::upsword() {
-  buy({&LevelLoader::swordupg, &LevelLoader::Loadswordupg, &LevelLoader::Saveswordupg, &playerUpg::swordupcosts, swordStep, 0, false});
+  buy({&LevelLoader::swordupg, &LevelLoader::Loadswordupg, &LevelLoader::Saveswordupg, &playerUpg::swordupcosts, swordStep, 0,
+       false});
 }
 void playerUpg::upaxe() {
   buy({&LevelLoader::axeupg, &LevelLoader::Loadaxeupg, &LevelLoader::Saveaxeupg, &playerUpg::axeupcosts, axeStep, 0, true});
 }
 void playerUpg::uparmor() {
-  buy({&LevelLoader::armorupg, &LevelLoader::Loadarmorupg, &LevelLoader::Savearmorupg, &playerUpg::armorupcosts, 0.f, armorStep, false});
+  buy({&LevelLoader::armorupg, &LevelLoader::Loadarmorupg, &LevelLoader::Savearmorupg, &playerUpg::armorupcosts, 0.f, armorStep,
+       false});
 }
 void playerUpg::upshield() {
-  buy({&LevelLoader::shieldupg, &LevelLoader::Loadshieldupg, &LevelLoader::Saveshieldupg, &playerUpg::shieldupcosts, 0.f, shieldStep, false});
+  buy({&LevelLoader::shieldupg, &LevelLoader::Loadshieldupg, &LevelLoader::Saveshieldupg, &playerUpg::shieldupcosts, 0.f,
+       shieldStep, false});
 }
 void playerUpg::upbow() {
   buy({&LevelLoader::bowupg, &LevelLoader::Loadbowupg, &LevelLoader::Savebowupg, &playerUpg::bowupcosts, bowStep, 0, true});
@@ -201,7 +204,8 @@ void playerUpg::showPanel() {
     // At its maximum an item has no next price; the label says so and the rest goes on.
     setText(r.price, priced ? std::to_string(price) : maxLabel);
     // A buy button looks and acts disabled when there is nothing to buy or too few coins.
-    if (auto* b = r.button ? r.button->getComponent<ch::Button>() : nullptr) b->interactable = priced && levelLoader.coin >= price;
+    if (auto* b = r.button ? r.button->getComponent<ch::Button>() : nullptr)
+      b->interactable = priced && levelLoader.coin >= price;
   }
   for (const Row& r : rows) setText(r.lvl, std::to_string(saturatingAdd(r.level, 1)));
   setText(sworddmg, damagePreview(levelLoader.playerdmg, swordStep));

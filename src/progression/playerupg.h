@@ -29,12 +29,12 @@ class Player;
 class playerUpg : public ch::Component {
   CH_COMPONENT(playerUpg)
  public:
-  static constexpr float boltShare = 0.2f;     // one bolt's share of a full quiver
-  static constexpr float refillRate = 0.1f;    // quiver per second
-  static constexpr float swordStep = 0.2f;     // added to "playerdmg" per upgrade
+  static constexpr float boltShare = 0.2f;   // one bolt's share of a full quiver
+  static constexpr float refillRate = 0.1f;  // quiver per second
+  static constexpr float swordStep = 0.2f;   // added to "playerdmg" per upgrade
   static constexpr float axeStep = 0.4f;
   static constexpr float bowStep = 0.3f;
-  static constexpr int armorStep = 5;          // added to "playerhp" per upgrade
+  static constexpr int armorStep = 5;  // added to "playerhp" per upgrade
   static constexpr int shieldStep = 10;
 
   ::cameramovement* cameramovement = nullptr;

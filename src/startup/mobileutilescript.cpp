@@ -6,9 +6,9 @@
 #include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/runtime.h"
 #include "platform/ui/overlay_label.h"
 
 CH_REGISTER_COMPONENT(MobileUtileScript) { t.field("deltaTime", &MobileUtileScript::deltaTime, rules::seconds()); }
@@ -18,8 +18,7 @@ std::string MobileUtileScript::readout(float seconds) {
   if (seconds > 0.f)
     std::snprintf(buf, sizeof buf, "%.1f ms (%.0f fps)", static_cast<double>(seconds * 1000.f),
                   static_cast<double>(1.f / seconds));
-  else
-    std::snprintf(buf, sizeof buf, "%.1f ms (- fps)", 0.0);  // nothing measured yet
+  else std::snprintf(buf, sizeof buf, "%.1f ms (- fps)", 0.0);  // nothing measured yet
   return buf;
 }
 
@@ -27,8 +26,7 @@ std::string MobileUtileScript::drawnReadout(int drawCalls, long long triangles) 
   char buf[96];
   if (triangles >= 1000)
     std::snprintf(buf, sizeof buf, ", %d draws, %.1fk triangles", drawCalls, static_cast<double>(triangles) / 1000.0);
-  else
-    std::snprintf(buf, sizeof buf, ", %d draws, %lld triangles", drawCalls, triangles);
+  else std::snprintf(buf, sizeof buf, ", %d draws, %lld triangles", drawCalls, triangles);
   return buf;
 }
 

@@ -85,24 +85,18 @@ void pausemenu::applySettings() {
 void pausemenu::frameStep() {
   if (!scene().system<ch::Input>().keyPressed("Escape")) return;
   // Esc steps back one card at a time, and from the menu back into the game.
-  if (!paused_)
-    openpause();
-  else if (settings && settings->activeSelf())
-    closesettings();
-  else if (confirm && confirm->activeSelf())
-    cancelnew();
-  else
-    resume();
+  if (!paused_) openpause();
+  else if (settings && settings->activeSelf()) closesettings();
+  else if (confirm && confirm->activeSelf()) cancelnew();
+  else resume();
 }
 
 void pausemenu::setPaused(bool on) {
   if (on == paused_) return;
   paused_ = on;
   ch::TimeControl& time = scene().runtime().timeControl();
-  if (on)
-    time.pause(ch::TimeControl::kMenu);
-  else
-    time.resume(ch::TimeControl::kMenu);
+  if (on) time.pause(ch::TimeControl::kMenu);
+  else time.resume(ch::TimeControl::kMenu);
 }
 
 void pausemenu::onDeactivation() {

@@ -1,8 +1,8 @@
 #include "startup/plantrotator.h"
 
+#include "game_rules.h"
 #include "hero/cameramovement.h"
 #include "platform/core/camera.h"
-#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"

@@ -9,7 +9,7 @@ class cameramovement;
 class PlantRotator : public ch::Component {
   CH_COMPONENT(PlantRotator)
  public:
-  static constexpr float maxBend = 30.f;  // degrees from rest
+  static constexpr float maxBend = 30.f;   // degrees from rest
   static constexpr float restAngle = 4.f;  // back within this counts as at rest
 
   float bendSpeed = 100.f;

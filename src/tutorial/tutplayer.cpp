@@ -12,10 +12,10 @@
 #include "economy/rock.h"
 #include "economy/tree.h"
 #include "enemies/enemy.h"
+#include "game_rules.h"
 #include "hero/cameramovement.h"
 #include "hero/storybook.h"
 #include "platform/core/camera.h"
-#include "game_rules.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
@@ -46,12 +46,12 @@ CH_REGISTER_COMPONENT(tutplayer) {
 // the world.  The driver below reads the rows and knows no step by number.
 
 enum class tutplayer::Do : unsigned char {
-  Show,              // target `arg` shows
-  Hide,              // target `arg` hides
-  Next,              // the step after this one
-  JumpTo,            // step `arg`
-  Check,             // the arrival check (checktut)
-  Story,             // story card `arg`
+  Show,    // target `arg` shows
+  Hide,    // target `arg` hides
+  Next,    // the step after this one
+  JumpTo,  // step `arg`
+  Check,   // the arrival check (checktut)
+  Story,   // story card `arg`
   ArrowOn,
   ArrowOff,
   StopJoystick,      // the story card has the screen: the stick lets go
@@ -72,12 +72,12 @@ struct tutplayer::Op {
 };
 
 enum class tutplayer::Test : unsigned char {
-  None,      // nothing to ask
-  Always,    // reaching the target is enough
-  Emptied,   // the peasant at the target has paid all its tax
-  Cut,       // the tree or rock at the target has no hits left
-  Beaten,    // the enemy soldier at the target is down
-  Gone,      // the target is no longer shown
+  None,     // nothing to ask
+  Always,   // reaching the target is enough
+  Emptied,  // the peasant at the target has paid all its tax
+  Cut,      // the tree or rock at the target has no hits left
+  Beaten,   // the enemy soldier at the target is down
+  Gone,     // the target is no longer shown
 };
 
 struct tutplayer::Step {
@@ -109,69 +109,239 @@ const Op kCheck{Do::Check};
 const std::vector<tutplayer::Step>& tutplayer::steps() {
   static const std::vector<Step> kSteps = {
       // 0: the meeting point
-      {0, 0, {}, Test::Always, 0,
+      {0,
+       0,
+       {},
+       Test::Always,
+       0,
        {kNext, {Do::Story, storybook::welcome}, conceal(0), reveal(1), reveal(2), reveal(3), {Do::StopJoystick}},
-       Test::None, {}, {}, {}},
+       Test::None,
+       {},
+       {},
+       {}},
       // 1-3: the tax peasants
       {1, 3, {}, Test::Emptied, 1, {kNext}, Test::Gone, {kCheck}, {}, {reveal(1), reveal(2), reveal(3), conceal(0)}},
       {1, 3, {}, Test::Emptied, 2, {kNext}, Test::Gone, {kCheck}, {}, {reveal(1), reveal(2), reveal(3), conceal(0)}},
       {1, 3, {}, Test::Emptied, 3, {kNext, reveal(4)}, Test::Gone, {kCheck}, {}, {reveal(1), reveal(2), reveal(3), conceal(0)}},
       // 4: the object to clear; 5: the spot behind it
       {4, 4, {}, Test::Always, 4, {kNext, {Do::ArrowOff}}, Test::None, {}, {}, {CH_MET, reveal(4), conceal(0)}},
-      {5, 5, {}, Test::Gone, 4,
+      {5,
+       5,
+       {},
+       Test::Gone,
+       4,
        {reveal(6), reveal(7), reveal(8), {Do::ArrowOn}, kNext, {Do::Story, storybook::forest}, conceal(5), {Do::StopJoystick}},
-       Test::None, {}, {}, {CH_MET}},
+       Test::None,
+       {},
+       {},
+       {CH_MET}},
       // 6-8: the trees
-      {6, 8, {}, Test::Cut, 6, {kNext}, Test::Cut, {kCheck}, {}, {CH_MET, reveal(4), reveal(6), reveal(7), reveal(8), conceal(5)}},
-      {6, 8, {}, Test::Cut, 7, {kNext}, Test::Cut, {kCheck}, {}, {CH_MET, reveal(4), reveal(6), reveal(7), reveal(8), conceal(5)}},
-      {6, 8, {reveal(9)}, Test::Cut, 8, {kNext}, Test::Cut, {kCheck}, {}, {CH_MET, reveal(4), reveal(6), reveal(7), reveal(8), conceal(5)}},
+      {6,
+       8,
+       {},
+       Test::Cut,
+       6,
+       {kNext},
+       Test::Cut,
+       {kCheck},
+       {},
+       {CH_MET, reveal(4), reveal(6), reveal(7), reveal(8), conceal(5)}},
+      {6,
+       8,
+       {},
+       Test::Cut,
+       7,
+       {kNext},
+       Test::Cut,
+       {kCheck},
+       {},
+       {CH_MET, reveal(4), reveal(6), reveal(7), reveal(8), conceal(5)}},
+      {6,
+       8,
+       {reveal(9)},
+       Test::Cut,
+       8,
+       {kNext},
+       Test::Cut,
+       {kCheck},
+       {},
+       {CH_MET, reveal(4), reveal(6), reveal(7), reveal(8), conceal(5)}},
       // 9: the object to clear before the first raiders
-      {9, 9, {}, Test::Gone, 9, {{Do::EnemiesLater}}, Test::Gone, {kCheck},
+      {9,
+       9,
+       {},
+       Test::Gone,
+       9,
+       {{Do::EnemiesLater}},
+       Test::Gone,
+       {kCheck},
        {{Do::JumpTo, 10}, reveal(10), reveal(11), {Do::CameraShow, 10}},
        {CH_MET, reveal(4), reveal(9), reveal(6), reveal(7), reveal(8), conceal(5)}},
       // 10, 11: the first raiders
-      {10, 11, {}, Test::Beaten, 10, {kNext}, Test::Beaten, {{Do::JumpTo, 12}, reveal(12), reveal(13), reveal(14)}, {},
+      {10,
+       11,
+       {},
+       Test::Beaten,
+       10,
+       {kNext},
+       Test::Beaten,
+       {{Do::JumpTo, 12}, reveal(12), reveal(13), reveal(14)},
+       {},
        {CH_MET, reveal(4), reveal(9), reveal(10), reveal(11), reveal(6), reveal(7), reveal(8), conceal(5), {Do::CameraShow, 10}}},
-      {10, 11, {reveal(12), reveal(13), reveal(14)}, Test::Beaten, 11, {kNext}, Test::Beaten,
-       {{Do::JumpTo, 12}, reveal(12), reveal(13), reveal(14)}, {},
+      {10,
+       11,
+       {reveal(12), reveal(13), reveal(14)},
+       Test::Beaten,
+       11,
+       {kNext},
+       Test::Beaten,
+       {{Do::JumpTo, 12}, reveal(12), reveal(13), reveal(14)},
+       {},
        {CH_MET, reveal(4), reveal(9), reveal(10), reveal(11), reveal(6), reveal(7), reveal(8), conceal(5), {Do::CameraShow, 10}}},
       // 12-14: the rocks
-      {12, 14, {}, Test::Cut, 12, {kNext}, Test::Cut, {{Do::JumpTo, 15}, reveal(15)}, {},
+      {12,
+       14,
+       {},
+       Test::Cut,
+       12,
+       {kNext},
+       Test::Cut,
+       {{Do::JumpTo, 15}, reveal(15)},
+       {},
        {CH_MET, reveal(4), reveal(9), reveal(12), reveal(13), reveal(14), reveal(6), reveal(7), reveal(8), conceal(5)}},
-      {12, 14, {}, Test::Cut, 13, {kNext}, Test::Cut, {{Do::JumpTo, 15}, reveal(15)}, {},
+      {12,
+       14,
+       {},
+       Test::Cut,
+       13,
+       {kNext},
+       Test::Cut,
+       {{Do::JumpTo, 15}, reveal(15)},
+       {},
        {CH_MET, reveal(4), reveal(9), reveal(12), reveal(13), reveal(14), reveal(6), reveal(7), reveal(8), conceal(5)}},
-      {12, 14, {reveal(15)}, Test::Cut, 14, {kNext}, Test::Cut, {{Do::JumpTo, 15}, reveal(15)}, {},
+      {12,
+       14,
+       {reveal(15)},
+       Test::Cut,
+       14,
+       {kNext},
+       Test::Cut,
+       {{Do::JumpTo, 15}, reveal(15)},
+       {},
        {CH_MET, reveal(4), reveal(9), reveal(12), reveal(13), reveal(14), reveal(6), reveal(7), reveal(8), conceal(5)}},
       // 15: the object to clear before the second raiders
-      {15, 15, {}, Test::Gone, 15, {{Do::EnemiesLater}}, Test::Gone, {kCheck},
+      {15,
+       15,
+       {},
+       Test::Gone,
+       15,
+       {{Do::EnemiesLater}},
+       Test::Gone,
+       {kCheck},
        {{Do::JumpTo, 16}, reveal(16), reveal(17), {Do::CameraShow, 16}},
-       {CH_MET, reveal(4), reveal(9), reveal(15), reveal(6), reveal(7), reveal(8), reveal(12), reveal(13), reveal(14), conceal(5)}},
+       {CH_MET, reveal(4), reveal(9), reveal(15), reveal(6), reveal(7), reveal(8), reveal(12), reveal(13), reveal(14),
+        conceal(5)}},
       // 16, 17: the second raiders
-      {16, 17, {}, Test::Beaten, 16, {kNext}, Test::Beaten, {reveal(18), {Do::JumpTo, 18}}, {},
-       {CH_MET, reveal(4), reveal(9), reveal(15), reveal(16), reveal(17), reveal(6), reveal(7), reveal(8), reveal(12), reveal(13), reveal(14), conceal(5),
+      {16,
+       17,
+       {},
+       Test::Beaten,
+       16,
+       {kNext},
+       Test::Beaten,
+       {reveal(18), {Do::JumpTo, 18}},
+       {},
+       {CH_MET,
+        reveal(4),
+        reveal(9),
+        reveal(15),
+        reveal(16),
+        reveal(17),
+        reveal(6),
+        reveal(7),
+        reveal(8),
+        reveal(12),
+        reveal(13),
+        reveal(14),
+        conceal(5),
         {Do::CameraShow, 16}}},
-      {16, 17, {reveal(18)}, Test::Beaten, 17, {kNext}, Test::Beaten, {reveal(18), {Do::JumpTo, 18}}, {},
-       {CH_MET, reveal(4), reveal(9), reveal(15), reveal(16), reveal(17), reveal(6), reveal(7), reveal(8), reveal(12), reveal(13), reveal(14), conceal(5),
+      {16,
+       17,
+       {reveal(18)},
+       Test::Beaten,
+       17,
+       {kNext},
+       Test::Beaten,
+       {reveal(18), {Do::JumpTo, 18}},
+       {},
+       {CH_MET,
+        reveal(4),
+        reveal(9),
+        reveal(15),
+        reveal(16),
+        reveal(17),
+        reveal(6),
+        reveal(7),
+        reveal(8),
+        reveal(12),
+        reveal(13),
+        reveal(14),
+        conceal(5),
         {Do::CameraShow, 16}}},
       // 18: the last object to clear
-      {18, 18, {}, Test::Gone, 18, {reveal(19), {Do::StoneIfUntouched}, kNext, {Do::Woodcutters}}, Test::Gone, {kCheck}, {},
+      {18,
+       18,
+       {},
+       Test::Gone,
+       18,
+       {reveal(19), {Do::StoneIfUntouched}, kNext, {Do::Woodcutters}},
+       Test::Gone,
+       {kCheck},
+       {},
        {CH_MET, CH_FIELDS, reveal(6), reveal(7), reveal(8), reveal(12), reveal(13), reveal(14), conceal(5)}},
       // 19: the last meeting point
-      {19, 19, {}, Test::Always, 19,
-       {{Do::Quiet}, reveal(20), conceal(19), {Do::StoneIfUntouched}, kNext, {Do::Story, storybook::crown}, {Do::HireWoodworker},
-        {Do::InfoButton, 1}, {Do::ChopperLater}, {Do::StopJoystick}},
-       Test::None, {}, {},
-       {CH_MET, {Do::InfoButton}, CH_FIELDS, reveal(19), reveal(20), reveal(21), reveal(6), reveal(7), reveal(8), reveal(12), reveal(13), reveal(14),
-        {Do::Woodcutters}, {Do::ArrowOff}, conceal(5)}},
+      {19,
+       19,
+       {},
+       Test::Always,
+       19,
+       {{Do::Quiet},
+        reveal(20),
+        conceal(19),
+        {Do::StoneIfUntouched},
+        kNext,
+        {Do::Story, storybook::crown},
+        {Do::HireWoodworker},
+        {Do::InfoButton, 1},
+        {Do::ChopperLater},
+        {Do::StopJoystick}},
+       Test::None,
+       {},
+       {},
+       {CH_MET,
+        {Do::InfoButton},
+        CH_FIELDS,
+        reveal(19),
+        reveal(20),
+        reveal(21),
+        reveal(6),
+        reveal(7),
+        reveal(8),
+        reveal(12),
+        reveal(13),
+        reveal(14),
+        {Do::Woodcutters},
+        {Do::ArrowOff},
+        conceal(5)}},
   };
   return kSteps;
 }
 
 // A restart once the tutorial is over.
 const std::vector<tutplayer::Op>& tutplayer::doneRebuild() {
-  static const std::vector<Op> kDone = {CH_MET, {Do::InfoButton}, CH_FIELDS, reveal(20), reveal(21), reveal(6), reveal(7), reveal(8),
-                                        reveal(12), reveal(13), reveal(14), {Do::Woodcutters}, {Do::ArrowOff}, conceal(5),
-                                        {Do::ChopperAgain}, {Do::Off}};
+  static const std::vector<Op> kDone = {
+      CH_MET,     {Do::InfoButton}, CH_FIELDS,  reveal(20),        reveal(21),     reveal(6),  reveal(7),          reveal(8),
+      reveal(12), reveal(13),       reveal(14), {Do::Woodcutters}, {Do::ArrowOff}, conceal(5), {Do::ChopperAgain}, {Do::Off}};
   return kDone;
 }
 

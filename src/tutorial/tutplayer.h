@@ -29,9 +29,9 @@ class tutplayer : public ch::Component {
   static constexpr int targetCount = 22;
   static constexpr int lastStep = 19;
   static constexpr int doneStep = 20;
-  static constexpr int stoneTarget = 21;  // the upgrade stone
-  static constexpr float reach = 1.f;       // horizontal distance at which a target is met
-  static constexpr float arrowNear = 3.f;   // the arrow hides closer than this
+  static constexpr int stoneTarget = 21;   // the upgrade stone
+  static constexpr float reach = 1.f;      // horizontal distance at which a target is met
+  static constexpr float arrowNear = 3.f;  // the arrow hides closer than this
   static constexpr float enemyShowDelay = 2.f;
   static constexpr float offarrowDelay = 1.f;
   static constexpr float chopperDelay = 3.f;

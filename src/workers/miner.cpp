@@ -2,8 +2,8 @@
 
 #include "economy/resources.h"
 #include "economy/rock.h"
-#include "platform/anim/animator.h"
 #include "game_rules.h"
+#include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
 #include "progress/saturating.h"

@@ -1,8 +1,8 @@
 #include "workers/taxpeasant.h"
 
 #include "economy/pickup.h"
-#include "platform/anim/animator.h"
 #include "game_rules.h"
+#include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"

@@ -8,7 +8,7 @@
 namespace {
 // The game's own first scene, with the kingdom laid out on the meadow.
 const char* kSceneFile = "scenes/meadow.json";
-}
+}  // namespace
 
 // The scenario's directory carries the process id, so test runs of other checkouts on the same
 // machine stay out of each other's way.
@@ -37,7 +37,7 @@ bool KingdomRun::walkTo(float x, float z, float tolerance, int maxFrames, float 
   if (len <= tolerance) return true;
   float px = cx + push * d.x / len, py = cy - push * d.z / len;
   pointer("[{\"frame\": " + std::to_string(f) + ", \"down\": [" + std::to_string(cx) + ", " + std::to_string(cy) + "]}," +
-         "{\"frame\": " + std::to_string(f + 1) + ", \"move\": [" + std::to_string(px) + ", " + std::to_string(py) + "]}]");
+          "{\"frame\": " + std::to_string(f + 1) + ", \"move\": [" + std::to_string(px) + ", " + std::to_string(py) + "]}]");
   for (int i = 0; i < maxFrames; ++i) {
     frame();
     ch::Vec3 now = offset();
@@ -50,8 +50,8 @@ bool KingdomRun::walkTo(float x, float z, float tolerance, int maxFrames, float 
   // joystick re-centres there and lets go in the same frame.
   const uint64_t g = scene().frameCount() + 1;
   const std::string at = "[" + std::to_string(px) + ", " + std::to_string(py) + "]";
-  pointer("[{\"frame\": " + std::to_string(g) + ", \"down\": " + at + "}, {\"frame\": " + std::to_string(g) +
-         ", \"up\": " + at + "}]");
+  pointer("[{\"frame\": " + std::to_string(g) + ", \"down\": " + at + "}, {\"frame\": " + std::to_string(g) + ", \"up\": " + at +
+          "}]");
   frame();
   return reached;
 }

@@ -74,7 +74,7 @@ TEST(Kingdom, APartPaymentSurvivesARestart) {
 TEST(Kingdom, SavedPartPaymentsAreReadWithinThePrice) {
   struct Case {
     const char* name;
-    int saved;     // -1: no key
+    int saved;  // -1: no key
     int expected;
   } cases[] = {{"none", -1, 100}, {"part", 35, 35}, {"above", 250, 100}, {"below", -5, 100}, {"paid", 0, 100}};
   for (const auto& c : cases) {
@@ -117,7 +117,8 @@ TEST(Kingdom, HouseRisesOnTimeAndStaysAfterARestart) {
   EXPECT_TRUE(k.at("Kingdom/Barrack Pad").activeSelf());
   k.idle(120);
   EXPECT_EQ(saved(k, "currentXP"), 50) << "no experience again on a restart";
-  EXPECT_EQ(k.component<playerUI>("Main Camera/HUD").xpslider->object().find("XP Text")->getComponent<ch::TextLabel>()->text, "50/100");
+  EXPECT_EQ(k.component<playerUI>("Main Camera/HUD").xpslider->object().find("XP Text")->getComponent<ch::TextLabel>()->text,
+            "50/100");
 }
 
 TEST(Kingdom, FactoryRaisesFactoryAndCatapult) {

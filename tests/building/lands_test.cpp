@@ -11,8 +11,8 @@
 #include "building/kingdom_run.h"
 #include "building/unlocker.h"
 #include "building/zoneupg.h"
-#include "hero/cameramovement.h"
 #include "enemies/outpost.h"
+#include "hero/cameramovement.h"
 #include "hero/player.h"
 #include "platform/assets/build_list.h"
 #include "platform/fx/particle_effect.h"
@@ -63,7 +63,7 @@ namespace {
 
 // Only the catapult's stones bring an outpost down: both spells, cast by the hero on foot or
 // mounted right beside an open outpost, leave it standing at its first stage.
-class SpellBesideOutpost : public ::testing::TestWithParam<std::tuple<const char*, ch::ParticleEffect* Player::*>> {};
+class SpellBesideOutpost : public ::testing::TestWithParam<std::tuple<const char*, ch::ParticleEffect * Player::*>> {};
 
 TEST_P(SpellBesideOutpost, LeavesTheOutpostStanding) {
   const auto [body, effect] = GetParam();

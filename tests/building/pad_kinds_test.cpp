@@ -9,10 +9,10 @@
 #include "building/kingdom_run.h"
 #include "building/unlocker.h"
 #include "enemies/machinepl.h"
-#include "platform/physics/box_collider.h"
 #include "enemies/tower.h"
 #include "hero/cameramovement.h"
 #include "hero/joystickmovement.h"
+#include "platform/physics/box_collider.h"
 #include "progression/playerui.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "building/kingdom_run.h"
 #include "building/pricecard.h"
 #include "building/unlocker.h"
-#include "platform/ui/text_label.h"
 #include "platform/core/camera.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui.h"
 
 namespace {

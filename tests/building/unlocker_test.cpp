@@ -44,9 +44,9 @@ TEST(UnlockerStone, StoneAloneStartsOnlyWithTheWholeStonePrice) {
     int coins, stones;
     int coinsAfter, stonesAfter;
   } cases[] = {
-      {0, 9, 0, 9},     // not enough stone for the whole price: nothing starts
-      {0, 10, 0, 0},    // the whole stone price: it is all drawn
-      {30, 4, 0, 0},    // coins start payment, and the few stones are drawn too
+      {0, 9, 0, 9},   // not enough stone for the whole price: nothing starts
+      {0, 10, 0, 0},  // the whole stone price: it is all drawn
+      {30, 4, 0, 0},  // coins start payment, and the few stones are drawn too
   };
   for (const auto& c : cases) {
     KingdomRun k("stone-" + std::to_string(c.coins) + "-" + std::to_string(c.stones));
@@ -235,10 +235,8 @@ TEST(PaymentFlight, TokensComeBackToWhereTheHeroIsWhenTheyReachThePad) {
     EXPECT_LE(atPadFrames, 1) << "no time spent in the pad";
     // Through the waypoint, the trip is longer than straight into the pad.
     const float straight = ch::distance(ch::Vec3(0.f, 1.f, 0.f), padAt);
-    if (waypointOnPad)
-      EXPECT_NEAR(frames, std::ceil(straight / (flight.moveSpeed / 60.f)) + 1, 2);
-    else
-      EXPECT_GT(frames, std::ceil(straight / (flight.moveSpeed / 60.f)) + 10);
+    if (waypointOnPad) EXPECT_NEAR(frames, std::ceil(straight / (flight.moveSpeed / 60.f)) + 1, 2);
+    else EXPECT_GT(frames, std::ceil(straight / (flight.moveSpeed / 60.f)) + 10);
   }
 }
 

@@ -62,10 +62,9 @@ TEST_P(ZoneRestore, PutsTheSceneInTheSavedLevelAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ZoneRestore,
-                         ::testing::Values(Restore{0, "", -1}, Restore{1, "", -1}, Restore{2, "0", 0},
-                                           Restore{3, "1", 1}, Restore{4, "2", 2}, Restore{5, "3", 3},
-                                           Restore{6, "4", 4}, Restore{7, "5", 5}, Restore{8, "6", -1},
-                                           Restore{9, "7", 6}),
+                         ::testing::Values(Restore{0, "", -1}, Restore{1, "", -1}, Restore{2, "0", 0}, Restore{3, "1", 1},
+                                           Restore{4, "2", 2}, Restore{5, "3", 3}, Restore{6, "4", 4}, Restore{7, "5", 5},
+                                           Restore{8, "6", -1}, Restore{9, "7", 6}),
                          [](const auto& info) { return "level" + std::to_string(info.param.level); });
 
 TEST(ZoneUpgrade, RingGrowsAsOneVectorThenTheLevelsEffectsAndTheEvent) {

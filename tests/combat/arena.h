@@ -175,8 +175,7 @@ class Arena {
     return o;
   }
 
-  ch::ParticleEffect* effect(ch::SceneObject& owner, const std::string& name, const std::string& file,
-                             const ch::Vec3& at) {
+  ch::ParticleEffect* effect(ch::SceneObject& owner, const std::string& name, const std::string& file, const ch::Vec3& at) {
     ch::SceneObject* o = scene.createObject(name, &owner);
     o->setLocalPosition(at);
     auto* e = o->addComponent<ch::ParticleEffect>();

@@ -10,10 +10,10 @@
 #include "building/kingdom_run.h"
 #include "combat/armyupg.h"
 #include "combat/guard.h"
+#include "platform/core/scene.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
-#include "platform/core/scene.h"
 #include "platform/ui/ui_test_support.h"
 #include "progression/playerui.h"
 

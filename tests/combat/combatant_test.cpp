@@ -103,8 +103,7 @@ TEST(Combatant, TheHerosHitsShowTheDamageNumberOfItsStrength) {
   Arena a;
   std::vector<ch::ParticleEffect*> numbers;
   for (int i = 0; i < 6; ++i)
-    numbers.push_back(a.effect(*a.scene.createObject("Numbers " + std::to_string(i)), "Number", "damage_number",
-                               ch::Vec3(0.f)));
+    numbers.push_back(a.effect(*a.scene.createObject("Numbers " + std::to_string(i)), "Number", "damage_number", ch::Vec3(0.f)));
   a.hero->dmgs = numbers;
   Enemy* e = a.soldier("Raider", {.at = {3.f, 0.f, 4.f}, .hp = 50.f, .guard = true});
   a.scene.runFrames(1);

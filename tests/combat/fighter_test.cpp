@@ -22,11 +22,8 @@ TEST(Fighter, AimAngleTable) {
     ch::Vec3 forward, to;
     float degrees;
   } cases[] = {
-      {{0, 0, 1}, {0, 0, 5}, 0.f},
-      {{0, 0, 1}, {5, 0, 0}, 90.f},
-      {{0, 0, 1}, {0, 0, -2}, 180.f},
-      {{0, 0, 1}, {1, 0, 1}, 45.f},
-      {{0, 0, 0}, {1, 0, 0}, 0.f},  // no forward to measure from
+      {{0, 0, 1}, {0, 0, 5}, 0.f},  {{0, 0, 1}, {5, 0, 0}, 90.f}, {{0, 0, 1}, {0, 0, -2}, 180.f},
+      {{0, 0, 1}, {1, 0, 1}, 45.f}, {{0, 0, 0}, {1, 0, 0}, 0.f},  // no forward to measure from
   };
   for (const auto& c : cases) EXPECT_NEAR(fighter::aimAngle(c.forward, c.to), c.degrees, 1e-3f);
 }

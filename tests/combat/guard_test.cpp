@@ -63,10 +63,12 @@ TEST(GuardLock, TheFirstReportedWinsAndAnyLeavingFrees) {
   // The other one walks off: that frees the soldier too; the next step takes the one still near.
   second->object().setPosition(ch::Vec3(-12.f, 0.f, 0.f));
   bool freed = false;
-  ASSERT_TRUE(a.runUntil([&] {
-    freed = freed || !g->closecombat;
-    return freed && g->closecombat;
-  }, 1.f));
+  ASSERT_TRUE(a.runUntil(
+      [&] {
+        freed = freed || !g->closecombat;
+        return freed && g->closecombat;
+      },
+      1.f));
   EXPECT_EQ(g->tempEnemy, &first->object());
 
   // The marker goes 10 s after the lock, though the fight goes on.

@@ -9,16 +9,16 @@
 #include "economy/rocks.h"
 #include "economy/tree.h"
 #include "economy/wood.h"
-#include "support/scenario.h"
 #include "platform/anim/animator.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
 #include "platform/physics/body.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
-#include "platform/physics/sphere_collider.h"
 #include "platform/physics/ground_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/ui/text_label.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -33,8 +33,10 @@ class Harvest : public ::testing::Test {
     ch::SceneObject* cam = &run.addMainCamera()->object();
     ch::SceneObject* hud = scene.createObject("HUD", cam);
     counters = hud->addComponent<resources>();
-    for (auto [name, slot] : {std::pair{"Coins", &resources::cointxt}, {"Wood", &resources::woodtxt},
-                              {"Stone", &resources::rocktxt}, {"Fish", &resources::fishtxt}}) {
+    for (auto [name, slot] : {std::pair{"Coins", &resources::cointxt},
+                              {"Wood", &resources::woodtxt},
+                              {"Stone", &resources::rocktxt},
+                              {"Fish", &resources::fishtxt}}) {
       ch::SceneObject* o = scene.createObject(name, hud);
       counters->*slot = o->addComponent<ch::TextLabel>();
       o->addComponent<ch::Animator>()->setController("counter");

@@ -41,8 +41,10 @@ TEST(Chest, AHeroStoppedBesideItOpensItFromEverySide) {
   struct Case {
     const char* side;
     float dx, dz;  // from the chest's middle, in its own frame; 0.2 short of its walls
-  } cases[] = {{"front", 0.f, -(0.4f + 0.45f + 0.2f)}, {"back", 0.f, 0.4f + 0.45f + 0.2f},
-               {"left", -(0.6f + 0.45f + 0.2f), 0.f}, {"right", 0.6f + 0.45f + 0.2f, 0.f}};
+  } cases[] = {{"front", 0.f, -(0.4f + 0.45f + 0.2f)},
+               {"back", 0.f, 0.4f + 0.45f + 0.2f},
+               {"left", -(0.6f + 0.45f + 0.2f), 0.f},
+               {"right", 0.6f + 0.45f + 0.2f, 0.f}};
   for (const auto& c : cases) {
     KingdomRun k(std::string("chest-side-") + c.side);
     k.load();

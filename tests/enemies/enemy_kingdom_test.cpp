@@ -39,31 +39,37 @@ TEST(EnemyKingdom, TheFirstWaveComesOnTimeFightsTheHeroAndPaysItsCoins) {
 
   // They walk the mesh to the hero and lock on.
   Enemy* first = nullptr;
-  ASSERT_TRUE(k.runUntil([&] {
-    for (Enemy* e : soldiers)
-      if (e->closecombat && e->tempEnemy == &k.hero()) first = e;
-    return first != nullptr;
-  }, 60 * 40));
+  ASSERT_TRUE(k.runUntil(
+      [&] {
+        for (Enemy* e : soldiers)
+          if (e->closecombat && e->tempEnemy == &k.hero()) first = e;
+        return first != nullptr;
+      },
+      60 * 40));
   EXPECT_LT(ch::distance(first->object().position(), k.hero().position()), 5.f);
 
   // Their strikes cost the hero their damage.
   float before = hero.hp;
-  ASSERT_TRUE(k.runUntil([&] {
-    if (hero.hp < before) return true;
-    before = hero.hp;
-    return false;
-  }, 60 * 20));
+  ASSERT_TRUE(k.runUntil(
+      [&] {
+        if (hero.hp < before) return true;
+        before = hero.hp;
+        return false;
+      },
+      60 * 20));
   const float lost = before - hero.hp;
   EXPECT_TRUE(lost == first->dmg || lost == 2.f * first->dmg) << lost;
 
   // The hero's sword fells one: untagged at once, its coins fly to the hero, gone 3 s later.
   Enemy* felled = nullptr;
   const int coinsBefore = k.store().getInt("coin", 25);
-  ASSERT_TRUE(k.runUntil([&] {
-    for (Enemy* e : soldiers)
-      if (e->dead) felled = e;
-    return felled != nullptr;
-  }, 60 * 40));
+  ASSERT_TRUE(k.runUntil(
+      [&] {
+        for (Enemy* e : soldiers)
+          if (e->dead) felled = e;
+        return felled != nullptr;
+      },
+      60 * 40));
   EXPECT_TRUE(felled->object().compareTag(combattags::Untagged));
   ASSERT_EQ(hero.dmgs.size(), 6u);
   ASSERT_NE(hero.dmgs[0], nullptr);
@@ -154,11 +160,14 @@ TEST(EnemyKingdom, TheBoatLandsAndItsRaidersChaseTheHero) {
   ASSERT_EQ(crew.size(), 3u);
   float start = 0.f;
   for (Enemy* e : crew) start += ch::distance(e->object().position(), k.hero().position());
-  ASSERT_TRUE(k.runUntil([&] {
-    for (Enemy* e : crew)
-      if (e->closecombat && e->tempEnemy == &k.hero()) return true;
-    return false;
-  }, 60 * 40)) << "a raider reaches the hero and locks on";
+  ASSERT_TRUE(k.runUntil(
+      [&] {
+        for (Enemy* e : crew)
+          if (e->closecombat && e->tempEnemy == &k.hero()) return true;
+        return false;
+      },
+      60 * 40))
+      << "a raider reaches the hero and locks on";
   float now = 0.f;
   for (Enemy* e : crew) now += ch::distance(e->object().position(), k.hero().position());
   EXPECT_LT(now, start - 10.f);

@@ -100,12 +100,14 @@ TEST(EnemyRules, AMachineTurnsAndFiresOnlyWhenAimedAndPaysOnlyTheHero) {
   ASSERT_TRUE(a.runUntil([&] { return m->closecombat; }, 2.f));
   EXPECT_EQ(m->tempEnemy, a.heroObj);
   bool shotBeforeAimed = false, aimed = false;
-  ASSERT_TRUE(a.runUntil([&] {
-    const float angle = fighter::aimAngle(m->object().forward(), a.heroObj->position() - m->object().position());
-    if (angle < fighter::aimDegrees) aimed = true;
-    if (m->shootp->isPlaying() && !aimed) shotBeforeAimed = true;
-    return m->shootp->isPlaying();
-  }, 6.f));
+  ASSERT_TRUE(a.runUntil(
+      [&] {
+        const float angle = fighter::aimAngle(m->object().forward(), a.heroObj->position() - m->object().position());
+        if (angle < fighter::aimDegrees) aimed = true;
+        if (m->shootp->isPlaying() && !aimed) shotBeforeAimed = true;
+        return m->shootp->isPlaying();
+      },
+      6.f));
   EXPECT_FALSE(shotBeforeAimed);
   EXPECT_TRUE(aimed);
   ASSERT_TRUE(a.runUntil([&] { return a.hero->hp < 50.f; }, 4.f)) << "the ballista shot struck the hero";
@@ -201,10 +203,13 @@ TEST(EnemyRules, AnyEnemyLeavingATowersVolumeFreesItAndItLocksAgainOnWhatIsLeft)
 
   other->object().setPosition(ch::Vec3(30.f, 0.f, 30.f));  // out of the volume
   bool freed = false;
-  ASSERT_TRUE(a.runUntil([&] {
-    freed = freed || !t->attack;
-    return freed && t->attack;
-  }, 1.f)) << "freed " << freed;
+  ASSERT_TRUE(a.runUntil(
+      [&] {
+        freed = freed || !t->attack;
+        return freed && t->attack;
+      },
+      1.f))
+      << "freed " << freed;
   EXPECT_EQ(t->tempEnemy, &aimed->object()) << "locked again on the one still inside";
 }
 

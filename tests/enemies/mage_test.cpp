@@ -131,7 +131,8 @@ TEST_P(Spells, CastOnlyWhenFullyChargedStrikeTheCaptorsAndRecharge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Spells,
-                         ::testing::Values(Spell{"Spell 1", &Player::cast1, "crossbow"}, Spell{"Spell 2", &Player::cast2, "crossbow"}),
+                         ::testing::Values(Spell{"Spell 1", &Player::cast1, "crossbow"},
+                                           Spell{"Spell 2", &Player::cast2, "crossbow"}),
                          [](const ::testing::TestParamInfo<Spell>& i) {
                            return std::string(i.param.button == std::string("Spell 1") ? "lightning" : "fire");
                          });

@@ -8,6 +8,7 @@
 
 #include "building/kingdom_run.h"
 #include "combat/combattags.h"
+#include "combat/fighter.h"
 #include "enemies/enemy.h"
 #include "enemies/machinepl.h"
 #include "enemies/outpost.h"
@@ -19,7 +20,6 @@
 #include "platform/fx/particle_effect.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/sphere_collider.h"
-#include "combat/fighter.h"
 #include "progress/levelloader.h"
 
 namespace {
@@ -101,15 +101,18 @@ TEST(SiegeKingdom, InZoneFiveTheFollowButtonShowsItsHintAndStopFollowingHidesIt)
   // Raiders from the boat come first; the catapult deals with them, buttons hidden while it
   // is locked, then offers to follow.
   int lockedFrames = 0;
-  ASSERT_TRUE(k.runUntil([&] {
-    if (m.closecombat) {
-      ++lockedFrames;
-      EXPECT_FALSE(m.followbtn->activeSelf()) << "no follow button while locked";
-      EXPECT_FALSE(m.unfollowbtn->activeSelf());
-    }
-    return m.followbtn->activeSelf();
-  }, 60 * 60)) << m.closecombat << " " << (m.tempEnemy ? m.tempEnemy->path() : "") << " "
-               << ch::distance(m.object().position(), k.hero().position());
+  ASSERT_TRUE(k.runUntil(
+      [&] {
+        if (m.closecombat) {
+          ++lockedFrames;
+          EXPECT_FALSE(m.followbtn->activeSelf()) << "no follow button while locked";
+          EXPECT_FALSE(m.unfollowbtn->activeSelf());
+        }
+        return m.followbtn->activeSelf();
+      },
+      60 * 60))
+      << m.closecombat << " " << (m.tempEnemy ? m.tempEnemy->path() : "") << " "
+      << ch::distance(m.object().position(), k.hero().position());
   EXPECT_GT(lockedFrames, 0) << "the raiders kept it busy first";
   ch::SceneObject* hint = m.followbtn->child(0);
 
@@ -160,19 +163,22 @@ TEST(SiegeKingdom, ATowerLocksOntoTheFirstEnemyAimsItsCrossbowAndShootsAtMostEve
   std::vector<float> shots;
   float last = t.shoottime;
   bool turned = false;
-  k.runUntil([&] {
-    if (ch::angle(t.crossbow->rotation(), rest) > 5.f) turned = true;
-    if (t.shoottime != last) {
-      last = t.shoottime;
-      shots.push_back(last);
-      // A shot leaves only at a target beyond 2.5 units, once the crossbow is aimed within 10 degrees.
-      EXPECT_TRUE(t.tempEnemy == nullptr || t.targetDistance() > tower::minRange) << t.targetDistance();
-      if (t.tempEnemy) {
-        EXPECT_LT(fighter::aimAngle(t.crossbow->forward(), t.tempEnemy->position() - t.crossbow->position()), fighter::aimDegrees);
-      }
-    }
-    return shots.size() >= 3;
-  }, 60 * 40);
+  k.runUntil(
+      [&] {
+        if (ch::angle(t.crossbow->rotation(), rest) > 5.f) turned = true;
+        if (t.shoottime != last) {
+          last = t.shoottime;
+          shots.push_back(last);
+          // A shot leaves only at a target beyond 2.5 units, once the crossbow is aimed within 10 degrees.
+          EXPECT_TRUE(t.tempEnemy == nullptr || t.targetDistance() > tower::minRange) << t.targetDistance();
+          if (t.tempEnemy) {
+            EXPECT_LT(fighter::aimAngle(t.crossbow->forward(), t.tempEnemy->position() - t.crossbow->position()),
+                      fighter::aimDegrees);
+          }
+        }
+        return shots.size() >= 3;
+      },
+      60 * 40);
   EXPECT_TRUE(turned) << "the crossbow part turns towards its target";
   ASSERT_GE(shots.size(), 2u);
   for (size_t i = 1; i < shots.size(); ++i) EXPECT_GT(shots[i] - shots[i - 1], 2.f);
@@ -231,21 +237,24 @@ TEST(SiegeKingdom, AnEnemyStruckByTheBallistaLosesItsDamageFromEveryLaterHit) {
   for (Enemy* e : wave) hp.push_back(e->hp);
   uint64_t bolts = hero.crossbowshoot->hitsReported(), ballista = b.shootp->hitsReported();
   int struck = 0, laterByHero = 0;
-  ASSERT_TRUE(k.runUntil([&] {
-    const bool heroBolt = hero.crossbowshoot->hitsReported() != bolts, ballistaBolt = b.shootp->hitsReported() != ballista;
-    bolts = hero.crossbowshoot->hitsReported();
-    ballista = b.shootp->hitsReported();
-    for (size_t i = 0; i < wave.size(); ++i) {
-      Enemy* e = wave[i];
-      const float lost = hp[i] - e->hp;
-      hp[i] = e->hp;
-      if (lost <= 0.f || e->machine != &b) continue;  // untouched, revived, or never struck by it
-      EXPECT_FLOAT_EQ(lost, b.dmg) << e->object().path() << (heroBolt ? " by the hero's bolt" : "");
-      if (ballistaBolt) ++struck;
-      if (heroBolt && !ballistaBolt) ++laterByHero;
-    }
-    return struck > 0 && laterByHero > 0;
-  }, 60 * 90)) << "struck by the ballista " << struck << ", then by the hero's bolts " << laterByHero;
+  ASSERT_TRUE(k.runUntil(
+      [&] {
+        const bool heroBolt = hero.crossbowshoot->hitsReported() != bolts, ballistaBolt = b.shootp->hitsReported() != ballista;
+        bolts = hero.crossbowshoot->hitsReported();
+        ballista = b.shootp->hitsReported();
+        for (size_t i = 0; i < wave.size(); ++i) {
+          Enemy* e = wave[i];
+          const float lost = hp[i] - e->hp;
+          hp[i] = e->hp;
+          if (lost <= 0.f || e->machine != &b) continue;  // untouched, revived, or never struck by it
+          EXPECT_FLOAT_EQ(lost, b.dmg) << e->object().path() << (heroBolt ? " by the hero's bolt" : "");
+          if (ballistaBolt) ++struck;
+          if (heroBolt && !ballistaBolt) ++laterByHero;
+        }
+        return struck > 0 && laterByHero > 0;
+      },
+      60 * 90))
+      << "struck by the ballista " << struck << ", then by the hero's bolts " << laterByHero;
 }
 
 }  // namespace

@@ -16,13 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "bot/goals.h"
+#include "bot/player_bot.h"
 #include "combat/combattags.h"
 #include "enemies/enemy.h"
 #include "enemies/machinepl.h"
 #include "enemies/outpost.h"
 #include "enemies/tower.h"
-#include "bot/goals.h"
-#include "bot/player_bot.h"
 #include "platform/anim/animator.h"
 #include "platform/fx/particle_effect.h"
 #include "support/scenario.h"
@@ -35,10 +35,8 @@ using Values = std::vector<std::pair<std::string, std::string>>;
 std::unique_ptr<ch::test::Scenario> play(const std::string& name, const Values& start) {
   auto k = std::make_unique<ch::test::Scenario>(ch::test::Scenario::Options{1, "siege-story-" + name, false});
   for (const auto& [key, value] : start) {
-    if (value.find('.') != std::string::npos)
-      k->store().setFloat(key, std::stof(value));
-    else
-      k->store().setInt(key, std::stoi(value));
+    if (value.find('.') != std::string::npos) k->store().setFloat(key, std::stof(value));
+    else k->store().setInt(key, std::stoi(value));
   }
   k->load("scenes/meadow.json");
   k->playerBot();
@@ -53,7 +51,7 @@ std::string camp(int i) { return "Kingdom/Siege and Defence/Outposts/Outpost Cam
 
 // A hero of the seventh zone (sword and armour upgraded, the mage rescued, the horse won)
 // whose factory has raised its catapult.
-const Values kSiege = {{"horse", "1"}, {"factory", "1"}, {"catapult", "1"}, {"zone", "7"},
+const Values kSiege = {{"horse", "1"}, {"factory", "1"},     {"catapult", "1"},   {"zone", "7"},
                        {"mage", "1"},  {"playerdmg", "2.0"}, {"playerhp", "200"}, {"tut", "20"}};
 // Long enough to walk to the catapult, take it along and batter the outpost down.
 constexpr int kSiegeFrames = 150 * 60;
@@ -81,24 +79,27 @@ TEST(StorySiege, TheBotLeadsTheCatapultAndSixStonesRemoveTheFirstOutpostForGood)
   int stones = 0, lockedFrames = 0;
   uint64_t struck = m.shootp->hitsReported();
   bool followed = false, fifthSeen = false;
-  ASSERT_TRUE(k.runUntil([&] {
-    followed = followed || m.follow;
-    if (m.closecombat && m.tempEnemy == &post.object()) ++lockedFrames;
-    const uint64_t now = m.shootp->hitsReported();
-    if (post.outposthit != stones) {
-      EXPECT_EQ(post.outposthit, stones + 1) << "one stage a stone";
-      EXPECT_GT(now, struck) << "stage " << post.outposthit << " came from a catapult stone";
-      EXPECT_EQ(m.tempEnemy, &post.object()) << "aimed at the outpost";
-      stones = post.outposthit;
-    }
-    struck = now;
-    if (stones == 5) {
-      fifthSeen = true;
-      EXPECT_EQ(post.animator->currentState(0), "outposthit5");
-      EXPECT_TRUE(post.object().activeSelf()) << "five stones leave it standing";
-    }
-    return stones >= 6;
-  }, kSiegeFrames)) << "stones " << stones << "; the bot: " << b.doing();
+  ASSERT_TRUE(k.runUntil(
+      [&] {
+        followed = followed || m.follow;
+        if (m.closecombat && m.tempEnemy == &post.object()) ++lockedFrames;
+        const uint64_t now = m.shootp->hitsReported();
+        if (post.outposthit != stones) {
+          EXPECT_EQ(post.outposthit, stones + 1) << "one stage a stone";
+          EXPECT_GT(now, struck) << "stage " << post.outposthit << " came from a catapult stone";
+          EXPECT_EQ(m.tempEnemy, &post.object()) << "aimed at the outpost";
+          stones = post.outposthit;
+        }
+        struck = now;
+        if (stones == 5) {
+          fifthSeen = true;
+          EXPECT_EQ(post.animator->currentState(0), "outposthit5");
+          EXPECT_TRUE(post.object().activeSelf()) << "five stones leave it standing";
+        }
+        return stones >= 6;
+      },
+      kSiegeFrames))
+      << "stones " << stones << "; the bot: " << b.doing();
   EXPECT_TRUE(followed) << "the follow button took the catapult along";
   EXPECT_GT(lockedFrames, 60 * 10) << "it locked onto the outpost's volume and kept firing";
   EXPECT_TRUE(fifthSeen);
@@ -130,7 +131,8 @@ const std::string kTower0 = "Kingdom/Siege and Defence/Tower 0";
 const std::string kTowerPad0 = "Kingdom/Siege and Defence/Defence Pads/Tower Pad 0";
 // The third zone brings the boat, whose raiders land beside the first tower; the store holds
 // enough to pay its pad again.
-const Values kTowerStart = {{"horse", "1"}, {"zone", "3"}, {"tower1", "1"}, {"coin", "400"}, {"wood", "100"}, {"rock", "100"}, {"tut", "20"}};
+const Values kTowerStart = {{"horse", "1"},  {"zone", "3"},   {"tower1", "1"}, {"coin", "400"},
+                            {"wood", "100"}, {"rock", "100"}, {"tut", "20"}};
 // Bounds: the boat's raiders bring the tower down within two minutes; the bot, once it sees
 // the pad back, pays it within another minute and a half.
 constexpr int kTowerDown = 120 * 60, kTowerFrames = kTowerDown + 90 * 60;
@@ -151,21 +153,23 @@ TEST(StoryTower, RaidersHackTheTowerDownAndTheBotPaysItsPadToRebuildItInPlace) {
   int blows = 0;
   float hp = t.hp;
   Enemy* held = nullptr;  // the enemy the tower held (the collapse lets go of it)
-  ASSERT_TRUE(k.runUntil([&] {
-    if (t.hp != hp) {
-      Enemy* raider = t.tempEnemy ? t.tempEnemy->getComponent<Enemy>() : held;
-      EXPECT_NE(raider, nullptr) << "a blow from the enemy it holds";
-      if (raider) {
-        // Two raiders may strike in the same frame.
-        const float lost = hp - t.hp;
-        EXPECT_NEAR(std::fmod(lost, raider->dmg), 0.f, 1e-4f) << "each blow costs the raider's dmg: " << lost;
-      }
-      hp = t.hp;
-      ++blows;
-    }
-    held = t.tempEnemy ? t.tempEnemy->getComponent<Enemy>() : held;
-    return t.dead;
-  }, kTowerDown + 1));
+  ASSERT_TRUE(k.runUntil(
+      [&] {
+        if (t.hp != hp) {
+          Enemy* raider = t.tempEnemy ? t.tempEnemy->getComponent<Enemy>() : held;
+          EXPECT_NE(raider, nullptr) << "a blow from the enemy it holds";
+          if (raider) {
+            // Two raiders may strike in the same frame.
+            const float lost = hp - t.hp;
+            EXPECT_NEAR(std::fmod(lost, raider->dmg), 0.f, 1e-4f) << "each blow costs the raider's dmg: " << lost;
+          }
+          hp = t.hp;
+          ++blows;
+        }
+        held = t.tempEnemy ? t.tempEnemy->getComponent<Enemy>() : held;
+        return t.dead;
+      },
+      kTowerDown + 1));
   EXPECT_GT(blows, 1);
   EXPECT_LE(t.hp, 0.f);
   EXPECT_TRUE(t.object().compareTag(combattags::Untagged));
@@ -180,19 +184,23 @@ TEST(StoryTower, RaidersHackTheTowerDownAndTheBotPaysItsPadToRebuildItInPlace) {
   std::vector<Enemy*> raiders;
   k.at("Kingdom/Boat").getComponentsInChildren<Enemy>(raiders, true);
   int nearWreck = 0;
-  ASSERT_TRUE(k.runUntil([&] {
-    for (Enemy* r : raiders)
-      if (t.dead && r->object().activeInHierarchy() && !r->dead && ch::distance(r->object().position(), at) < 8.f) ++nearWreck;
-    if (t.dead) {
-      EXPECT_FALSE(t.attack) << "a wreck locks onto nothing";
-      EXPECT_EQ(t.shoottime, lastShot) << "a wreck does not shoot";
-    }
-    return !t.dead;
-  }, kTowerFrames - kTowerDown)) << "paying the pad revives the tower; the bot: " << k.playerBot().doing() << [&] {
-    std::string all;
-    for (const auto& e : k.playerBot().log().events()) all += "\n" + e.json();
-    return all;
-  }();
+  ASSERT_TRUE(k.runUntil(
+      [&] {
+        for (Enemy* r : raiders)
+          if (t.dead && r->object().activeInHierarchy() && !r->dead && ch::distance(r->object().position(), at) < 8.f)
+            ++nearWreck;
+        if (t.dead) {
+          EXPECT_FALSE(t.attack) << "a wreck locks onto nothing";
+          EXPECT_EQ(t.shoottime, lastShot) << "a wreck does not shoot";
+        }
+        return !t.dead;
+      },
+      kTowerFrames - kTowerDown))
+      << "paying the pad revives the tower; the bot: " << k.playerBot().doing() << [&] {
+           std::string all;
+           for (const auto& e : k.playerBot().log().events()) all += "\n" + e.json();
+           return all;
+         }();
   EXPECT_GT(nearWreck, 0) << "raiders came by the wreck";
   EXPECT_EQ(k.store().getInt("tower1", 0), 1);
   EXPECT_EQ(t.hp, t.fhp);

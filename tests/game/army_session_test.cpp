@@ -26,7 +26,8 @@ TEST(ArmySession, AGuardIsHiredAndUpgradedByTapsOnThePanel) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("crownhold-army-session-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
-  for (const char* kv : {"coin 20", "wood 15"}) ASSERT_EQ(runGame("set " + std::string(kv) + " --save-dir " + dir.string()).code, 0);
+  for (const char* kv : {"coin 20", "wood 15"})
+    ASSERT_EQ(runGame("set " + std::string(kv) + " --save-dir " + dir.string()).code, 0);
   BinaryRun play = runGame("--headless --quiet --frames 40 --input " + std::string(CROWNHOLD_TEST_FIXTURES) +
                            "/input/army_hire.json --save-dir " + dir.string());
   ASSERT_EQ(play.code, 0) << play.out;
@@ -45,11 +46,13 @@ TEST(ArmySession, ItsScriptTapsTheButtonsItMeans) {
   KingdomRun k("army-session-script");
   k.start();
   const std::string panel = "Main Camera/HUD/Army/Panel";
-  const std::vector<std::string> meant = {"Main Camera/HUD/Army/Open", panel + "/Guard/Hire", panel + "/Guard/Upgrade", panel + "/Close"};
+  const std::vector<std::string> meant = {"Main Camera/HUD/Army/Open", panel + "/Guard/Hire", panel + "/Guard/Upgrade",
+                                          panel + "/Close"};
   const auto points = scriptDownPoints(std::string(CROWNHOLD_TEST_FIXTURES) + "/input/army_hire.json");
   ASSERT_EQ(points.size(), meant.size());
   for (size_t i = 0; i < points.size(); ++i)
-    EXPECT_TRUE(landsOn(k.scene(), points[i], meant[i])) << "press " << i << " (" << points[i].x << ", " << points[i].y << ") misses " << meant[i];
+    EXPECT_TRUE(landsOn(k.scene(), points[i], meant[i]))
+        << "press " << i << " (" << points[i].x << ", " << points[i].y << ") misses " << meant[i];
 }
 
 }  // namespace

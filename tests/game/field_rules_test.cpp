@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "combat/guard.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "combat/guard.h"
 #include "support/scenario.h"
 
 namespace {

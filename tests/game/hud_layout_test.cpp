@@ -95,7 +95,8 @@ std::vector<std::string> layoutFaults(ch::Scene& scene) {
     const auto* slider = e.object->getComponent<ch::Slider>();
     const bool tappable = e.graphic && e.graphic->hitTestable();
     // A bar the player cannot drag is read through its text, which is checked on its own.
-    const bool control = (button && button->isActiveAndEnabled()) || (slider && slider->isActiveAndEnabled() && slider->interactable);
+    const bool control =
+        (button && button->isActiveAndEnabled()) || (slider && slider->isActiveAndEnabled() && slider->interactable);
     if (!text && !tappable && !control) continue;
     bool known = false;
     for (auto& c : checked)
@@ -137,13 +138,17 @@ struct State {
 // horse, the mage and both spells, troops to follow the hero, the later army kinds open, the
 // tutorial over (its info button shown).
 const std::vector<std::pair<std::string, int>> kEverything = {
-    {"plup", 1},   {"horse", 1},  {"mage", 1}, {"zone", 6},   {"guardnum", 1},    {"coin", 500},     {"wood", 120},
-    {"rock", 90},  {"fish", 7},   {"xplevel", 5}, {"axeupg", 1}, {"bowupg", 1}, {"infantrynum", 2}, {"archernum", 1},
-    {"tut", 20},
+    {"plup", 1}, {"horse", 1},   {"mage", 1},   {"zone", 6},   {"guardnum", 1},    {"coin", 500},    {"wood", 120}, {"rock", 90},
+    {"fish", 7}, {"xplevel", 5}, {"axeupg", 1}, {"bowupg", 1}, {"infantrynum", 2}, {"archernum", 1}, {"tut", 20},
 };
-const std::vector<std::string> kEverythingShown = {"/Spells/Spell 1", "/Spells/Spell 2", "/Upgrade/Upgrade Access/Button",
-                                                   "/Upgrade/Weapons/Axe Set", "/Upgrade/Weapons/Bow Set", "/Mount",
-                                                   "/Army/Follow", "/Info/Button"};
+const std::vector<std::string> kEverythingShown = {"/Spells/Spell 1",
+                                                   "/Spells/Spell 2",
+                                                   "/Upgrade/Upgrade Access/Button",
+                                                   "/Upgrade/Weapons/Axe Set",
+                                                   "/Upgrade/Weapons/Bow Set",
+                                                   "/Mount",
+                                                   "/Army/Follow",
+                                                   "/Info/Button"};
 
 void showHealthBar(KingdomRun& k) {
   // As when the hero is hurt, or loses health outside the kingdom.
@@ -159,21 +164,27 @@ std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std:
 std::vector<State> states() {
   return {
       {"a new game", {}, [](KingdomRun&) {}, {"/Army/Open", "/Experience/XP Bar"}},
-      {"a new game with the army panel open", {}, [](KingdomRun& k) { k.tap(kHud + "/Army/Open"); }, {"/Army/Panel/Infantry/Lock"}},
+      {"a new game with the army panel open",
+       {},
+       [](KingdomRun& k) { k.tap(kHud + "/Army/Open"); },
+       {"/Army/Panel/Infantry/Lock"}},
       {"everything won, the hero hurt", kEverything, showHealthBar, plus(kEverythingShown, {"/Health Bar"})},
-      {"everything won, the army panel open", kEverything,
+      {"everything won, the army panel open",
+       kEverything,
        [](KingdomRun& k) {
          showHealthBar(k);
          k.tap(kHud + "/Army/Open");
        },
        {"/Army/Panel", "/Health Bar"}},
-      {"everything won, the smithy open", kEverything,
+      {"everything won, the smithy open",
+       kEverything,
        [](KingdomRun& k) {
          showHealthBar(k);
          k.tap(kHud + "/Upgrade/Upgrade Access/Button");
        },
        {"/Upgrade/Upgrade Access/Upgrade Panel", "/Health Bar"}},
-      {"everything won, mounted, the troops following", kEverything,
+      {"everything won, mounted, the troops following",
+       kEverything,
        [](KingdomRun& k) {
          k.tap(kHud + "/Mount");
          k.tap(kHud + "/Army/Follow");

@@ -23,8 +23,8 @@ inline void tapElement(ch::Scene& scene, const std::string& path) {
   const ch::ScreenRect r = rt->screenRect();
   const float x = r.x + r.width / 2, y = r.y + r.height / 2;
   const long f = static_cast<long>(scene.frameCount()) + 1;
-  const std::string s = "[{\"frame\": " + std::to_string(f) + ", \"down\": [" + std::to_string(x) + ", " +
-                        std::to_string(y) + "]}, {\"frame\": " + std::to_string(f + 2) + ", \"up\": true}]";
+  const std::string s = "[{\"frame\": " + std::to_string(f) + ", \"down\": [" + std::to_string(x) + ", " + std::to_string(y) +
+                        "]}, {\"frame\": " + std::to_string(f + 2) + ", \"up\": true}]";
   scene.system<ch::Input>().setSource(std::make_shared<ch::ScriptInputSource>(s, "tap " + path));
   scene.runFrames(4);
 }

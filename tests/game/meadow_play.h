@@ -25,10 +25,9 @@ class MeadowPlay : public ch::test::Scenario {
     float ox = way.x / len * stickPixels, oy = -way.z / len * stickPixels;
     const long f = static_cast<long>(scene().frameCount()) + 1;
     const long hold = static_cast<long>(std::lround(seconds * 60.0));
-    std::string s = "[{\"frame\": " + std::to_string(f) + ", \"down\": [640, 420]}, {\"frame\": " +
-                    std::to_string(f + 1) + ", \"drag\": [" + std::to_string(640.f + ox) + ", " +
-                    std::to_string(420.f + oy) + "]}, {\"frame\": " + std::to_string(f + 1 + hold) +
-                    ", \"up\": true}]";
+    std::string s = "[{\"frame\": " + std::to_string(f) + ", \"down\": [640, 420]}, {\"frame\": " + std::to_string(f + 1) +
+                    ", \"drag\": [" + std::to_string(640.f + ox) + ", " + std::to_string(420.f + oy) +
+                    "]}, {\"frame\": " + std::to_string(f + 1 + hold) + ", \"up\": true}]";
     pointer(s, "meadow drag");
     frames(static_cast<int>(hold + 3));
   }

@@ -124,7 +124,8 @@ TEST_F(Meadow, TheDrainWarningCoversNoOtherPartOfTheHud) {
   ASSERT_TRUE(play.object("Main Camera/HUD/Experience/Drain Warning").activeSelf());
   auto rect = [&](const char* path) { return play.object(path).getComponent<ch::RectTransform>()->screenRect(); };
   const ch::ScreenRect warning = rect("Main Camera/HUD/Experience/Drain Warning");
-  for (const char* other : {"Main Camera/HUD/Experience/XP Bar", "Main Camera/HUD/Health Bar", "Main Camera/HUD/Experience/Level"}) {
+  for (const char* other :
+       {"Main Camera/HUD/Experience/XP Bar", "Main Camera/HUD/Health Bar", "Main Camera/HUD/Experience/Level"}) {
     const ch::ScreenRect o = rect(other);
     const bool apart = warning.x >= o.x + o.width || o.x >= warning.x + warning.width || warning.y >= o.y + o.height ||
                        o.y >= warning.y + warning.height;

@@ -69,7 +69,8 @@ TEST(SmithyScript, ItsTapsLandOnTheButtonsTheyMean) {
   const auto points = scriptDownPoints(std::string(CROWNHOLD_TEST_FIXTURES) + "/input/smithy_sword.json");
   ASSERT_EQ(points.size(), meant.size());
   for (size_t i = 0; i < points.size(); ++i)
-    EXPECT_TRUE(landsOn(k.scene(), points[i], meant[i])) << "press " << i << " (" << points[i].x << ", " << points[i].y << ") misses " << meant[i];
+    EXPECT_TRUE(landsOn(k.scene(), points[i], meant[i]))
+        << "press " << i << " (" << points[i].x << ", " << points[i].y << ") misses " << meant[i];
 }
 
 }  // namespace

@@ -50,10 +50,12 @@ uint64_t chopNearestTree(KingdomRun& k) {
   const int before = t->cutnum;
   holdTowards(k, t->object().position().x, t->object().position().z);
   uint64_t blow = 0;
-  k.runUntil([&] {
-    if (t->cutnum < before) blow = k.scene().frameCount();
-    return blow != 0;
-  }, 900);
+  k.runUntil(
+      [&] {
+        if (t->cutnum < before) blow = k.scene().frameCount();
+        return blow != 0;
+      },
+      900);
   return blow;
 }
 
@@ -64,7 +66,8 @@ TEST(KingdomSound, TheAxeIsHeardInTheFrameOfTheBlow) {
   ASSERT_NE(blow, 0u) << "the hero never struck the tree";
   const auto& p = heard(k).played();
   EXPECT_TRUE(std::any_of(p.begin(), p.end(), [&](const auto& x) { return x.name == "chop" && x.frame == blow; }))
-      << "no chop in frame " << blow << " of " << p.size() << " sounds; first " << (p.empty() ? "" : p.front().name + " " + std::to_string(p.front().frame));
+      << "no chop in frame " << blow << " of " << p.size() << " sounds; first "
+      << (p.empty() ? "" : p.front().name + " " + std::to_string(p.front().frame));
   for (const auto& x : p)
     if (x.name == "chop" && x.frame == blow) {
       EXPECT_GT(x.gain, 0.3f) << "the hero's own blow is close by, so loud";
@@ -108,10 +111,13 @@ TEST(KingdomSound, EachCoinPaidIntoAPadIsHeardWithinItsCap) {
   heard(k).clear();
   watch();
   arrivals = 0;
-  ASSERT_TRUE(k.runUntil([&] {
-    watch();
-    return k.store().getInt("house", 0) == 1;
-  }, 1200)) << "the house was never paid";
+  ASSERT_TRUE(k.runUntil(
+      [&] {
+        watch();
+        return k.store().getInt("house", 0) == 1;
+      },
+      1200))
+      << "the house was never paid";
   EXPECT_GT(arrivals, 5);
   EXPECT_EQ(heard(k).count("coin"), arrivals) << "one coin sound per token paid in";
   EXPECT_GE(mostVoices, 2) << "coins land faster than one coin's ring";

@@ -1,11 +1,11 @@
 // The camera rig's chase rates and the precedence of its modes, one physics step at a time.
 #include <gtest/gtest.h>
 
-#include "support/scenario.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
+#include "support/scenario.h"
 
 namespace {
 

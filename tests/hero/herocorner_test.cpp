@@ -9,7 +9,6 @@
 
 #include "combat/combattags.h"
 #include "enemies/enemy.h"
-#include "support/scenario.h"
 #include "hero/cameramovement.h"
 #include "hero/joystickmovement.h"
 #include "hero/player.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/image.h"
 #include "progression/playerui.h"
 #include "progression/playerupg.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -58,9 +58,8 @@ class HeroCorner : public ::testing::Test {
   // lifts after `holdFrames` frames unless that is 0.  Plays `frames` frames.
   void drag(float dx, float dy, int holdFrames, int frames) {
     const long f = static_cast<long>(scene->frameCount()) + 1;
-    std::string s = "[{\"frame\": " + std::to_string(f) + ", \"down\": [640, 420]}, {\"frame\": " +
-                    std::to_string(f + 1) + ", \"drag\": [" + std::to_string(640.f + dx) + ", " +
-                    std::to_string(420.f + dy) + "]}";
+    std::string s = "[{\"frame\": " + std::to_string(f) + ", \"down\": [640, 420]}, {\"frame\": " + std::to_string(f + 1) +
+                    ", \"drag\": [" + std::to_string(640.f + dx) + ", " + std::to_string(420.f + dy) + "]}";
     if (holdFrames > 0) s += ", {\"frame\": " + std::to_string(f + 1 + holdFrames) + ", \"up\": true}";
     s += "]";
     scene->system<ch::Input>().setSource(std::make_shared<ch::ScriptInputSource>(s, "hero corner drag"));

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "combat/combattags.h"
-#include "support/scenario.h"
 #include "hero/joystickmovement.h"
 #include "hero/player.h"
 #include "platform/anim/animator.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -27,13 +27,12 @@ TEST(JoystickGait, ThresholdsTable) {
     float length;
     bool walkBefore, runBefore, walkAfter, runAfter;
   } cases[] = {
-      {0.f, false, true, false, true},    // no offset: as they were
-      {5.f, false, true, false, true},    // 5 or less: as they were
-      {5.01f, false, true, true, false},  // walk
-      {59.9f, false, true, true, false},
-      {60.f, true, false, true, false},   // exactly 60: as they were (walking stays walking)
-      {60.f, false, true, false, true},   // (running stays running)
-      {60.01f, true, false, false, true}, // run
+      {0.f, false, true, false, true},                                       // no offset: as they were
+      {5.f, false, true, false, true},                                       // 5 or less: as they were
+      {5.01f, false, true, true, false},                                     // walk
+      {59.9f, false, true, true, false},  {60.f, true, false, true, false},  // exactly 60: as they were (walking stays walking)
+      {60.f, false, true, false, true},                                      // (running stays running)
+      {60.01f, true, false, false, true},                                    // run
       {90.f, false, false, false, true},
   };
   for (const auto& c : cases) {
@@ -137,9 +136,9 @@ TEST_F(Joystick, SpeedFollowsTheOffsetUpToTheRadiusRelativeToTheCamera) {
     scene.findPath("Main Camera")->setRotation(ch::euler(50.f, c.cameraYaw, 0.f));
     heroObj->setPosition(ch::Vec3(0.f));
     const uint64_t f = scene.frameCount() + 1;
-    std::string script = "[{\"frame\": " + std::to_string(f) + ", \"down\": [640, 400]}, {\"frame\": " +
-                         std::to_string(f + 1) + ", \"move\": [" + std::to_string(640 + c.dx) + ", " +
-                         std::to_string(400 + c.dy) + "]}, {\"frame\": " + std::to_string(f + 62) + ", \"up\": true}]";
+    std::string script = "[{\"frame\": " + std::to_string(f) + ", \"down\": [640, 400]}, {\"frame\": " + std::to_string(f + 1) +
+                         ", \"move\": [" + std::to_string(640 + c.dx) + ", " + std::to_string(400 + c.dy) +
+                         "]}, {\"frame\": " + std::to_string(f + 62) + ", \"up\": true}]";
     scene.system<ch::Input>().setSource(std::make_shared<ch::ScriptInputSource>(script, c.what));
     scene.runFrames(2);
     ch::Vec3 from = heroObj->position();

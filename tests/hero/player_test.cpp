@@ -10,7 +10,6 @@
 #include "enemies/enemy.h"
 #include "enemies/machine.h"
 #include "enemies/outpost.h"
-#include "support/scenario.h"
 #include "hero/player.h"
 #include "platform/anim/animator.h"
 #include "platform/core/camera.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/text_label.h"
 #include "progress/levelloader.h"
 #include "progression/playerupg.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -125,9 +125,9 @@ TEST_F(HeroRules, FishIsEatenOnlyBelowEightyFivePercent) {
     float hpAfter;
     int fishAfter;
   } cases[] = {
-      {7.5f, 2, 42.5f, 2},   // exactly 0.85 of full health: no fish
-      {7.6f, 2, 50.f, 1},    // below: one fish, full health again
-      {7.6f, 0, 42.4f, 0},   // below, but no fish to eat
+      {7.5f, 2, 42.5f, 2},  // exactly 0.85 of full health: no fish
+      {7.6f, 2, 50.f, 1},   // below: one fish, full health again
+      {7.6f, 0, 42.4f, 0},  // below, but no fish to eat
       {1.f, 3, 49.f, 3},
   };
   for (const auto& c : cases) {

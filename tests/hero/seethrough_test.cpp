@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "support/scenario.h"
 #include "hero/cameramovement.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "startup/changemat.h"
+#include "support/scenario.h"
 
 namespace {
 

@@ -27,7 +27,8 @@ struct Row {
   float LevelLoader::*realField;
 };
 
-#define INT_ROW(f, d, k, l, s) Row{#f, false, d, k, &LevelLoader::l, &LevelLoader::s, &LevelLoader::f, nullptr}
+#define INT_ROW(f, d, k, l, s) \
+  Row { #f, false, d, k, &LevelLoader::l, &LevelLoader::s, &LevelLoader::f, nullptr }
 
 const Row kRows[] = {
     INT_ROW(xplevel, 1, "xplevel", Loadxplevel, Savexplevel),
@@ -61,8 +62,7 @@ const Row kRows[] = {
     INT_ROW(zone, 0, "zone", LoadZone, SaveZone),
     INT_ROW(woodworker, -1, "woodworker", LoadWoodWorker, SaveWoodWorker),
     INT_ROW(playerhp, 50, "playerhp", LoadplHP, SaveplHP),
-    Row{"playerdmg", true, 1.0f, "playerdmg", &LevelLoader::LoadplDMG, &LevelLoader::SaveplDMG, nullptr,
-        &LevelLoader::playerdmg},
+    Row{"playerdmg", true, 1.0f, "playerdmg", &LevelLoader::LoadplDMG, &LevelLoader::SaveplDMG, nullptr, &LevelLoader::playerdmg},
     INT_ROW(swordupg, 0, "swordupg", Loadswordupg, Saveswordupg),
     INT_ROW(axeupg, 0, "axeupg", Loadaxeupg, Saveaxeupg),
     INT_ROW(armorupg, 0, "armorupg", Loadarmorupg, Savearmorupg),
@@ -90,10 +90,8 @@ float fieldOf(const LevelLoader& r, const Row& row) {
   return row.isReal ? r.*row.realField : static_cast<float>(r.*row.intField);
 }
 void setField(LevelLoader& r, const Row& row, float v) {
-  if (row.isReal)
-    r.*row.realField = v;
-  else
-    r.*row.intField = static_cast<int>(v);
+  if (row.isReal) r.*row.realField = v;
+  else r.*row.intField = static_cast<int>(v);
 }
 const void* addressOf(const LevelLoader& r, const Row& row) {
   return row.isReal ? static_cast<const void*>(&(r.*row.realField)) : static_cast<const void*>(&(r.*row.intField));
@@ -112,8 +110,7 @@ TEST_F(LevelLoaderTest, NewRecordHoldsTheDefaultsAndLeavesTheStoreAlone) {
 
 TEST_F(LevelLoaderTest, FieldsAreDeclaredInTableOrder) {
   LevelLoader r(store_);
-  for (std::size_t i = 1; i < kRowCount; ++i)
-    EXPECT_LT(addressOf(r, kRows[i - 1]), addressOf(r, kRows[i])) << kRows[i].field;
+  for (std::size_t i = 1; i < kRowCount; ++i) EXPECT_LT(addressOf(r, kRows[i - 1]), addressOf(r, kRows[i])) << kRows[i].field;
 }
 
 TEST_F(LevelLoaderTest, DescribedTableMatches) {
@@ -140,10 +137,8 @@ TEST_F(LevelLoaderTest, LoaderReadsItsKeyIntoItsField) {
     SCOPED_TRACE(row.field);
     PreferenceStore store;
     const float stored = row.isReal ? 2.75f : 777.f;
-    if (row.isReal)
-      store.setFloat(row.key, stored);
-    else
-      store.setInt(row.key, static_cast<int>(stored));
+    if (row.isReal) store.setFloat(row.key, stored);
+    else store.setInt(row.key, static_cast<int>(stored));
     LevelLoader r(store);
     (r.*row.load)();
     for (const Row& other : kRows) EXPECT_EQ(fieldOf(r, other), &other == &row ? stored : other.def) << other.field;
@@ -152,10 +147,8 @@ TEST_F(LevelLoaderTest, LoaderReadsItsKeyIntoItsField) {
 
 TEST_F(LevelLoaderTest, StoredZeroLoadsAsZero) {
   for (const Row& row : kRows) {
-    if (row.isReal)
-      store_.setFloat(row.key, 0.f);
-    else
-      store_.setInt(row.key, 0);
+    if (row.isReal) store_.setFloat(row.key, 0.f);
+    else store_.setInt(row.key, 0);
   }
   LevelLoader r(store_);
   for (const Row& row : kRows) {
@@ -181,10 +174,8 @@ TEST_F(LevelLoaderTest, SaverReplacesTheStoredValue) {
     SCOPED_TRACE(row.field);
     PreferenceStore store;
     // Held first with the other type and another value.
-    if (row.isReal)
-      store.setInt(row.key, 9);
-    else
-      store.setFloat(row.key, 9.5f);
+    if (row.isReal) store.setInt(row.key, 9);
+    else store.setFloat(row.key, 9.5f);
     LevelLoader r(store);
     setField(r, row, row.isReal ? 0.25f : -3.f);
     (r.*row.save)();

@@ -14,9 +14,15 @@ TEST(Saturating, SumsStayInTheIntRange) {
   struct Case {
     int value, amount, sum, difference;
   } cases[] = {
-      {10, 1, 11, 9},          {kMax, 1, kMax, kMax - 1}, {kMax - 1, 5, kMax, kMax - 6},
-      {kMin, -1, kMin, kMin + 1}, {kMin, 1, kMin + 1, kMin},  {0, kMin, kMin, kMax},
-      {-1, kMin, kMin, kMax},  {kMax, kMin, -1, kMax},     {kMin, kMax, -1, kMin},
+      {10, 1, 11, 9},
+      {kMax, 1, kMax, kMax - 1},
+      {kMax - 1, 5, kMax, kMax - 6},
+      {kMin, -1, kMin, kMin + 1},
+      {kMin, 1, kMin + 1, kMin},
+      {0, kMin, kMin, kMax},
+      {-1, kMin, kMin, kMax},
+      {kMax, kMin, -1, kMax},
+      {kMin, kMax, -1, kMin},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(saturatingAdd(c.value, c.amount), c.sum) << c.value << " + " << c.amount;

@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
-#include <vector>
 #include <cmath>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "building/kingdom_run.h"
 #include "platform/ui/draw_item.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
-#include "platform/ui/ui_system.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_system.h"
 #include "progression/playerui.h"
 
 namespace {
@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Grants, Experience,
                              // 100, then 115 (single precision: a double product would give 114), then 35 of 132.
                              Grant{"new-game-250", 0, 100, 250, 35, 132, 3, 250},
                              // Ends exactly on a level: the store holds 0 of 115.
-                             Grant{"exact-100", 0, 100, 100, 0, 115, 2, 100},
-                             Grant{"zero", 40, 100, 0, 40, 100, 1, 0},
+                             Grant{"exact-100", 0, 100, 100, 0, 115, 2, 100}, Grant{"zero", 40, 100, 0, 40, 100, 1, 0},
                              Grant{"deep-levels", 0, 1593, 1600, 7, 1831, 2, 1600}),
                          [](const auto& info) {
                            std::string n = info.param.name;
@@ -97,7 +96,7 @@ TEST(ExperienceRestore, StartShowsSavedLevelAndExperience) {
 // Each level costs 15 % more than the last, multiplied in single precision and cut to a whole
 // number: a double product would make the second level 114 and drift from there on.
 TEST(ExperienceLevels, RequirementsRunInSinglePrecision) {
-  const int expected[] = {100, 115, 132, 151, 173, 198, 227, 261, 300, 345, 396,
+  const int expected[] = {100, 115, 132, 151, 173, 198, 227,  261,  300,  345,  396,
                           455, 523, 601, 691, 794, 913, 1049, 1206, 1386, 1593, 1831};
   int total = 0;
   for (int i = 0; i + 1 < static_cast<int>(std::size(expected)); ++i) total += expected[i];

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "building/kingdom_run.h"
-#include "platform/core/fields.h"
-#include "platform/ui/ui_test_support.h"
 #include "enemies/enemy.h"
 #include "hero/player.h"
 #include "hero/plcustome.h"
+#include "platform/core/fields.h"
 #include "platform/fx/particle_effect.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/ui_test_support.h"
 #include "progression/playerupg.h"
 
 namespace {
@@ -134,13 +134,15 @@ TEST_F(UpgradePanel, TwoSwordUpgradesGiveTheSummedStrengthAndAHitOfIt) {
   std::vector<float> drops;
   std::vector<float> last;
   for (Enemy* e : captors) last.push_back(e->hp);
-  k.runUntil([&] {
-    for (size_t i = 0; i < captors.size(); ++i) {
-      if (captors[i]->hp != last[i]) drops.push_back(last[i] - captors[i]->hp);
-      last[i] = captors[i]->hp;
-    }
-    return drops.size() >= 3;
-  }, 60 * 20);
+  k.runUntil(
+      [&] {
+        for (size_t i = 0; i < captors.size(); ++i) {
+          if (captors[i]->hp != last[i]) drops.push_back(last[i] - captors[i]->hp);
+          last[i] = captors[i]->hp;
+        }
+        return drops.size() >= 3;
+      },
+      60 * 20);
   ASSERT_GE(drops.size(), 3u) << "the hero fights the captors";
   for (float d : drops) EXPECT_NEAR(d, twoSteps, 1e-5f);
   EXPECT_GT(hero.hp, 0.f);
@@ -280,18 +282,20 @@ TEST_F(UpgradePanel, SixBoltsEmptyTheQuiverThenTheSwordUntilItRefills) {
   float lost = 0.f;
   std::vector<float> last;
   for (Enemy* e : captors) last.push_back(e->hp);
-  k.runUntil([&] {
-    for (size_t i = 0; i < captors.size(); ++i) {
-      if (captors[i]->hp < last[i]) {
-        EXPECT_NEAR(last[i] - captors[i]->hp, 1.3f, 1e-5f);
-        lost += last[i] - captors[i]->hp;
-      }
-      last[i] = captors[i]->hp;
-    }
-    if (quiver().fillAmount() < lastFill) fills.push_back(quiver().fillAmount());
-    lastFill = quiver().fillAmount();
-    return !hero.crossbow;
-  }, 60 * 30);
+  k.runUntil(
+      [&] {
+        for (size_t i = 0; i < captors.size(); ++i) {
+          if (captors[i]->hp < last[i]) {
+            EXPECT_NEAR(last[i] - captors[i]->hp, 1.3f, 1e-5f);
+            lost += last[i] - captors[i]->hp;
+          }
+          last[i] = captors[i]->hp;
+        }
+        if (quiver().fillAmount() < lastFill) fills.push_back(quiver().fillAmount());
+        lastFill = quiver().fillAmount();
+        return !hero.crossbow;
+      },
+      60 * 30);
   // Five bolts leave a sliver; the sixth empties the gauge, whose refill takes its first
   // step in the same frame.
   ASSERT_EQ(fills.size(), 5u) << "six bolts, not five";

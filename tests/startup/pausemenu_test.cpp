@@ -157,7 +157,8 @@ namespace {
 // The real game: a player opens the menu with the HUD button, turns the sound off, and
 // leaves with "Save and quit": the run ends there and the setting is on disk.
 TEST(PauseMenu, SaveAndQuitEndsTheRunWithTheSettingWritten) {
-  const std::string dir = (std::filesystem::temp_directory_path() / ("crownhold-pause-quit-" + std::to_string(::getpid()))).string();
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("crownhold-pause-quit-" + std::to_string(::getpid()))).string();
   std::filesystem::remove_all(dir);
   BinaryRun r = runGameWithin(60, "--headless --quiet --frames 600 --save-dir " + dir + " --input " +
                                       std::string(CROWNHOLD_TEST_FIXTURES) + "/input/pause_quit.json");

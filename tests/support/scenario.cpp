@@ -1,19 +1,19 @@
 #include "support/scenario.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
+#include <nlohmann/json.hpp>
 #include "bot/player_bot.h"
 #include "game/hud_tap.h"
 #include "game_components.h"
-#include <nlohmann/json.hpp>
 
 #include "platform/assets/scene_loader.h"
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
-#include "platform/physics/physics_world.h"
 #include "platform/input/input.h"
 #include "platform/input/script_input_source.h"
+#include "platform/physics/physics_world.h"
 #include "platform/platform_components.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/services/analytics.h"
@@ -37,8 +37,7 @@ Scenario::Scenario() : Scenario(Options{}) {}
 
 Scenario::Scenario(Options options) : options_(std::move(options)) {
   if (!options_.saveDir.empty()) {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("crownhold-" + options_.saveDir + "-" + std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / ("crownhold-" + options_.saveDir + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
@@ -57,9 +56,7 @@ bool briefBenchmarkRun() {
   return v && *v && std::string(v) != "0";
 }
 
-void Scenario::makeRuntime() {
-  runtime_ = ch::test::makeRuntime(dir_, options_.platformOnly);
-}
+void Scenario::makeRuntime() { runtime_ = ch::test::makeRuntime(dir_, options_.platformOnly); }
 
 PreferenceStore& Scenario::store() { return runtime_->service<PreferenceStore>(); }
 

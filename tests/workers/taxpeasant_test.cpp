@@ -54,13 +54,16 @@ TEST(TaxPeasants, ThreeBlowsGiveNineCoinsThenThePeasantRestsIndoorsAndComesOutRu
   ASSERT_EQ(coins, 25);
   int seen = p.hitnum;
   std::vector<int> released;
-  ASSERT_TRUE(chase(k, p, [&] {
-    if (p.hitnum != seen) {
-      released.push_back(p.coinnum);
-      seen = p.hitnum;
-    }
-    return p.hitnum == 0;
-  }, 40 * kSecond));
+  ASSERT_TRUE(chase(
+      k, p,
+      [&] {
+        if (p.hitnum != seen) {
+          released.push_back(p.coinnum);
+          seen = p.hitnum;
+        }
+        return p.hitnum == 0;
+      },
+      40 * kSecond));
   EXPECT_EQ(released, (std::vector<int>{3, 6, 0})) << "three coins a blow, round the pool";
   // The third blow sends it home at a run.
   k.idle(kSecond / 5);
@@ -132,9 +135,7 @@ namespace {
 struct SafeArea {
   ch::Vec3 middle;
   float radius;
-  bool holds(const ch::Vec3& p, float margin) const {
-    return std::hypot(p.x - middle.x, p.z - middle.z) < radius - margin;
-  }
+  bool holds(const ch::Vec3& p, float margin) const { return std::hypot(p.x - middle.x, p.z - middle.z) < radius - margin; }
 };
 SafeArea safeArea(KingdomRun& k) {
   ch::SceneObject& zone = k.at("Kingdom/Zone Ring/Safe Area");

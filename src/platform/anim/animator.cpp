@@ -8,14 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
-#include "platform/core/runtime.h"
 #include "platform/anim/animation_library.h"
 #include "platform/anim/animation_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 
@@ -111,8 +111,7 @@ int Animator::param(const std::string& name, Def::ParamType type, const char* op
 
 bool Animator::validLayer(int layer, const char* op) const {
   if (def_ && layer >= 0 && layer < static_cast<int>(layers_.size())) return true;
-  if (!def_)
-    logOnce("no-controller", "Animator on '" + object().path() + "' has no controller; " + op + " ignored");
+  if (!def_) logOnce("no-controller", "Animator on '" + object().path() + "' has no controller; " + op + " ignored");
   else
     logOnce("layer:" + std::to_string(layer),
             def_->source() + ": no layer " + std::to_string(layer) + " (" + op + " on '" + object().path() + "' ignored)");
@@ -177,9 +176,9 @@ void Animator::crossFade(const std::string& state, float seconds, int layer, flo
     return;
   }
   if (si < 0) {
-    logOnce("state:" + std::to_string(layer) + ":" + state,
-            def_->source() + ": no state '" + state + "'" + (layer >= 0 ? " in layer " + std::to_string(layer) : "") +
-                " (play on '" + object().path() + "' ignored)");
+    logOnce("state:" + std::to_string(layer) + ":" + state, def_->source() + ": no state '" + state + "'" +
+                                                                (layer >= 0 ? " in layer " + std::to_string(layer) : "") +
+                                                                " (play on '" + object().path() + "' ignored)");
     return;
   }
   if (!(normalizedTime >= 0.f)) normalizedTime = 0.f;
@@ -259,7 +258,9 @@ bool Animator::inTransition(int layer) const {
 
 const std::string& Animator::previousState(int layer) const {
   if (!inTransition(layer)) return kNone;
-  return def_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].prevState)].name;
+  return def_->layers()[static_cast<size_t>(layer)]
+      .states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].prevState)]
+      .name;
 }
 
 float Animator::previousNormalizedTime(int layer) const {
@@ -281,12 +282,24 @@ bool Animator::conditionsHold(const Def::Transition& t) const {
     float v = values_[static_cast<size_t>(c.parameter)];
     bool ok = false;
     switch (c.test) {
-      case Def::Test::If: ok = v != 0.f; break;
-      case Def::Test::IfNot: ok = v == 0.f; break;
-      case Def::Test::Greater: ok = v > c.threshold; break;
-      case Def::Test::Less: ok = v < c.threshold; break;
-      case Def::Test::Equals: ok = v == c.threshold; break;
-      case Def::Test::NotEquals: ok = v != c.threshold; break;
+      case Def::Test::If:
+        ok = v != 0.f;
+        break;
+      case Def::Test::IfNot:
+        ok = v == 0.f;
+        break;
+      case Def::Test::Greater:
+        ok = v > c.threshold;
+        break;
+      case Def::Test::Less:
+        ok = v < c.threshold;
+        break;
+      case Def::Test::Equals:
+        ok = v == c.threshold;
+        break;
+      case Def::Test::NotEquals:
+        ok = v != c.threshold;
+        break;
     }
     if (!ok) return false;
   }

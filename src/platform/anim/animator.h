@@ -78,16 +78,16 @@ class Animator : public Component {
  private:
   struct LayerRun {
     int state = 0;
-    double time = 0;          // seconds into the state, all passes
-    bool fresh = true;        // events at the entry time have not fired yet
+    double time = 0;    // seconds into the state, all passes
+    bool fresh = true;  // events at the entry time have not fired yet
     float weight = 1.f;
-    int prevState = -1;       // crossfade source
+    int prevState = -1;  // crossfade source
     double prevTime = 0;
     float fadeDuration = 0.f;
     float fadeElapsed = 0.f;
     double lastFrom = 0, lastTo = 0;  // the window of the latest advance (exit-time tests)
     bool lastFresh = true;
-    uint64_t serial = 0;      // bumped whenever a state is entered
+    uint64_t serial = 0;  // bumped whenever a state is entered
   };
   void reset();
   void enterState(int layer, int state, float normalizedTime, float fadeSeconds);

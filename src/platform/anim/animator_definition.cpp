@@ -59,9 +59,12 @@ AnimatorDefinition AnimatorDefinition::parse(const json& j, const std::string& s
           p.defaultValue = it->get<bool>() ? 1.f : 0.f;
           break;
         case ParamType::Int:
-          p.defaultValue = static_cast<float>(rd.whole(pj, "default", 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), where));
+          p.defaultValue = static_cast<float>(
+              rd.whole(pj, "default", 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), where));
           break;
-        case ParamType::Float: p.defaultValue = rd.number(pj, "default", 0.f, where); break;
+        case ParamType::Float:
+          p.defaultValue = rd.number(pj, "default", 0.f, where);
+          break;
       }
     }
     if (d.parameterIndex_.count(p.name)) rd.fail(where, "declared twice");

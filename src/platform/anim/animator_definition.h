@@ -29,12 +29,12 @@ class AnimatorDefinition {
   };
 
   struct Transition {
-    int to = -1;                  // state index in the same layer
+    int to = -1;                        // state index in the same layer
     std::vector<Condition> conditions;  // all must hold
     bool hasExitTime = false;
-    float exitTime = 1.f;         // normalized time of the source state
-    float duration = 0.f;         // crossfade seconds
-    float offset = 0.f;           // normalized time the destination starts at
+    float exitTime = 1.f;              // normalized time of the source state
+    float duration = 0.f;              // crossfade seconds
+    float offset = 0.f;                // normalized time the destination starts at
     bool canTransitionToSelf = false;  // "any state" transitions only
   };
 
@@ -48,7 +48,7 @@ class AnimatorDefinition {
     float length = 1.f;  // seconds of one pass at speed 1
     bool loop = false;
     float speed = 1.f;
-    int speedParameter = -1;  // float parameter multiplying the speed, or -1
+    int speedParameter = -1;    // float parameter multiplying the speed, or -1
     std::vector<Event> events;  // sorted by time
     std::vector<Transition> transitions;
   };
@@ -58,7 +58,7 @@ class AnimatorDefinition {
     float defaultWeight = 1.f;
     int defaultState = 0;
     std::vector<State> states;
-    std::vector<Transition> anyState;  // checked before the current state's own
+    std::vector<Transition> anyState;               // checked before the current state's own
     int stateIndex(const std::string& name) const;  // -1 when there is none
   };
 

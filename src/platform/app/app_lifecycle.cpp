@@ -12,34 +12,52 @@ namespace ch {
 
 const char* appEventName(AppEvent e) {
   switch (e) {
-    case AppEvent::WillEnterBackground: return "will enter background";
-    case AppEvent::DidEnterBackground: return "did enter background";
-    case AppEvent::WillEnterForeground: return "will enter foreground";
-    case AppEvent::DidEnterForeground: return "did enter foreground";
-    case AppEvent::FocusLost: return "focus lost";
-    case AppEvent::FocusGained: return "focus gained";
-    case AppEvent::LowMemory: return "low memory";
+    case AppEvent::WillEnterBackground:
+      return "will enter background";
+    case AppEvent::DidEnterBackground:
+      return "did enter background";
+    case AppEvent::WillEnterForeground:
+      return "will enter foreground";
+    case AppEvent::DidEnterForeground:
+      return "did enter foreground";
+    case AppEvent::FocusLost:
+      return "focus lost";
+    case AppEvent::FocusGained:
+      return "focus gained";
+    case AppEvent::LowMemory:
+      return "low memory";
   }
   return "?";
 }
 
 std::optional<AppEvent> appEventFromSdl(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_APP_WILLENTERBACKGROUND: return AppEvent::WillEnterBackground;
-    case SDL_APP_DIDENTERBACKGROUND: return AppEvent::DidEnterBackground;
-    case SDL_APP_WILLENTERFOREGROUND: return AppEvent::WillEnterForeground;
-    case SDL_APP_DIDENTERFOREGROUND: return AppEvent::DidEnterForeground;
-    case SDL_APP_LOWMEMORY: return AppEvent::LowMemory;
+    case SDL_APP_WILLENTERBACKGROUND:
+      return AppEvent::WillEnterBackground;
+    case SDL_APP_DIDENTERBACKGROUND:
+      return AppEvent::DidEnterBackground;
+    case SDL_APP_WILLENTERFOREGROUND:
+      return AppEvent::WillEnterForeground;
+    case SDL_APP_DIDENTERFOREGROUND:
+      return AppEvent::DidEnterForeground;
+    case SDL_APP_LOWMEMORY:
+      return AppEvent::LowMemory;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: return AppEvent::FocusLost;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: return AppEvent::FocusGained;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          return AppEvent::FocusLost;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          return AppEvent::FocusGained;
         // A minimised desktop window is the desktop's background.
-        case SDL_WINDOWEVENT_MINIMIZED: return AppEvent::DidEnterBackground;
-        case SDL_WINDOWEVENT_RESTORED: return AppEvent::DidEnterForeground;
-        default: return std::nullopt;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          return AppEvent::DidEnterBackground;
+        case SDL_WINDOWEVENT_RESTORED:
+          return AppEvent::DidEnterForeground;
+        default:
+          return std::nullopt;
       }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -47,12 +65,16 @@ void AppLifecycle::handle(AppEvent e, Renderer* renderer) {
   switch (e) {
     case AppEvent::WillEnterBackground:
     case AppEvent::DidEnterBackground:
-    case AppEvent::FocusLost: toBackground(); break;
+    case AppEvent::FocusLost:
+      toBackground();
+      break;
     case AppEvent::WillEnterForeground:
       // The app is not drawn yet; game time waits for DidEnterForeground.
       break;
     case AppEvent::DidEnterForeground:
-    case AppEvent::FocusGained: toForeground(); break;
+    case AppEvent::FocusGained:
+      toForeground();
+      break;
     case AppEvent::LowMemory:
       if (renderer) renderer->releaseCaches();
       break;

@@ -18,7 +18,15 @@ class PreferenceStore;
 class Renderer;
 class Runtime;
 
-enum class AppEvent { WillEnterBackground, DidEnterBackground, WillEnterForeground, DidEnterForeground, FocusLost, FocusGained, LowMemory };
+enum class AppEvent {
+  WillEnterBackground,
+  DidEnterBackground,
+  WillEnterForeground,
+  DidEnterForeground,
+  FocusLost,
+  FocusGained,
+  LowMemory
+};
 
 const char* appEventName(AppEvent e);
 // The app event an SDL event is (the SDL_APP_* events; focus and minimising of the window).

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <utility>
 #include <thread>
+#include <utility>
 
 #include "platform/app/exit_signal.h"
 #include "platform/assets/build_list.h"
@@ -59,10 +59,7 @@ uint64_t storeHash(const PreferenceStore& store) {
 }  // namespace
 
 GameLoop::GameLoop(const Options& options, const GameHooks& hooks, std::shared_ptr<Runtime> runtime)
-    : options_(options),
-      hooks_(hooks),
-      runtime_(std::move(runtime)),
-      store_(runtime_->service<PreferenceStore>()),
+    : options_(options), hooks_(hooks), runtime_(std::move(runtime)), store_(runtime_->service<PreferenceStore>()),
       lifecycle_(*runtime_, store_) {}
 
 GameLoop::~GameLoop() = default;
@@ -74,7 +71,8 @@ bool GameLoop::load(const std::string& file, int buildIndex) {
     // there, else from the asset root.
     std::string path = file;
     if (!path.empty() && std::filesystem::exists(path)) path = std::filesystem::absolute(path).string();
-    next = path.empty() ? SceneLoader::loadIndex(buildIndex, runtime_, options_.seed) : SceneLoader::load(path, runtime_, options_.seed);
+    next = path.empty() ? SceneLoader::loadIndex(buildIndex, runtime_, options_.seed)
+                        : SceneLoader::load(path, runtime_, options_.seed);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "crownhold: %s\n", e.what());
     return false;
@@ -119,10 +117,8 @@ bool GameLoop::openInput() {
     else if (options_.bot) {
       if (!hooks_.makeBot) throw std::runtime_error("this build has no player bot");
       source_ = hooks_.makeBot(options_);
-    } else if (!options_.replayFile.empty())
-      source_ = std::make_shared<ReplayInputSource>(options_.replayFile);
-    else if (!headless_)
-      source_ = std::make_shared<DeviceInputSource>();
+    } else if (!options_.replayFile.empty()) source_ = std::make_shared<ReplayInputSource>(options_.replayFile);
+    else if (!headless_) source_ = std::make_shared<DeviceInputSource>();
     if (!options_.recordFile.empty()) recorder_ = std::make_shared<InputRecorder>(options_.recordFile);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "crownhold: %s\n", e.what());
@@ -219,7 +215,8 @@ void GameLoop::openDevTools() {
     std::string name = options_.debugDraw.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
     while (!name.empty() && name.front() == ' ') name.erase(name.begin());
     std::replace(name.begin(), name.end(), '_', ' ');  // navigation_mesh: one word on a command line
-    if (!name.empty() && !dev_->showLayer(name, true)) std::fprintf(stderr, "crownhold: no debug drawing layer '%s'\n", name.c_str());
+    if (!name.empty() && !dev_->showLayer(name, true))
+      std::fprintf(stderr, "crownhold: no debug drawing layer '%s'\n", name.c_str());
     if (comma == std::string::npos) break;
     at = comma + 1;
   }
@@ -311,8 +308,8 @@ int GameLoop::run() {
     if (restartAsked_) {
       restartAsked_ = false;
       const bool loaded = sandbox_ && !scenario_.empty() ? loadScenario(scenario_)
-                          : scene_->buildIndex >= 0    ? load({}, scene_->buildIndex)
-                                                       : load(options_.scene, 0);
+                          : scene_->buildIndex >= 0      ? load({}, scene_->buildIndex)
+                                                         : load(options_.scene, 0);
       if (!loaded) {
         exitCode = 1;
         break;
@@ -349,8 +346,8 @@ int GameLoop::run() {
     // Everything since the last good write is lost (or nothing could ever be kept): say so,
     // and where, and fail the run.
     std::fprintf(stderr, "crownhold: the progress of this session could not be saved to %s%s%s\n",
-                 store_.filePath().empty() ? "disk" : store_.filePath().c_str(),
-                 store_.lastWriteError().empty() ? "" : ": ", store_.lastWriteError().c_str());
+                 store_.filePath().empty() ? "disk" : store_.filePath().c_str(), store_.lastWriteError().empty() ? "" : ": ",
+                 store_.lastWriteError().c_str());
     exitCode = exitCode ? exitCode : 1;
   }
   if (headless_) printSummary(secondsSince(started));

@@ -57,9 +57,9 @@ class GameLoop {
   bool headless_ = true;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<DevTools> dev_;
-  std::shared_ptr<InputSource> bot_;         // the player bot, once switched on
-  std::shared_ptr<InputSource> beforeBot_;   // what fed the game before it
-  bool restartAsked_ = false;  // a new game from the developer windows: load the scene again
+  std::shared_ptr<InputSource> bot_;        // the player bot, once switched on
+  std::shared_ptr<InputSource> beforeBot_;  // what fed the game before it
+  bool restartAsked_ = false;               // a new game from the developer windows: load the scene again
   std::shared_ptr<SandboxCatalog> sandbox_;
   std::string scenario_;       // the sandbox scenario running
   std::string scenarioAsked_;  // the one the sandbox window asked for, loaded after the frame

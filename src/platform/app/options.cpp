@@ -87,12 +87,13 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
 
   app.add_option("--scene", o.scene, "Scene file to play (default: the build list's first scene)")
       ->check(CLI::Validator(checkScene, "FILE"));
-  app.add_option("--save-dir", o.saveDir, "Directory of the saved progress (default: $XDG_DATA_HOME/crownhold or ~/.local/share/crownhold)");
+  app.add_option("--save-dir", o.saveDir,
+                 "Directory of the saved progress (default: $XDG_DATA_HOME/crownhold or ~/.local/share/crownhold)");
   app.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time of 1/60 s");
   // Checked as text first, so that the messages say what a value must be.
   auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::Validator(checkFrames, "N >= 1"));
-  auto* seconds = app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")
-                      ->check(CLI::Validator(checkSeconds, "S > 0"));
+  auto* seconds =
+      app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::Validator(checkSeconds, "S > 0"));
   frames->excludes(seconds);
   app.add_option("--seed", o.seed, "Seed of the random source (default 1)")->check(CLI::Validator(checkSeed, "0..2^64-1"));
   app.add_option("--input", o.inputScript, "Feed a pointer script (JSON, see docs/input-script.md)")->check(CLI::ExistingFile);
@@ -111,7 +112,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   app.add_flag("--mute", o.mute, "No sound in a window (headless runs are always silent)");
   app.add_flag("--dev", o.dev, "Open the developer windows (F1 opens and closes them in a window)");
   app.add_option("--inspect", o.inspect, "Open the developer windows with the object at this path selected");
-  app.add_option("--debug-draw", o.debugDraw, "Debug drawing layers to show, separated by commas (\"navigation mesh,trigger volumes\")");
+  app.add_option("--debug-draw", o.debugDraw,
+                 "Debug drawing layers to show, separated by commas (\"navigation mesh,trigger volumes\")");
   app.add_option("--width", o.width, "Window width")->check(CLI::Range(64, 8192));
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(64, 8192));
 
@@ -124,7 +126,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   auto* keyWord = set->add_option("key", extraKey, "Key, for example coin");
   auto* valueWord = set->add_option("value", extraValue, "Value, for example 500 or 1.5");
   auto* fresh = app.add_subcommand("new-game", "Start a new game; the old save is moved aside, not deleted");
-  auto* sandbox = app.add_subcommand("sandbox", "Scenarios of the engine and the game, each loaded and run with pause, step and restart");
+  auto* sandbox =
+      app.add_subcommand("sandbox", "Scenarios of the engine and the game, each loaded and run with pause, step and restart");
   sandbox->add_flag("--list", o.listScenarios, "Print the scenarios as `category/name` lines and exit");
   sandbox->add_option("scenario", o.scenario, "Start with this scenario (`category/name`)");
   app.require_subcommand(0, 1);
@@ -134,8 +137,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   try {
     app.parse(static_cast<int>(args.size()), args.data());
     if (*set && setWords < 2 && !keyWord->count()) throw CLI::RequiredError(setWords ? "value" : "key");
-    if (*set && (keyWord->count() || valueWord->count()))
-      throw CLI::ExtrasError({keyWord->count() ? extraKey : extraValue});
+    if (*set && (keyWord->count() || valueWord->count())) throw CLI::ExtrasError({keyWord->count() ? extraKey : extraValue});
   } catch (const CLI::ParseError& e) {
     // Help exits 0; every mistake on the command line is a usage error, status 2.
     exitCode = app.exit(e) == 0 ? 0 : 2;

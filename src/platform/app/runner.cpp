@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/app/exit_signal.h"
@@ -46,10 +46,8 @@ bool usableForCommand(const PreferenceStore& store, const char* command) {
 int showProgress(PreferenceStore& store) {
   if (!usableForCommand(store, "show-progress")) return 1;
   for (auto& [key, value] : store.entries()) {
-    if (std::holds_alternative<int>(value))
-      std::printf("%s %d\n", key.c_str(), std::get<int>(value));
-    else
-      std::printf("%s %s\n", key.c_str(), savedRealText(std::get<float>(value)).c_str());
+    if (std::holds_alternative<int>(value)) std::printf("%s %d\n", key.c_str(), std::get<int>(value));
+    else std::printf("%s %s\n", key.c_str(), savedRealText(std::get<float>(value)).c_str());
   }
   return 0;
 }

@@ -17,9 +17,7 @@ std::filesystem::path& current() {
 
 const std::filesystem::path& AssetRoot::get() { return current(); }
 
-void AssetRoot::set(const std::filesystem::path& root) {
-  current() = std::filesystem::absolute(root).lexically_normal();
-}
+void AssetRoot::set(const std::filesystem::path& root) { current() = std::filesystem::absolute(root).lexically_normal(); }
 
 void AssetRoot::reset() { current() = std::filesystem::path(CROWNHOLD_ASSET_DIR).lexically_normal(); }
 
@@ -29,8 +27,7 @@ std::filesystem::path AssetRoot::resolve(const std::string& relative, const std:
   if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
     throw SceneLoadError(where + ": '" + relative + "' is an absolute path; name files relative to the assets folder");
   for (const auto& part : p)
-    if (part == "..")
-      throw SceneLoadError(where + ": '" + relative + "' leaves the assets folder (\"..\" is not allowed)");
+    if (part == "..") throw SceneLoadError(where + ": '" + relative + "' leaves the assets folder (\"..\" is not allowed)");
   return (get() / p).lexically_normal();
 }
 

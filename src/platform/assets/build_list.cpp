@@ -14,14 +14,16 @@ BuildList BuildList::load(const std::string& file) {
   list.file_ = file;
   std::filesystem::path full = AssetRoot::resolve(file, "build list");
   nlohmann::json doc = readJsonFile(full, file);
-  if (!doc.is_array()) throw SceneLoadError(file + ": expected a list of scene files [\"scenes/a.json\", ...], got " + describeJson(doc));
+  if (!doc.is_array())
+    throw SceneLoadError(file + ": expected a list of scene files [\"scenes/a.json\", ...], got " + describeJson(doc));
   for (size_t i = 0; i < doc.size(); ++i) {
     const std::string where = file + ": scene " + std::to_string(i);
     if (!doc[i].is_string()) throw SceneLoadError(where + ": expected a scene file name, got " + describeJson(doc[i]));
     std::string scene = doc[i].get<std::string>();
     std::filesystem::path p = AssetRoot::resolve(scene, where);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) throw SceneLoadError(where + ": no scene file '" + scene + "' under " + AssetRoot::get().string());
+    if (!std::filesystem::is_regular_file(p, ec))
+      throw SceneLoadError(where + ": no scene file '" + scene + "' under " + AssetRoot::get().string());
     list.scenes_.push_back(scene);
   }
   return list;
@@ -29,8 +31,8 @@ BuildList BuildList::load(const std::string& file) {
 
 const std::string& BuildList::scene(int index) const {
   if (index < 0 || index >= count())
-    throw SceneLoadError(file_ + ": no scene at index " + std::to_string(index) + "; the build list has " + std::to_string(count()) +
-                         (count() ? " (0 to " + std::to_string(count() - 1) + ")" : std::string()));
+    throw SceneLoadError(file_ + ": no scene at index " + std::to_string(index) + "; the build list has " +
+                         std::to_string(count()) + (count() ? " (0 to " + std::to_string(count() - 1) + ")" : std::string()));
   return scenes_[static_cast<size_t>(index)];
 }
 

@@ -48,7 +48,8 @@ int DefinitionReader::whole(const json& j, const char* key, int fallback, int lo
   } catch (const FieldError&) {
     fail(where, std::string("'") + key + "' must be a whole number from " + bounds + ", got " + describeJson(*it));
   }
-  if (v < lo || v > hi) fail(where, std::string("'") + key + "' must be a whole number from " + bounds + ", got " + std::to_string(v));
+  if (v < lo || v > hi)
+    fail(where, std::string("'") + key + "' must be a whole number from " + bounds + ", got " + std::to_string(v));
   return v;
 }
 

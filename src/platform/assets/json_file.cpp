@@ -12,7 +12,8 @@ nlohmann::json parseJsonText(const std::string& text, const std::string& shown) 
   try {
     return parseStrictJson(text);
   } catch (const JsonTextError& e) {
-    if (e.kind == JsonTextError::Kind::Syntax || e.kind == JsonTextError::Kind::NumberRange) throw SceneLoadError(shown + ": bad JSON: " + e.what());
+    if (e.kind == JsonTextError::Kind::Syntax || e.kind == JsonTextError::Kind::NumberRange)
+      throw SceneLoadError(shown + ": bad JSON: " + e.what());
     throw SceneLoadError(shown + ": " + e.what());
   }
 }

@@ -24,8 +24,8 @@
 #include "platform/assets/scene_settings.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/fields.h"
-#include "platform/core/scene.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene.h"
 
 namespace ch {
 
@@ -37,9 +37,10 @@ using nlohmann::json;
 
 const std::vector<std::string> kSceneKeys = {"tags", "settings", "objects"};
 const std::vector<std::string> kPrefabKeys = {"tags", "object"};
-const std::vector<std::string> kObjectKeys = {"name", "tag", "active", "layer", "position", "rotation", "scale", "components", "children"};
-const std::vector<std::string> kInstanceKeys = {"prefab", "name", "tag", "active", "layer", "position", "rotation",
-                                                "scale", "overrides", "components", "children"};
+const std::vector<std::string> kObjectKeys = {"name",     "tag",   "active",     "layer",   "position",
+                                              "rotation", "scale", "components", "children"};
+const std::vector<std::string> kInstanceKeys = {"prefab",   "name",  "tag",       "active",     "layer",   "position",
+                                                "rotation", "scale", "overrides", "components", "children"};
 const std::vector<std::string> kOverrideKeys = {"active", "tag", "layer", "position", "rotation", "scale", "components"};
 const std::vector<std::string> kRootOverrideKeys = {"components"};
 const std::vector<std::string> kComponentKeys = {"type", "enabled", "fields"};
@@ -116,8 +117,7 @@ std::string readName(const json& def, const std::string& where) {
 
 // "tree" -> prefabs/tree.json; anything with a '/' or ending in .json is a file under the root.
 std::string prefabFile(const std::string& name) {
-  bool isPath = name.find('/') != std::string::npos ||
-                (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0);
+  bool isPath = name.find('/') != std::string::npos || (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0);
   return isPath ? name : "prefabs/" + name + ".json";
 }
 
@@ -143,7 +143,8 @@ class Builder {
   SceneObject& instantiate(const std::string& prefab, SceneObject* parent) {
     json def = {{"prefab", prefab}};
     Origin origin{"instantiate('" + prefab + "')", {}};
-    return buildEntry(def, parent, origin, parent ? static_cast<size_t>(parent->childCount()) : scene_.roots().size(), std::nullopt);
+    return buildEntry(def, parent, origin, parent ? static_cast<size_t>(parent->childCount()) : scene_.roots().size(),
+                      std::nullopt);
   }
 
   // References resolve now that every object exists.
@@ -205,8 +206,7 @@ class Builder {
                           const std::optional<std::string>& nameOverride) {
     const std::string label = childLabel(parent, index);
     if (parent && parent->depth() + 1 > SceneObject::kMaxLoadedDepth)
-      fail(origin.at(label) + ": children are nested more than " + std::to_string(SceneObject::kMaxLoadedDepth) +
-           " levels deep");
+      fail(origin.at(label) + ": children are nested more than " + std::to_string(SceneObject::kMaxLoadedDepth) + " levels deep");
     std::string name = readName(def, origin.at(label));
     SceneObject& obj = create(nameOverride.value_or(name), parent);
     checkKeys(def, kObjectKeys, origin.at(obj.path()), "an object");
@@ -265,7 +265,8 @@ class Builder {
     if (cached != prefabs_.end()) return {file, &cached->second["object"]};
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec))
-      fail(where + ": prefab: no prefab '" + prefab + "' (looked for " + prefabFile(prefab) + " under " + AssetRoot::get().string() + ")");
+      fail(where + ": prefab: no prefab '" + prefab + "' (looked for " + prefabFile(prefab) + " under " +
+           AssetRoot::get().string() + ")");
     json doc = readJsonFile(full, file);
     if (!doc.is_object()) fail(file + ": expected a prefab { \"object\": {...} }, got " + describeJson(doc));
     checkKeys(doc, kPrefabKeys, file, "a prefab file");
@@ -281,8 +282,7 @@ class Builder {
     if (auto it = def.find("tag"); it != def.end()) {
       if (!it->is_string()) fail(where + ": tag: expected a tag name, got " + describeJson(*it));
       std::string tag = it->get<std::string>();
-      if (!scene_.knowsTag(tag))
-        fail(where + ": tag: unknown tag '" + tag + "'; declare it in the file's \"tags\" list");
+      if (!scene_.knowsTag(tag)) fail(where + ": tag: unknown tag '" + tag + "'; declare it in the file's \"tags\" list");
       obj.setTag(tag);
     }
     if (auto it = def.find("layer"); it != def.end()) {
@@ -332,7 +332,8 @@ class Builder {
     auto it = def.find("children");
     if (it == def.end()) return;
     if (!it->is_array()) fail(origin.at(obj.path()) + ": children: expected a list of objects, got " + describeJson(*it));
-    for (size_t i = 0; i < it->size(); ++i) buildEntry((*it)[i], &obj, origin, static_cast<size_t>(obj.childCount()), std::nullopt);
+    for (size_t i = 0; i < it->size(); ++i)
+      buildEntry((*it)[i], &obj, origin, static_cast<size_t>(obj.childCount()), std::nullopt);
   }
 
   // ---------------------------------------------------------------- components
@@ -362,7 +363,8 @@ class Builder {
       }
       Component* comp = obj.addComponent(*ct);
       if (auto en = c.find("enabled"); en != c.end()) {
-        if (!en->is_boolean()) fail(where + ": component " + typeName + ": enabled: expected true or false, got " + describeJson(*en));
+        if (!en->is_boolean())
+          fail(where + ": component " + typeName + ": enabled: expected true or false, got " + describeJson(*en));
         comp->setEnabled(en->get<bool>());
       }
       if (auto fields = c.find("fields"); fields != c.end()) setFields(*comp, *fields, obj, origin);
@@ -411,7 +413,8 @@ class Builder {
       if (target == &root) {
         for (auto k = o.begin(); k != o.end(); ++k)
           if (k.key() != "components")
-            fail(at + ": " + k.key() + ": set the instance's own " + k.key() + " on the instance itself, not under overrides \".\"");
+            fail(at + ": " + k.key() + ": set the instance's own " + k.key() +
+                 " on the instance itself, not under overrides \".\"");
         checkKeys(o, kRootOverrideKeys, at, "the override of the instance itself");
       } else {
         checkKeys(o, kOverrideKeys, at, "an override");
@@ -447,8 +450,7 @@ class Builder {
 
   void overrideComponents(SceneObject& obj, const json& comps, const Origin& origin) {
     const std::string where = origin.at(obj.path());
-    if (!comps.is_object())
-      fail(where + ": components: expected { \"Type\": { \"field\": value } }, got " + describeJson(comps));
+    if (!comps.is_object()) fail(where + ": components: expected { \"Type\": { \"field\": value } }, got " + describeJson(comps));
     for (auto it = comps.begin(); it != comps.end(); ++it) {
       // "Type" is the first of that type on the object, "Type[1]" the second.
       std::string typeName = it.key();
@@ -492,7 +494,7 @@ class Builder {
 std::unique_ptr<Scene> SceneLoader::load(const std::string& file, std::shared_ptr<Runtime> runtime, uint64_t seed) {
   if (!runtime) throw std::invalid_argument("SceneLoader::load('" + file + "'): no runtime to load the scene on");
   std::filesystem::path full = std::filesystem::path(file).is_absolute() ? std::filesystem::path(file).lexically_normal()
-                                                                           : AssetRoot::resolve(file, "scene file");
+                                                                         : AssetRoot::resolve(file, "scene file");
   const std::string shown = AssetRoot::shown(full);
   auto scene = std::make_unique<Scene>(seed, std::move(runtime));
   scene->sourceFile = shown;

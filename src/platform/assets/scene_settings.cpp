@@ -7,14 +7,14 @@
 
 namespace ch {
 
-SceneSettings::SceneSettings(Scene& scene) : EngineSystem(scene), data_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+SceneSettings::SceneSettings(Scene& scene)
+    : EngineSystem(scene), data_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
 SceneSettings::~SceneSettings() = default;
 
 const nlohmann::json& SceneSettings::json() const { return *data_; }
 
 void SceneSettings::assign(const nlohmann::json& settings, const std::string& file) {
-  if (!settings.is_object())
-    throw SceneLoadError(file + ": settings: expected an object { ... }, got " + describeJson(settings));
+  if (!settings.is_object()) throw SceneLoadError(file + ": settings: expected an object { ... }, got " + describeJson(settings));
   *data_ = settings;
   file_ = file;
 }

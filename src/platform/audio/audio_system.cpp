@@ -8,7 +8,9 @@
 
 namespace ch {
 
-AudioSystem::AudioSystem(Scene& scene) : EngineSystem(scene), service_(scene.runtime().service<SoundService>()) { placeListener(); }
+AudioSystem::AudioSystem(Scene& scene) : EngineSystem(scene), service_(scene.runtime().service<SoundService>()) {
+  placeListener();
+}
 
 void AudioSystem::placeListener() {
   if (Camera* cam = scene().mainCamera()) service_.setListener(cam->object().position(), cam->object().right());

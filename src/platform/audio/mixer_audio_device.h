@@ -44,7 +44,7 @@ class MixerAudioDevice : public AudioDevice {
   int total_ = 0;
   std::map<int, const SoundClip*> clips_;
   std::map<std::pair<int, int>, std::unique_ptr<Chunk>> chunks_;  // (clip, pitch in 1/32 steps)
-  std::vector<unsigned> generation_;  // per mixer channel: bumped on every start
+  std::vector<unsigned> generation_;                              // per mixer channel: bumped on every start
 };
 
 }  // namespace ch

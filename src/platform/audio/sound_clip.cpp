@@ -28,7 +28,8 @@ SoundClip loadWav(const std::string& path) {
   SDL_AudioSpec spec;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) throw std::runtime_error(path + ": not a WAV file SDL can read (" + SDL_GetError() + ")");
+  if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len))
+    throw std::runtime_error(path + ": not a WAV file SDL can read (" + SDL_GetError() + ")");
   SDL_AudioCVT cvt;
   int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq);
   if (built < 0) {
@@ -40,7 +41,8 @@ SoundClip loadWav(const std::string& path) {
   SDL_FreeWAV(buf);
   cvt.buf = work.data();
   cvt.len = static_cast<int>(len);
-  if (built > 0 && SDL_ConvertAudio(&cvt) != 0) throw std::runtime_error(path + ": cannot convert its samples (" + SDL_GetError() + ")");
+  if (built > 0 && SDL_ConvertAudio(&cvt) != 0)
+    throw std::runtime_error(path + ": cannot convert its samples (" + SDL_GetError() + ")");
   const int bytes = built > 0 ? cvt.len_cvt : cvt.len;
   SoundClip clip;
   clip.rate = spec.freq;
@@ -72,14 +74,12 @@ SoundClip SoundClip::load(const std::string& path) {
     return path.size() >= n && SDL_strcasecmp(path.c_str() + path.size() - n, ext) == 0;
   };
   SoundClip clip;
-  if (endsWith(".wav"))
-    clip = loadWav(path);
-  else if (endsWith(".ogg"))
-    clip = loadOgg(path);
-  else
-    throw std::runtime_error(path + ": sounds are .wav or .ogg files");
+  if (endsWith(".wav")) clip = loadWav(path);
+  else if (endsWith(".ogg")) clip = loadOgg(path);
+  else throw std::runtime_error(path + ": sounds are .wav or .ogg files");
   if (clip.samples.empty()) throw std::runtime_error(path + ": holds no samples");
-  if (clip.rate < 8000 || clip.rate > 96000) throw std::runtime_error(path + ": sample rate " + std::to_string(clip.rate) + " is outside 8000 to 96000");
+  if (clip.rate < 8000 || clip.rate > 96000)
+    throw std::runtime_error(path + ": sample rate " + std::to_string(clip.rate) + " is outside 8000 to 96000");
   int peak = 0;
   for (int16_t s : clip.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
   clip.peak = static_cast<float>(peak) / 32768.f;

@@ -68,7 +68,8 @@ void SoundService::loadAll() {
 }
 
 int SoundService::voices(const std::string& name) const {
-  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.entry->def.name == name; }));
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.entry->def.name == name; }));
 }
 
 void SoundService::removeVoice(size_t index) {
@@ -152,10 +153,8 @@ void SoundService::update(double seconds) {
   const float step = fadeSeconds_ > 0 ? static_cast<float>(seconds) / fadeSeconds_ : 1.f;
   for (int s = 0; s < 2; ++s) {
     if (!musicEntry_[s]) continue;
-    if (s == current_ && !musicName_[s].empty())
-      musicFade_[s] = std::min(1.f, musicFade_[s] + step);
-    else
-      musicFade_[s] = std::max(0.f, musicFade_[s] - step);
+    if (s == current_ && !musicName_[s].empty()) musicFade_[s] = std::min(1.f, musicFade_[s] + step);
+    else musicFade_[s] = std::max(0.f, musicFade_[s] - step);
     if (musicFade_[s] <= 0.f && s != current_) {
       device_->stopMusic(s);
       musicEntry_[s] = nullptr;

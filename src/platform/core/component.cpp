@@ -17,10 +17,8 @@ void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
   if (!object_ || object_->scene().building() || !object_->activeInHierarchy()) return;
-  if (e && !active_)
-    scene().componentActivated(*this);
-  else if (!e && active_)
-    scene().componentDeactivated(*this, false);
+  if (e && !active_) scene().componentActivated(*this);
+  else if (!e && active_) scene().componentDeactivated(*this, false);
 }
 
 bool Component::hasMethod(const std::string& name) const { return type().method(name) != nullptr; }

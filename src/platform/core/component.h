@@ -102,7 +102,7 @@ class Component {
   SceneObject* object_ = nullptr;
   uint64_t id_ = 0;
   bool enabled_ = true;
-  bool active_ = false;   // enabled and object active in hierarchy, as last notified
+  bool active_ = false;  // enabled and object active in hierarchy, as last notified
   bool started_ = false;
   bool pendingStart_ = false;
   int liveIndex_ = -1;
@@ -129,10 +129,10 @@ class ComponentConstruction {
 
 // In a component's class body: gives it its type, which CH_REGISTER_COMPONENT describes in
 // the component's source file.
-#define CH_COMPONENT(Type)                                                       \
- public:                                                                         \
-  static constexpr const char* kTypeName = #Type;                                \
-  static const ::ch::ComponentType& staticType();                                \
-  const ::ch::ComponentType& type() const override { return staticType(); }      \
-                                                                                 \
+#define CH_COMPONENT(Type)                                                  \
+ public:                                                                    \
+  static constexpr const char* kTypeName = #Type;                           \
+  static const ::ch::ComponentType& staticType();                           \
+  const ::ch::ComponentType& type() const override { return staticType(); } \
+                                                                            \
  private:

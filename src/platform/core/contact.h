@@ -10,11 +10,11 @@ class SceneObject;
 class Collider;
 
 struct ContactInfo {
-  SceneObject* other = nullptr;      // the other collider's scene object
+  SceneObject* other = nullptr;  // the other collider's scene object
   Collider* otherCollider = nullptr;
   bool otherIsTrigger = false;
-  Vec3 point{0.f};                   // a contact point (solid contacts only)
-  Vec3 normal{0.f};                  // pointing from the other collider towards this one
+  Vec3 point{0.f};   // a contact point (solid contacts only)
+  Vec3 normal{0.f};  // pointing from the other collider towards this one
   const std::string& otherTag() const;
   bool otherHasTag(const std::string& tag) const;
 };

@@ -94,7 +94,8 @@ void FieldTraits<Color>::read(const nlohmann::json& j, Color& out, FieldContext&
 void FieldTraits<Quat>::read(const nlohmann::json& j, Quat& out, FieldContext&) { out = readRotation(j); }
 void FieldTraits<SceneObject*>::read(const nlohmann::json& j, SceneObject*& out, FieldContext& ctx) {
   std::optional<std::string> path = readReferencePath(j, "an object path");
-  ctx.defer([slot = &out, path, &self = ctx.self(), &scene = ctx.scene()] { *slot = path ? resolve(scene, self, *path) : nullptr; });
+  ctx.defer(
+      [slot = &out, path, &self = ctx.self(), &scene = ctx.scene()] { *slot = path ? resolve(scene, self, *path) : nullptr; });
 }
 
 namespace {
@@ -107,14 +108,18 @@ void FieldTraits<int>::write(const int& v, nlohmann::json& out) { out = v; }
 void FieldTraits<float>::write(const float& v, nlohmann::json& out) { out = shortest(v); }
 void FieldTraits<std::string>::write(const std::string& v, nlohmann::json& out) { out = v; }
 void FieldTraits<Vec2>::write(const Vec2& v, nlohmann::json& out) { out = nlohmann::json::array({shortest(v.x), shortest(v.y)}); }
-void FieldTraits<Vec3>::write(const Vec3& v, nlohmann::json& out) { out = nlohmann::json::array({shortest(v.x), shortest(v.y), shortest(v.z)}); }
-void FieldTraits<Color>::write(const Color& v, nlohmann::json& out) { out = nlohmann::json::array({shortest(v.r), shortest(v.g), shortest(v.b), shortest(v.a)}); }
-void FieldTraits<Quat>::write(const Quat& v, nlohmann::json& out) { out = nlohmann::json::array({shortest(v.x), shortest(v.y), shortest(v.z), shortest(v.w)}); }
+void FieldTraits<Vec3>::write(const Vec3& v, nlohmann::json& out) {
+  out = nlohmann::json::array({shortest(v.x), shortest(v.y), shortest(v.z)});
+}
+void FieldTraits<Color>::write(const Color& v, nlohmann::json& out) {
+  out = nlohmann::json::array({shortest(v.r), shortest(v.g), shortest(v.b), shortest(v.a)});
+}
+void FieldTraits<Quat>::write(const Quat& v, nlohmann::json& out) {
+  out = nlohmann::json::array({shortest(v.x), shortest(v.y), shortest(v.z), shortest(v.w)});
+}
 void FieldTraits<SceneObject*>::write(SceneObject* const& v, nlohmann::json& out) {
-  if (v)
-    out = v->path();
-  else
-    out = nullptr;
+  if (v) out = v->path();
+  else out = nullptr;
 }
 void FieldTraits<std::vector<bool>>::write(const std::vector<bool>& v, nlohmann::json& out) {
   out = nlohmann::json::array();
@@ -221,8 +226,7 @@ SceneObject* FieldContext::resolveObject(Scene& scene, SceneObject& self, const 
   throw ReferenceError(msg, stop, missing);
 }
 
-Component* FieldContext::resolveComponent(Scene& scene, SceneObject& self, const std::string& path,
-                                          const std::string& typeName) {
+Component* FieldContext::resolveComponent(Scene& scene, SceneObject& self, const std::string& path, const std::string& typeName) {
   SceneObject* o = resolveObject(scene, self, path);
   Component* c = o->getComponentByType(typeName);
   if (!c) throw FieldError("object '" + o->path() + "' has no component '" + typeName + "'");

@@ -170,7 +170,7 @@ void readItem(size_t index, Fn&& read) {
 }
 
 template <class T>
-  requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 struct FieldTraits<T*> {
   static const char* name() { return T::kTypeName; }
   static T* resolve(Scene& scene, SceneObject& self, const std::string& path) {
@@ -181,9 +181,8 @@ struct FieldTraits<T*> {
   }
   static void read(const nlohmann::json& j, T*& out, FieldContext& ctx) {
     std::optional<std::string> path = readReferencePath(j, (std::string("the path of an object with a ") + T::kTypeName).c_str());
-    ctx.defer([slot = &out, path, &self = ctx.self(), &scene = ctx.scene()] {
-      *slot = path ? resolve(scene, self, *path) : nullptr;
-    });
+    ctx.defer(
+        [slot = &out, path, &self = ctx.self(), &scene = ctx.scene()] { *slot = path ? resolve(scene, self, *path) : nullptr; });
   }
   static void write(T* const& v, nlohmann::json& out) { FieldTraits<SceneObject*>::write(v ? &v->object() : nullptr, out); }
 };
@@ -222,8 +221,9 @@ struct FieldTraits<std::vector<T>> {
       out = std::move(items);
     }
   }
-  static void write(const std::vector<T>& v, nlohmann::json& out)
-    requires requires(const T& item, nlohmann::json& j) { FieldTraits<T>::write(item, j); }
+  static void write(const std::vector<T>& v, nlohmann::json& out) requires requires(const T& item, nlohmann::json& j) {
+    FieldTraits<T>::write(item, j);
+  }
   {
     makeEmptyList(out);
     for (const T& item : v) FieldTraits<T>::write(item, appendListItem(out));
@@ -239,7 +239,9 @@ struct FieldTraits<std::vector<bool>> {
 
 // Field kinds that can show their value (as the scene file would write it).
 template <class V>
-concept WritableField = requires(const V& v, nlohmann::json& j) { FieldTraits<V>::write(v, j); };
+concept WritableField = requires(const V& v, nlohmann::json& j) {
+  FieldTraits<V>::write(v, j);
+};
 
 // ================================================================ 3. range and sanity rules
 // Given with a field's registration (t.field("radius", &SphereCollider::radius, ch::atLeast(0.f)))
@@ -468,20 +470,19 @@ class TypeBuilder {
       info.set = [member, rules...](Component& c, const nlohmann::json& j, FieldContext& ctx) {
         PendingReferences<Item> pending;
         const size_t n = listSize(j);
-        for (size_t i = 0; i < n; ++i)
-          readItem(i, [&] { pending.paths.push_back(readReferencePath(listItem(j, i), "a path")); });
+        for (size_t i = 0; i < n; ++i) readItem(i, [&] { pending.paths.push_back(readReferencePath(listItem(j, i), "a path")); });
         (checkRule(rules, pending), ...);
         // One deferred assignment of the whole list: a later value of the field replaces it
         // without leaving resolutions aimed at the elements of a list that is gone.
-        ctx.defer([slot = &(static_cast<T&>(c).*member), paths = std::move(pending.paths), &self = ctx.self(),
-                   &scene = ctx.scene()] {
-          V resolved(paths.size(), nullptr);
-          for (size_t i = 0; i < paths.size(); ++i)
-            readItem(i, [&] {
-              if (paths[i]) resolved[i] = FieldTraits<Item>::resolve(scene, self, *paths[i]);
+        ctx.defer(
+            [slot = &(static_cast<T&>(c).*member), paths = std::move(pending.paths), &self = ctx.self(), &scene = ctx.scene()] {
+              V resolved(paths.size(), nullptr);
+              for (size_t i = 0; i < paths.size(); ++i)
+                readItem(i, [&] {
+                  if (paths[i]) resolved[i] = FieldTraits<Item>::resolve(scene, self, *paths[i]);
+                });
+              *slot = std::move(resolved);
             });
-          *slot = std::move(resolved);
-        });
       };
     } else {
       info.set = [member, rules...](Component& c, const nlohmann::json& j, FieldContext& ctx) {
@@ -497,7 +498,9 @@ class TypeBuilder {
         };
     }
     if constexpr (WritableField<V>)
-      info.get = [member](const Component& c, nlohmann::json& out) { FieldTraits<V>::write(static_cast<const T&>(c).*member, out); };
+      info.get = [member](const Component& c, nlohmann::json& out) {
+        FieldTraits<V>::write(static_cast<const T&>(c).*member, out);
+      };
     type_.fields.push_back(std::move(info));
     return *this;
   }
@@ -505,9 +508,10 @@ class TypeBuilder {
   TypeBuilder& custom(const std::string& name, const std::string& typeName,
                       std::function<void(T&, const nlohmann::json&, FieldContext&)> set) {
     if (type_.field(name)) throw std::logic_error(type_.name + ": field '" + name + "' registered twice");
-    type_.fields.push_back({name, typeName, [set](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-                              set(static_cast<T&>(c), j, ctx);
-                            }, {}});
+    type_.fields.push_back({name,
+                            typeName,
+                            [set](Component& c, const nlohmann::json& j, FieldContext& ctx) { set(static_cast<T&>(c), j, ctx); },
+                            {}});
     return *this;
   }
   template <class Owner>
@@ -547,10 +551,10 @@ ComponentType describeComponentType(const char* name, void (*describe)(TypeBuild
 // on `t`.  Must stand in the namespace of the component class.  This describes the type; the
 // library's list of components (registerPlatformComponents, registerGameComponents) makes
 // scene files able to name it.
-#define CH_REGISTER_COMPONENT(Type)                                                      \
-  static void ch_describe_##Type(::ch::TypeBuilder<Type>& t);                            \
-  const ::ch::ComponentType& Type::staticType() {                                        \
+#define CH_REGISTER_COMPONENT(Type)                                                                      \
+  static void ch_describe_##Type(::ch::TypeBuilder<Type>& t);                                            \
+  const ::ch::ComponentType& Type::staticType() {                                                        \
     static const ::ch::ComponentType ty = ::ch::describeComponentType<Type>(#Type, &ch_describe_##Type); \
-    return ty;                                                                           \
-  }                                                                                      \
+    return ty;                                                                                           \
+  }                                                                                                      \
   static void ch_describe_##Type([[maybe_unused]] ::ch::TypeBuilder<Type>& t)

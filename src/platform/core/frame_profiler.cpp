@@ -6,16 +6,25 @@ namespace ch {
 
 const char* framePartName(FramePart part) {
   switch (part) {
-    case FramePart::Physics: return "physics";
-    case FramePart::Navigation: return "navigation";
-    case FramePart::Animation: return "animation";
-    case FramePart::Particles: return "particles";
-    case FramePart::Components: return "components";
-    case FramePart::Interface: return "interface";
-    case FramePart::Input: return "input";
-    case FramePart::Drawing: return "drawing";
+    case FramePart::Physics:
+      return "physics";
+    case FramePart::Navigation:
+      return "navigation";
+    case FramePart::Animation:
+      return "animation";
+    case FramePart::Particles:
+      return "particles";
+    case FramePart::Components:
+      return "components";
+    case FramePart::Interface:
+      return "interface";
+    case FramePart::Input:
+      return "input";
+    case FramePart::Drawing:
+      return "drawing";
     case FramePart::Other:
-    case FramePart::Count: break;
+    case FramePart::Count:
+      break;
   }
   return "other";
 }

@@ -66,8 +66,8 @@ class StrictJsonBuilder {
     if (top.node->contains(k)) {
       std::string at = pointerToTop();
       fault_ = Fault::Duplicate;
-      message_ = "key '" + std::string(k) + "' is written twice in the object at " +
-                 (at.empty() ? std::string("the top level") : at);
+      message_ =
+          "key '" + std::string(k) + "' is written twice in the object at " + (at.empty() ? std::string("the top level") : at);
       return false;
     }
     top.key = k;
@@ -156,7 +156,8 @@ BasicJson parseStrictJson(std::string_view text, std::size_t maxDepth = kJsonMax
       throw JsonTextError(JsonTextError::Kind::Duplicate, builder.message() + "; only one value can count");
     case Fault::TooDeep:
       throw JsonTextError(JsonTextError::Kind::TooDeep, json_text::placeOf(text, json_text::deepestOpening(text, maxDepth)) +
-                          ": lists and objects are nested more than " + std::to_string(maxDepth) + " deep");
+                                                            ": lists and objects are nested more than " +
+                                                            std::to_string(maxDepth) + " deep");
     default: {
       const std::string& m = builder.message();
       if (builder.placed()) throw JsonTextError(JsonTextError::Kind::Syntax, m);

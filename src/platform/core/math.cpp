@@ -72,8 +72,8 @@ Quat slerpUnclamped(const Quat& a, const Quat& bIn, float t) {
     b = -b;
     d = -d;
   }
-  if (d > 0.9995f) return glm::normalize(Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                                                a.z + (b.z - a.z) * t));
+  if (d > 0.9995f)
+    return glm::normalize(Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
   float th = std::acos(d);
   float s = std::sin(th);
   float wa = std::sin((1.f - t) * th) / s, wb = std::sin(t * th) / s;

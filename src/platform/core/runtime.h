@@ -45,7 +45,8 @@ class Runtime {
   S& provide(std::shared_ptr<S> s) {
     if (!s) throw std::invalid_argument("Runtime::provide: no service given");
     auto [it, added] = services_.emplace(std::type_index(typeid(S)), s);
-    if (!added) throw std::logic_error(std::string("this runtime already has a ") + typeid(S).name() + "; make a new runtime instead");
+    if (!added)
+      throw std::logic_error(std::string("this runtime already has a ") + typeid(S).name() + "; make a new runtime instead");
     return *s;
   }
   template <class S>

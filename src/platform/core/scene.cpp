@@ -415,10 +415,8 @@ void Scene::runDelayedCalls() {
     if (!call.owner) continue;  // cancelled by an earlier call this frame
     Component* c = componentById(call.owner);
     std::string method = call.method;
-    if (call.repeat > 0.f)
-      call.due += call.repeat;
-    else
-      call.owner = 0;
+    if (call.repeat > 0.f) call.due += call.repeat;
+    else call.owner = 0;
     if (c) c->callMethod(method);  // may append to calls_: `call` is not used after this
   }
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const DelayedCall& d) { return d.owner == 0; }), calls_.end());
@@ -448,11 +446,11 @@ void Scene::arm(Running& r) {
 
 SequenceStart Scene::startSequence(Component& c, Sequence seq, const std::string& name) {
   if (!c.object().activeInHierarchy()) {
-    logLine("sequence '" + name + "' of " + c.typeName() + " on '" + c.object().path() +
-            "' not started: the object is inactive");
+    logLine("sequence '" + name + "' of " + c.typeName() + " on '" + c.object().path() + "' not started: the object is inactive");
     return SequenceStart::NotStarted;
   }
-  if (!seq.valid()) throw std::invalid_argument("sequence '" + name + "' of " + c.typeName() + " on '" + c.object().path() + "' is empty");
+  if (!seq.valid())
+    throw std::invalid_argument("sequence '" + name + "' of " + c.typeName() + " on '" + c.object().path() + "' is empty");
   auto r = std::make_unique<Running>();
   r->owner = c.id_;
   r->name = name;
@@ -497,12 +495,9 @@ void Scene::resumeSequences(bool physicsPhase) {
     if (!r->alive) continue;
     WaitKind k = r->seq.waitKind();
     bool due = false;
-    if (physicsPhase)
-      due = k == WaitKind::PhysicsStep;
-    else if (k == WaitKind::Seconds)
-      due = frame_ >= r->resumeFrame && time_ + kTimeEpsilon >= r->resumeAt;
-    else if (k == WaitKind::NextFrame || k == WaitKind::None)
-      due = frame_ >= r->resumeFrame;
+    if (physicsPhase) due = k == WaitKind::PhysicsStep;
+    else if (k == WaitKind::Seconds) due = frame_ >= r->resumeFrame && time_ + kTimeEpsilon >= r->resumeAt;
+    else if (k == WaitKind::NextFrame || k == WaitKind::None) due = frame_ >= r->resumeFrame;
     if (!due) continue;
     if (!componentById(r->owner)) {
       r->alive = false;
@@ -512,8 +507,9 @@ void Scene::resumeSequences(bool physicsPhase) {
     if (r->alive) arm(*r);
   }
   // Dead sequences are destroyed here, never while one of them is running.
-  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const std::unique_ptr<Running>& r) { return !r->alive; }),
-                   sequences_.end());
+  sequences_.erase(
+      std::remove_if(sequences_.begin(), sequences_.end(), [](const std::unique_ptr<Running>& r) { return !r->alive; }),
+      sequences_.end());
 }
 
 }  // namespace ch

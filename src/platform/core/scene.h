@@ -130,8 +130,8 @@ class Scene {
   void requestSceneLoad(int index) { pendingSceneIndex_ = index; }
   int pendingSceneLoad() const { return pendingSceneIndex_; }
   void clearPendingSceneLoad() { pendingSceneIndex_ = -1; }
-  int buildIndex = -1;       // of the loaded scene, when it came from the build list
-  std::string sourceFile;    // the scene file it came from
+  int buildIndex = -1;     // of the loaded scene, when it came from the build list
+  std::string sourceFile;  // the scene file it came from
 
   // Hash of every object's world placement and active flag, in hierarchy order.
   uint64_t placementHash() const;

@@ -61,10 +61,8 @@ void SceneObject::propagateActivation(bool now) {
     if (activeInHierarchy_ != now) return;
     Component& c = *components_[i];
     if (!c.enabled_ || !notify) continue;
-    if (now && !c.active_)
-      scene_->componentActivated(c);
-    else if (!now && c.active_)
-      scene_->componentDeactivated(c, true);
+    if (now && !c.active_) scene_->componentActivated(c);
+    else if (!now && c.active_) scene_->componentDeactivated(c, true);
   }
   for (size_t i = 0; i < children_.size(); ++i) {
     if (activeInHierarchy_ != now) return;

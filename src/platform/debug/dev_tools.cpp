@@ -43,7 +43,9 @@ namespace {
 class ShiftedReplay : public InputSource {
  public:
   ShiftedReplay(const std::string& file, uint64_t startFrame) : replay_(file), start_(startFrame) {}
-  InputState sample(uint64_t frame, double time) override { return replay_.sample(frame >= start_ ? frame - start_ + 1 : 0, time); }
+  InputState sample(uint64_t frame, double time) override {
+    return replay_.sample(frame >= start_ ? frame - start_ + 1 : 0, time);
+  }
   uint64_t length() const { return replay_.lastFrame(); }
 
  private:
@@ -88,10 +90,8 @@ void DevTools::keyPressed(const std::string& key) {
   if (key == "F1") {
     setOpen(!open_);
   } else if (key == "F2") {
-    if (time.pausedBy(TimeControl::kDeveloper))
-      time.resume(TimeControl::kDeveloper);
-    else
-      time.pause(TimeControl::kDeveloper);
+    if (time.pausedBy(TimeControl::kDeveloper)) time.resume(TimeControl::kDeveloper);
+    else time.pause(TimeControl::kDeveloper);
   } else if (key == "F3") {
     time.stepOneFrame();
   }
@@ -230,7 +230,8 @@ void DevTools::inspectorWindow(Scene& scene) {
           for (const auto& call : scene.callsOf(c))
             ImGui::BulletText("delayed call %s in %.2f s%s", call.method.c_str(), call.dueIn,
                               call.repeat > 0 ? (", every " + std::to_string(call.repeat) + " s").c_str() : "");
-          for (const auto& name : scene.sequencesOf(c)) ImGui::BulletText("sequence %s", name.empty() ? "(unnamed)" : name.c_str());
+          for (const auto& name : scene.sequencesOf(c))
+            ImGui::BulletText("sequence %s", name.empty() ? "(unnamed)" : name.c_str());
           if (auto* anim = dynamic_cast<Animator*>(&c); anim && anim->definition()) {
             const AnimatorDefinition& def = *anim->definition();
             for (int l = 0; l < anim->layerCount(); ++l)
@@ -239,10 +240,18 @@ void DevTools::inspectorWindow(Scene& scene) {
                                 anim->getLayerWeight(l));
             for (const auto& par : def.parameters()) {
               switch (par.type) {
-                case AnimatorDefinition::ParamType::Bool: ImGui::BulletText("%s = %s", par.name.c_str(), anim->getBool(par.name) ? "true" : "false"); break;
-                case AnimatorDefinition::ParamType::Float: ImGui::BulletText("%s = %.3f", par.name.c_str(), anim->getFloat(par.name)); break;
-                case AnimatorDefinition::ParamType::Int: ImGui::BulletText("%s = %d", par.name.c_str(), anim->getInteger(par.name)); break;
-                case AnimatorDefinition::ParamType::Trigger: ImGui::BulletText("%s (trigger)%s", par.name.c_str(), anim->getTrigger(par.name) ? " set" : ""); break;
+                case AnimatorDefinition::ParamType::Bool:
+                  ImGui::BulletText("%s = %s", par.name.c_str(), anim->getBool(par.name) ? "true" : "false");
+                  break;
+                case AnimatorDefinition::ParamType::Float:
+                  ImGui::BulletText("%s = %.3f", par.name.c_str(), anim->getFloat(par.name));
+                  break;
+                case AnimatorDefinition::ParamType::Int:
+                  ImGui::BulletText("%s = %d", par.name.c_str(), anim->getInteger(par.name));
+                  break;
+                case AnimatorDefinition::ParamType::Trigger:
+                  ImGui::BulletText("%s (trigger)%s", par.name.c_str(), anim->getTrigger(par.name) ? " set" : "");
+                  break;
               }
             }
           }
@@ -263,7 +272,8 @@ void DevTools::timeWindow(Scene& scene) {
   if (ImGui::Begin("Time")) {
     drawn_.push_back("Time");
     bool mine = time.pausedBy(TimeControl::kDeveloper);
-    if (ImGui::Button(mine ? "Resume (F2)" : "Pause (F2)")) mine ? time.resume(TimeControl::kDeveloper) : time.pause(TimeControl::kDeveloper);
+    if (ImGui::Button(mine ? "Resume (F2)" : "Pause (F2)"))
+      mine ? time.resume(TimeControl::kDeveloper) : time.pause(TimeControl::kDeveloper);
     ImGui::SameLine();
     if (ImGui::Button("One frame (F3)")) time.stepOneFrame();
     for (float s : {0.25f, 1.f, 4.f}) {
@@ -326,10 +336,8 @@ void DevTools::progressWindow() {
       ImGui::TextColored(ImVec4(1.f, 0.8f, 0.3f, 1.f), "Start over? The old save is kept beside it.");
       if (ImGui::Button("Yes, start a new game")) {
         confirmNewGame_ = false;
-        if (options_.newGame)
-          options_.newGame();
-        else if (!store.startNewRecord())
-          savedError_ = "the old save could not be moved aside; nothing was changed";
+        if (options_.newGame) options_.newGame();
+        else if (!store.startNewRecord()) savedError_ = "the old save could not be moved aside; nothing was changed";
       }
       ImGui::SameLine();
       if (ImGui::Button("No")) confirmNewGame_ = false;
@@ -384,7 +392,8 @@ void DevTools::frameWindow() {
     ImGui::Dummy(ImVec2(w, h));
     const FrameProfiler::Seconds sum = profiler_.sum();
     const double all = FrameProfiler::total(sum);
-    ImGui::Text("%zu frames, %.2f ms a frame (peak %.2f ms)", n, n ? all / static_cast<double>(n) * 1000.0 : 0.0, longest * 1000.0);
+    ImGui::Text("%zu frames, %.2f ms a frame (peak %.2f ms)", n, n ? all / static_cast<double>(n) * 1000.0 : 0.0,
+                longest * 1000.0);
     if (ImGui::BeginTable("shares", 3)) {
       for (size_t p = 0; p < kFramePartCount; ++p) {
         ImGui::TableNextColumn();

@@ -47,8 +47,7 @@ std::string editField(Scene& scene, Component& c, const std::string& name, const
     // The rules are checked after the value is in place: put the old one back.
     try {
       setComponentFields(scene, c, nlohmann::json{{name, before}});
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return name + ": " + e.what();
   }
   return "";

@@ -12,8 +12,8 @@ class Scene;
 
 struct FieldRow {
   std::string name;
-  std::string typeName;  // with its rules: "number, 0 or more"
-  std::string value;     // JSON, as in a scene file; "" when the field cannot show its value
+  std::string typeName;   // with its rules: "number, 0 or more"
+  std::string value;      // JSON, as in a scene file; "" when the field cannot show its value
   bool editable = false;  // only fields that can show their value: a refusal puts it back
 };
 

@@ -47,7 +47,8 @@ std::filesystem::path rootFor(const std::filesystem::path& file, const std::file
 void SandboxCatalog::add(SandboxScenario s) {
   if (find(s.id())) throw std::logic_error("sandbox: two scenarios named '" + s.id() + "'");
   // Kept together by category, in the order each came.
-  auto last = std::find_if(scenarios_.rbegin(), scenarios_.rend(), [&](const SandboxScenario& o) { return o.category == s.category; });
+  auto last =
+      std::find_if(scenarios_.rbegin(), scenarios_.rend(), [&](const SandboxScenario& o) { return o.category == s.category; });
   scenarios_.insert(last == scenarios_.rend() ? scenarios_.end() : last.base(), std::move(s));
 }
 

@@ -19,8 +19,8 @@ class Scene;
 struct SandboxScenario {
   std::string category;
   std::string name;
-  std::string file;   // under the asset root, or absolute
-  std::string about;  // one line for the list
+  std::string file;                 // under the asset root, or absolute
+  std::string about;                // one line for the list
   std::filesystem::path assetRoot;  // what its file names its prefabs and animators from; empty: the game's assets
   // The saved progress it starts from (a new game, then this).
   std::function<void(PreferenceStore&)> progress;

@@ -41,7 +41,8 @@ EffectDefinition::Range range(const DefinitionReader& rd, const json& j, const c
 Vec4 colour(const DefinitionReader& rd, const json& j, const char* key, Vec4 fallback) {
   auto it = j.find(key);
   if (it == j.end()) return fallback;
-  if (!it->is_array() || it->size() < 3 || it->size() > 4) rd.fail(key, "expected [r, g, b] or [r, g, b, a], got " + describeJson(*it));
+  if (!it->is_array() || it->size() < 3 || it->size() > 4)
+    rd.fail(key, "expected [r, g, b] or [r, g, b, a], got " + describeJson(*it));
   Vec4 c{1.f};
   for (size_t i = 0; i < it->size(); ++i) {
     if (!(*it)[i].is_number()) rd.fail(key, "expected numbers, got " + describeJson((*it)[i]));
@@ -54,9 +55,9 @@ Vec4 colour(const DefinitionReader& rd, const json& j, const char* key, Vec4 fal
 
 EffectDefinition EffectDefinition::parse(const json& j, const std::string& src) {
   const DefinitionReader rd(src);
-  rd.onlyKeys(j, {"duration", "looping", "maxParticles", "rate", "bursts", "speed", "lifetime", "size", "endSize", "color",
-                  "endColor", "gravity", "shape", "space", "collides", "collisionRadius", "collisionLayers", "bounce",
-                  "visualOnly"},
+  rd.onlyKeys(j,
+              {"duration", "looping", "maxParticles", "rate", "bursts", "speed", "lifetime", "size", "endSize", "color",
+               "endColor", "gravity", "shape", "space", "collides", "collisionRadius", "collisionLayers", "bounce", "visualOnly"},
               "");
   EffectDefinition d;
   d.source = src;

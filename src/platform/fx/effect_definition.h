@@ -32,7 +32,7 @@ class EffectDefinition {
   float duration = 1.f;  // seconds of emission per pass
   bool looping = false;
   int maxParticles = 1000;
-  float rate = 0.f;  // particles per second while emitting
+  float rate = 0.f;           // particles per second while emitting
   std::vector<Burst> bursts;  // sorted by time
   Range speed{5.f, 5.f};      // start speed, units per second
   Range lifetime{1.f, 1.f};   // seconds

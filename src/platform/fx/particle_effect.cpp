@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/fields.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/runtime.h"
 #include "platform/fx/effect_library.h"
 #include "platform/fx/particle_system.h"
 #include "platform/physics/collider.h"

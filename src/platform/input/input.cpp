@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-
 namespace ch {
 
 void Input::beginFrame(uint64_t frameIndex, double time) {
@@ -17,7 +16,8 @@ void Input::beginFrame(uint64_t frameIndex, double time) {
 
 const Touch& Input::touch(int index) const {
   if (index < 0 || index >= touchCount())
-    throw std::out_of_range("touch " + std::to_string(index) + " asked for, but " + std::to_string(touchCount()) + " touches are down");
+    throw std::out_of_range("touch " + std::to_string(index) + " asked for, but " + std::to_string(touchCount()) +
+                            " touches are down");
   return state_.touches[static_cast<size_t>(index)];
 }
 

@@ -12,9 +12,9 @@ struct InputEvent {
   enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
   Kind kind = Kind::PointerMove;
   Vec2 position{0.f, 0.f};
-  int finger = 0;      // touches: the finger's identifier
-  bool touch = true;   // false for the mouse
-  std::string key;     // key events: the key's name ("Escape", "Space", "A")
+  int finger = 0;     // touches: the finger's identifier
+  bool touch = true;  // false for the mouse
+  std::string key;    // key events: the key's name ("Escape", "Space", "A")
 };
 
 }  // namespace ch

@@ -35,7 +35,7 @@ struct InputState {
   // Where the pointer went down, on the frame it was pressed (a press and a move in the same
   // frame leave pointerPosition at the moved point); (0, 0) on every other frame.
   Vec2 pointerPressPosition{0.f, 0.f};
-  std::vector<Touch> touches;    // in the order the fingers went down
+  std::vector<Touch> touches;  // in the order the fingers went down
   std::vector<std::string> keysHeld, keysPressed, keysReleased;
   // The finger that leads the pointer; -1 while none does (the mouse, or no finger down).
   // Bookkeeping of how device events are applied: a frame's state is the same without it.

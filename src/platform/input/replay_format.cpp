@@ -51,7 +51,8 @@ json inputStateToJson(const InputState& s) {
   if (s.pointerPressed) j["pressPos"] = point(s.pointerPressPosition);
   if (!s.touches.empty()) {
     json ts = json::array();
-    for (const Touch& t : s.touches) ts.push_back({{"finger", t.fingerId}, {"pos", point(t.position)}, {"phase", touchPhaseName(t.phase)}});
+    for (const Touch& t : s.touches)
+      ts.push_back({{"finger", t.fingerId}, {"pos", point(t.position)}, {"phase", touchPhaseName(t.phase)}});
     j["touches"] = ts;
   }
   if (!s.keysHeld.empty()) j["keysHeld"] = s.keysHeld;
@@ -69,20 +70,23 @@ InputState inputStateFromJson(const json& j) {
   if (!j.contains("pos")) throw std::runtime_error("'pos' is missing");
   s.pointerPosition = readPoint(j["pos"], "pos");
   // Replays made before the press point was kept pressed where the pointer was.
-  if (s.pointerPressed) s.pointerPressPosition = j.contains("pressPos") ? readPoint(j["pressPos"], "pressPos") : s.pointerPosition;
+  if (s.pointerPressed)
+    s.pointerPressPosition = j.contains("pressPos") ? readPoint(j["pressPos"], "pressPos") : s.pointerPosition;
   if (j.contains("touches")) {
     const json& touches = j["touches"];
     if (!touches.is_array()) throw std::runtime_error("'touches' must be a list");
     // One touch per finger: more than there are fingers is a damaged file, refused before reading.
     if (touches.size() > static_cast<size_t>(kMaxFingerId) + 1)
-      throw std::runtime_error(std::to_string(touches.size()) + " touches in one frame; at most " + std::to_string(kMaxFingerId + 1));
+      throw std::runtime_error(std::to_string(touches.size()) + " touches in one frame; at most " +
+                               std::to_string(kMaxFingerId + 1));
     for (const auto& t : touches) {
       if (!t.is_object() || !t.contains("finger") || !t["finger"].is_number_integer() || !t.contains("phase") ||
           !t["phase"].is_string() || !t.contains("pos"))
         throw std::runtime_error("each touch needs 'finger', 'pos' and 'phase'");
       const json& finger = t["finger"];
       if (!finger.is_number_unsigned() || finger.get<uint64_t>() > static_cast<uint64_t>(kMaxFingerId))
-        throw std::runtime_error("touch 'finger' " + describeReplayValue(finger) + " is not a finger (0 to " + std::to_string(kMaxFingerId) + ")");
+        throw std::runtime_error("touch 'finger' " + describeReplayValue(finger) + " is not a finger (0 to " +
+                                 std::to_string(kMaxFingerId) + ")");
       const int id = finger.get<int>();
       for (const Touch& earlier : s.touches)
         if (earlier.fingerId == id) throw std::runtime_error("finger " + std::to_string(id) + " touches twice in one frame");

@@ -53,7 +53,8 @@ void ReplayInputSource::read(std::istream& in, const std::string& origin) {
     if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_unsigned() || !j.contains("state"))
       fail(lineNo, "expected {\"frame\": N, \"time\": T, \"state\": {...}}");
     uint64_t frame = j["frame"].get<uint64_t>();
-    if (!frames_.empty() && frame <= lastFrame) fail(lineNo, "frame " + std::to_string(frame) + " is not after the frame before it");
+    if (!frames_.empty() && frame <= lastFrame)
+      fail(lineNo, "frame " + std::to_string(frame) + " is not after the frame before it");
     try {
       frames_[frame] = inputStateFromJson(j["state"]);
     } catch (const std::runtime_error& e) {

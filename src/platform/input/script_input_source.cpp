@@ -58,7 +58,8 @@ ScriptInputSource::ScriptInputSource(const std::string& jsonText, const std::str
   const json* list = &doc;
   if (doc.is_object()) {
     for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "pointer" && it.key() != "events") fail(origin, "", "unknown key '" + it.key() + "' (expected pointer, events)");
+      if (it.key() != "pointer" && it.key() != "events")
+        fail(origin, "", "unknown key '" + it.key() + "' (expected pointer, events)");
     if (doc.contains("pointer")) {
       const json& p = doc["pointer"];
       if (p == "touch") touch = true;
@@ -88,7 +89,8 @@ ScriptInputSource::ScriptInputSource(const std::string& jsonText, const std::str
     // ---- timing ----
     bool hasT = e.contains("t"), hasFrame = e.contains("frame");
     if (hasT == hasFrame) fail(origin, where, "give exactly one of \"t\" (seconds) or \"frame\"");
-    if (timingKnown && hasFrame != byFrame_) fail(origin, where, "mixes \"t\" and \"frame\"; a script uses one of them throughout");
+    if (timingKnown && hasFrame != byFrame_)
+      fail(origin, where, "mixes \"t\" and \"frame\"; a script uses one of them throughout");
     byFrame_ = hasFrame;
     timingKnown = true;
     if (hasT) {
@@ -139,7 +141,8 @@ ScriptInputSource::ScriptInputSource(const std::string& jsonText, const std::str
     } else {
       const char* key = e.contains("keyDown") ? "keyDown" : "keyUp";
       entry.event.kind = e.contains("keyDown") ? K::KeyDown : K::KeyUp;
-      if (!e[key].is_string() || e[key].get<std::string>().empty()) fail(origin, where, std::string("'") + key + "' must name a key");
+      if (!e[key].is_string() || e[key].get<std::string>().empty())
+        fail(origin, where, std::string("'") + key + "' must name a key");
       entry.event.key = e[key].get<std::string>();
     }
     if (entry.event.kind != K::KeyDown && entry.event.kind != K::KeyUp) posOf(finger) = entry.event.position;

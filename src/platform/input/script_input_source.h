@@ -26,9 +26,9 @@ class ScriptInputSource : public InputSource {
   struct Entry {
     double at = 0;
     InputEvent event;
-    bool glide = false;   // drag: interpolated from the previous entry
-    double from = 0;      // the previous entry's time
-    Vec2 start{0.f, 0.f}; // the pointer position at the previous entry
+    bool glide = false;    // drag: interpolated from the previous entry
+    double from = 0;       // the previous entry's time
+    Vec2 start{0.f, 0.f};  // the pointer position at the previous entry
   };
   std::vector<Entry> entries_;
   size_t next_ = 0;

@@ -42,10 +42,8 @@ std::optional<InputEvent> SdlInputTranslator::translate(const SDL_Event& e, int 
                  : e.type == SDL_FINGERUP ? InputEvent::Kind::PointerUp
                                           : InputEvent::Kind::PointerMove;
       out.touch = true;
-      if (auto f = finger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP))
-        out.finger = *f;
-      else
-        return std::nullopt;
+      if (auto f = finger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP)) out.finger = *f;
+      else return std::nullopt;
       out.position = Vec2(e.tfinger.x * static_cast<float>(width), e.tfinger.y * static_cast<float>(height));
       return out;
     case SDL_KEYDOWN:

@@ -28,15 +28,15 @@ void NavAgent::onDeactivation() {
   if (nav_) nav_->detach(*this);
 }
 
-Query<Vec3> NavAgent::setDestination(const Vec3& target) { return scene().system<Navigation>().requestDestination(*this, target); }
+Query<Vec3> NavAgent::setDestination(const Vec3& target) {
+  return scene().system<Navigation>().requestDestination(*this, target);
+}
 
 Vec3 NavAgent::destination() const { return hasDestination_ ? destination_ : object().position(); }
 
 void NavAgent::resetPath() {
-  if (nav_)
-    nav_->clearPath(*this);
-  else
-    hasDestination_ = arrived_ = false;
+  if (nav_) nav_->clearPath(*this);
+  else hasDestination_ = arrived_ = false;
 }
 
 void NavAgent::setStopped(bool stopped) {

@@ -19,14 +19,14 @@ class NavAgent : public Component {
   ~NavAgent() override;
 
   // ---- editor values (changes take effect on the next frame) ----
-  float speed = 3.5f;             // top speed, units per second
-  float acceleration = 8.f;       // units per second squared
-  float angularSpeed = 120.f;     // degrees per second the object turns towards its motion
-  float stoppingDistance = 0.f;   // arrival within this distance of the destination (along the path)
-  float radius = 0.5f;            // for avoidance between agents
+  float speed = 3.5f;            // top speed, units per second
+  float acceleration = 8.f;      // units per second squared
+  float angularSpeed = 120.f;    // degrees per second the object turns towards its motion
+  float stoppingDistance = 0.f;  // arrival within this distance of the destination (along the path)
+  float radius = 0.5f;           // for avoidance between agents
   float height = 2.f;
-  float baseOffset = 0.f;         // the object stands this high above the mesh point
-  bool updateRotation = true;     // turn the object along its motion
+  float baseOffset = 0.f;      // the object stands this high above the mesh point
+  bool updateRotation = true;  // turn the object along its motion
 
   // Sends the agent to the mesh point nearest `target` (within the settings' placementRange):
   // found, with that point; none, keeping the previous destination, when there is no such
@@ -45,9 +45,9 @@ class NavAgent : public Component {
   // Distance left along the path to its end (straight distance while the path is pending;
   // 0 without a destination).
   float remainingDistance() const;
-  bool hasPath() const;       // following a computed path that it has not finished (false while stopped)
-  bool pathPending() const;   // a path is being computed
-  bool pathPartial() const;   // the destination is unreachable; the path ends as near as it gets
+  bool hasPath() const;                      // following a computed path that it has not finished (false while stopped)
+  bool pathPending() const;                  // a path is being computed
+  bool pathPartial() const;                  // the destination is unreachable; the path ends as near as it gets
   bool arrived() const { return arrived_; }  // reached the end of its path (within stoppingDistance)
   Vec3 velocity() const { return velocity_; }
   // In the crowd, standing on the mesh.
@@ -64,15 +64,15 @@ class NavAgent : public Component {
  private:
   friend class Navigation;
   Navigation* nav_ = nullptr;
-  int crowdIndex_ = -1;        // slot in the crowd, -1 while out of it
+  int crowdIndex_ = -1;  // slot in the crowd, -1 while out of it
   bool hasDestination_ = false;
-  Vec3 requested_{0.f};        // the point the caller asked for
-  Vec3 destination_{0.f};      // its mesh point
+  Vec3 requested_{0.f};    // the point the caller asked for
+  Vec3 destination_{0.f};  // its mesh point
   bool stopped_ = false;
   bool arrived_ = false;
   Vec3 velocity_{0.f};
-  Vec3 written_{0.f};          // the position last given to the object, to notice outside moves
-  Vec3 pinned_{0.f};           // where a stopped agent stands
+  Vec3 written_{0.f};  // the position last given to the object, to notice outside moves
+  Vec3 pinned_{0.f};   // where a stopped agent stands
   float remainingAtArrival_ = 0.f;
   float lastRemaining_ = std::numeric_limits<float>::infinity();  // last frame's, to notice an agent held short
 };

@@ -53,9 +53,8 @@ NavMeshBuilder::Grid NavMeshBuilder::grid(const Input& input, const NavSettings&
   return g;
 }
 
-std::vector<NavMeshBuilder::Layer> NavMeshBuilder::buildTileLayers(const Input& input, const Grid& g,
-                                                                   const NavSettings& s, int tx, int tz,
-                                                                   dtTileCacheCompressor& compressor) {
+std::vector<NavMeshBuilder::Layer> NavMeshBuilder::buildTileLayers(const Input& input, const Grid& g, const NavSettings& s,
+                                                                   int tx, int tz, dtTileCacheCompressor& compressor) {
   std::vector<Layer> out;
   rcConfig cfg{};
   cfg.cs = s.cellSize;
@@ -156,8 +155,7 @@ std::vector<NavMeshBuilder::Layer> NavMeshBuilder::buildTileLayers(const Input& 
     header.hmin = static_cast<unsigned short>(layer.hmin);
     header.hmax = static_cast<unsigned short>(layer.hmax);
     Layer l;
-    if (dtStatusFailed(
-            dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &l.data, &l.size)))
+    if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &l.data, &l.size)))
       fail("tile layer");
     out.push_back(l);
   }

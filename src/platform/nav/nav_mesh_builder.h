@@ -38,8 +38,8 @@ class NavMeshBuilder {
   };
   // The layers of tile (tx, tz); empty when nothing walkable lies there.  Throws
   // std::runtime_error naming the stage when Recast fails.
-  static std::vector<Layer> buildTileLayers(const Input& input, const Grid& grid, const NavSettings& settings, int tx,
-                                            int tz, dtTileCacheCompressor& compressor);
+  static std::vector<Layer> buildTileLayers(const Input& input, const Grid& grid, const NavSettings& settings, int tx, int tz,
+                                            dtTileCacheCompressor& compressor);
 
   // Layers above each other in one tile (bridges, upper floors) kept at most.
   static constexpr int kMaxLayers = 4;

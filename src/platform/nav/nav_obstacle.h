@@ -19,10 +19,10 @@ class NavObstacle : public Component {
 
   enum class Shape { Box, Cylinder };
   Shape shape = Shape::Box;
-  Vec3 center{0.f};        // local offset of the shape's centre
-  Vec3 size{1.f};          // box extents
-  float radius = 0.5f;     // cylinder radius
-  float height = 2.f;      // cylinder height
+  Vec3 center{0.f};     // local offset of the shape's centre
+  Vec3 size{1.f};       // box extents
+  float radius = 0.5f;  // cylinder radius
+  float height = 2.f;   // cylinder height
 
   // The footprint as a convex polygon in world x/z (counter-clockwise) and its world height range.
   struct Footprint {

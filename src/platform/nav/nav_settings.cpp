@@ -18,5 +18,4 @@ CH_REGISTER_COMPONENT(NavSettings) {
   t.field("tilesPerFrame", &NavSettings::tilesPerFrame, between(1, 1000));
 }
 
-
 }  // namespace ch

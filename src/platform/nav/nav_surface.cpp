@@ -1,7 +1,7 @@
 #include "platform/nav/nav_surface.h"
 
-#include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -55,8 +55,7 @@ void NavSurface::appendTriangles(std::vector<float>& out) const {
       // Every face, so tilted or stacked boxes rasterise as solids; Recast keeps only the
       // walkable tops.
       Vec3 p[8];
-      for (int i = 0; i < 8; ++i)
-        p[i] = center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+      for (int i = 0; i < 8; ++i) p[i] = center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
       quad(p[2], p[6], p[7], p[3]);  // top
       quad(p[0], p[1], p[5], p[4]);  // bottom
       quad(p[0], p[2], p[3], p[1]);  // -z

@@ -14,10 +14,10 @@ class NavSurface : public Component {
  public:
   enum class Shape { Box, Plane, Mesh };
   Shape shape = Shape::Plane;
-  Vec3 center{0.f};             // local offset of the box or plane centre
-  Vec3 size{10.f, 0.f, 10.f};   // box extents; a plane uses x and z
-  std::vector<Vec3> vertices;   // mesh: local vertex positions
-  std::vector<int> triangles;   // mesh: three vertex indices per triangle, counter-clockwise seen from above
+  Vec3 center{0.f};            // local offset of the box or plane centre
+  Vec3 size{10.f, 0.f, 10.f};  // box extents; a plane uses x and z
+  std::vector<Vec3> vertices;  // mesh: local vertex positions
+  std::vector<int> triangles;  // mesh: three vertex indices per triangle, counter-clockwise seen from above
 
   // World-space triangles (xyz per vertex, three vertices per triangle) appended to `out`.
   // Throws std::invalid_argument naming the object when the mesh data is inconsistent.

@@ -100,15 +100,15 @@ int ilog2(int v) {
 // and rebuilding a tile is quicker without unpacking it first.
 struct PlainLayers : dtTileCacheCompressor {
   int maxCompressedSize(const int bufferSize) override { return bufferSize; }
-  dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
-                    const int maxCompressedSize, int* compressedSize) override {
+  dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed, const int maxCompressedSize,
+                    int* compressedSize) override {
     if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
     std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
     *compressedSize = bufferSize;
     return DT_SUCCESS;
   }
-  dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
-                      const int maxBufferSize, int* bufferSize) override {
+  dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer, const int maxBufferSize,
+                      int* bufferSize) override {
     if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
     std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
     *bufferSize = compressedSize;
@@ -151,7 +151,7 @@ std::string statusDetail(dtStatus st) {
 struct Piece {
   bool cylinder = false;
   Vec3 center{0.f};
-  Vec3 half{0.f};  // box half extents in its own axes
+  Vec3 half{0.f};   // box half extents in its own axes
   float yaw = 0.f;  // radians, about y
   float radius = 0.f, height = 0.f;
   Vec3 bmin{0.f}, bmax{0.f};  // world bounds
@@ -324,8 +324,8 @@ uint64_t hashFloats(uint64_t h, std::initializer_list<float> values) {
 // What an obstacle's footprint depends on: its placement and its shape's values.
 uint64_t obstacleVersion(const NavObstacle& o) {
   uint64_t h = (1469598103934665603ull ^ o.object().placementVersion()) * 1099511628211ull;
-  return hashFloats(h, {static_cast<float>(o.shape), o.center.x, o.center.y, o.center.z, o.size.x, o.size.y, o.size.z,
-                        o.radius, o.height});
+  return hashFloats(
+      h, {static_cast<float>(o.shape), o.center.x, o.center.y, o.center.z, o.size.x, o.size.y, o.size.z, o.radius, o.height});
 }
 
 }  // namespace
@@ -344,7 +344,7 @@ struct Navigation::Impl {
   dtQueryFilter filter;
   NavSettings settings;
   BakeStats stats;
-  bool baked = false;   // a bake has run (its result may be empty)
+  bool baked = false;  // a bake has run (its result may be empty)
   bool stale = false;
   uint64_t groundSig = 0;  // of the physics ground the last bake used
   bool baking = false;
@@ -403,15 +403,13 @@ struct Navigation::Impl {
     return p;
   }
   static bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
-    return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
-           a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags;
+    return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration && a.maxSpeed == b.maxSpeed &&
+           a.updateFlags == b.updateFlags;
   }
   void retire(Tracked& t) {
     for (auto& p : t.pieces) {
-      if (p->ref)
-        toRemove.push_back(p);
-      else
-        p->cancelled = true;
+      if (p->ref) toRemove.push_back(p);
+      else p->cancelled = true;
     }
     t.pieces.clear();
   }
@@ -804,8 +802,8 @@ void Navigation::afterTileChanges() {
 namespace {
 void requireFinite(const Vec3& p, const char* what) {
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-    throw std::invalid_argument(std::string("navigation: ") + what + " must be finite, got (" + std::to_string(p.x) +
-                                ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
+    throw std::invalid_argument(std::string("navigation: ") + what + " must be finite, got (" + std::to_string(p.x) + ", " +
+                                std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
 }
 }  // namespace
 
@@ -830,14 +828,12 @@ Navigation::Path Navigation::findPath(const Vec3& from, const Vec3& to) {
   if (!ra || !rb) return result;
   std::vector<dtPolyRef> polys(kMaxPath);
   int n = 0;
-  if (dtStatusFailed(m.query->findPath(ra, rb, vp(a), vp(b), &m.filter, polys.data(), &n, kMaxPath)) || n == 0)
-    return result;
+  if (dtStatusFailed(m.query->findPath(ra, rb, vp(a), vp(b), &m.filter, polys.data(), &n, kMaxPath)) || n == 0) return result;
   bool complete = polys[static_cast<size_t>(n - 1)] == rb;
   if (!complete) m.query->closestPointOnPoly(polys[static_cast<size_t>(n - 1)], vp(b), &b.x, nullptr);
   std::vector<float> corners(kMaxPath * 3);
   int nc = 0;
-  if (dtStatusFailed(m.query->findStraightPath(vp(a), vp(b), polys.data(), n, corners.data(), nullptr, nullptr, &nc,
-                                               kMaxPath)))
+  if (dtStatusFailed(m.query->findStraightPath(vp(a), vp(b), polys.data(), n, corners.data(), nullptr, nullptr, &nc, kMaxPath)))
     return result;
   result.status = complete ? Path::Status::Complete : Path::Status::Partial;
   for (int i = 0; i < nc; ++i) result.corners.push_back(v3(&corners[static_cast<size_t>(i) * 3]));
@@ -893,10 +889,8 @@ void Navigation::attach(NavAgent& agent) {
   m.agents.push_back(&agent);
   agent.nav_ = this;
   if (!m.crowd) return;  // placed when the mesh is baked
-  if (static_cast<int>(m.agents.size()) > m.crowdCapacity || agent.radius > m.crowdMaxRadius)
-    rebuildCrowd();
-  else
-    place(agent, agent.object().position() - Vec3(0.f, agent.baseOffset, 0.f));
+  if (static_cast<int>(m.agents.size()) > m.crowdCapacity || agent.radius > m.crowdMaxRadius) rebuildCrowd();
+  else place(agent, agent.object().position() - Vec3(0.f, agent.baseOffset, 0.f));
 }
 
 void Navigation::detach(NavAgent& agent) {
@@ -949,7 +943,8 @@ Query<Vec3> Navigation::requestDestination(NavAgent& agent, const Vec3& target) 
   requireFinite(target, ("setDestination of the agent on '" + agent.object().path() + "': the target").c_str());
   ensureMesh();
   Impl& m = *impl_;
-  if (agent.hasDestination_ && vecEqual(target, agent.requested_)) return Query<Vec3>::found(agent.destination_);  // asked again every frame
+  if (agent.hasDestination_ && vecEqual(target, agent.requested_))
+    return Query<Vec3>::found(agent.destination_);  // asked again every frame
   Vec3 p;
   if (!m.nearest(target, m.extents(), p)) return Query<Vec3>::none();
   agent.requested_ = target;
@@ -1030,8 +1025,8 @@ float Navigation::remainingDistance(const NavAgent& agent) const {
   }
   std::vector<float> corners(kMaxPath * 3);
   int nc = 0;
-  m.query->findStraightPath(ag->npos, ag->targetPos, ag->corridor.getPath(), ag->corridor.getPathCount(),
-                            corners.data(), nullptr, nullptr, &nc, kMaxPath);
+  m.query->findStraightPath(ag->npos, ag->targetPos, ag->corridor.getPath(), ag->corridor.getPathCount(), corners.data(), nullptr,
+                            nullptr, &nc, kMaxPath);
   float d = 0.f;
   Vec3 prev = from;
   for (int i = 0; i < nc; ++i) {
@@ -1046,8 +1041,7 @@ float Navigation::remainingDistance(const NavAgent& agent) const {
 
 void Navigation::frameStep(float dt) {
   Impl& m = *impl_;
-  if (m.baked && m.settings.rebakeOnChange && groundSignature(scene().findSystem<PhysicsWorld>()) != m.groundSig)
-    m.stale = true;
+  if (m.baked && m.settings.rebakeOnChange && groundSignature(scene().findSystem<PhysicsWorld>()) != m.groundSig) m.stale = true;
   if (!m.baked || (m.stale && m.settings.rebakeOnChange)) bake();
   if (m.settings.rebakeOnChange && m.cache) {
     syncObstacles();

@@ -47,8 +47,8 @@ class Navigation : public EngineSystem {
     int vertices = 0;
     int gridWidth = 0, gridHeight = 0;  // cells
     int surfaces = 0, obstacles = 0;
-    int tiles = 0;          // tiles holding walkable layers
-    int tileRebuilds = 0;   // tiles rebuilt for obstacle changes since the bake
+    int tiles = 0;         // tiles holding walkable layers
+    int tileRebuilds = 0;  // tiles rebuilt for obstacle changes since the bake
   };
   const BakeStats& bakeStats() const;
   // The bake parameters in use (defaults when the scene has no NavSettings).

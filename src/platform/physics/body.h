@@ -74,9 +74,9 @@ class Body : public Component {
   PhysicsWorld* world_ = nullptr;
   BodyEntry* entry_ = nullptr;  // owned by the world; kept while inactive
   bool kinematic_ = false;
-  Vec3 velocity_{0.f};          // as of the last step, or as set since
+  Vec3 velocity_{0.f};  // as of the last step, or as set since
   Vec3 angularVelocity_{0.f};
-  Vec3 pendingVelocity_{0.f};   // forces added since the last step
+  Vec3 pendingVelocity_{0.f};  // forces added since the last step
   bool velocitySet_ = false;
   bool angularSet_ = false;
   bool hasMove_ = false, hasTurn_ = false;

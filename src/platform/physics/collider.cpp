@@ -21,9 +21,7 @@ std::string show(const Vec3& v) {
 
 // Appends the 12 triangles of an axis-aligned box around `c` with half sizes `h`.
 void boxTriangles(const Vec3& c, const Vec3& h, std::vector<Vec3>& out) {
-  auto corner = [&](int i) {
-    return c + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
-  };
+  auto corner = [&](int i) { return c + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z); };
   static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   for (const auto& f : faces) {
     out.push_back(corner(f[0]));
@@ -82,9 +80,11 @@ void Collider::validate() const {
       break;
     case ColliderShape::Kind::Sphere:
     case ColliderShape::Kind::Capsule:
-      if (!std::isfinite(s.radius) || s.radius < 0.f) fail("radius must be finite and not negative, got " + std::to_string(s.radius));
+      if (!std::isfinite(s.radius) || s.radius < 0.f)
+        fail("radius must be finite and not negative, got " + std::to_string(s.radius));
       if (s.kind == ColliderShape::Kind::Capsule) {
-        if (!std::isfinite(s.height) || s.height < 0.f) fail("height must be finite and not negative, got " + std::to_string(s.height));
+        if (!std::isfinite(s.height) || s.height < 0.f)
+          fail("height must be finite and not negative, got " + std::to_string(s.height));
         if (s.axis < 0 || s.axis > 2) fail("direction must be 0 (x), 1 (y) or 2 (z), got " + std::to_string(s.axis));
       }
       break;
@@ -94,8 +94,8 @@ void Collider::validate() const {
       if (idx.size() % 3 != 0) fail("indices must hold three per triangle, got " + std::to_string(idx.size()));
       for (size_t i = 0; i < idx.size(); ++i)
         if (idx[i] < 0 || static_cast<size_t>(idx[i]) >= v.size())
-          fail("indices[" + std::to_string(i) + "] = " + std::to_string(idx[i]) + " is outside the " +
-               std::to_string(v.size()) + " vertices");
+          fail("indices[" + std::to_string(i) + "] = " + std::to_string(idx[i]) + " is outside the " + std::to_string(v.size()) +
+               " vertices");
       for (size_t i = 0; i < v.size(); ++i)
         if (!finite(v[i])) fail("vertices[" + std::to_string(i) + "] must be finite, got " + show(v[i]));
       const Body* b = object().getComponent<Body>();
@@ -117,8 +117,8 @@ void Collider::worldTriangles(std::vector<Vec3>& out) const {
       // Only the walkable top face.
       Vec3 h(s.size.x * 0.5f, 0.f, s.size.z * 0.5f);
       Vec3 c = s.center;
-      out.insert(out.end(), {c + Vec3(-h.x, 0, -h.z), c + Vec3(-h.x, 0, h.z), c + Vec3(h.x, 0, h.z),
-                             c + Vec3(-h.x, 0, -h.z), c + Vec3(h.x, 0, h.z), c + Vec3(h.x, 0, -h.z)});
+      out.insert(out.end(), {c + Vec3(-h.x, 0, -h.z), c + Vec3(-h.x, 0, h.z), c + Vec3(h.x, 0, h.z), c + Vec3(-h.x, 0, -h.z),
+                             c + Vec3(h.x, 0, h.z), c + Vec3(h.x, 0, -h.z)});
       break;
     }
     case ColliderShape::Kind::Sphere:

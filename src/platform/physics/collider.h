@@ -20,11 +20,11 @@ struct ColliderEntry;
 struct ColliderShape {
   enum class Kind { Box, Sphere, Capsule, Mesh, Ground };
   Kind kind = Kind::Box;
-  Vec3 center{0.f};      // offset from the object's origin
-  Vec3 size{1.f};        // box: full size; ground: x and z extent, y thickness
-  float radius = 0.5f;   // sphere, capsule
-  float height = 2.f;    // capsule: end to end, caps included
-  int axis = 1;          // capsule: 0 x, 1 y, 2 z
+  Vec3 center{0.f};                             // offset from the object's origin
+  Vec3 size{1.f};                               // box: full size; ground: x and z extent, y thickness
+  float radius = 0.5f;                          // sphere, capsule
+  float height = 2.f;                           // capsule: end to end, caps included
+  int axis = 1;                                 // capsule: 0 x, 1 y, 2 z
   const std::vector<Vec3>* vertices = nullptr;  // mesh
   const std::vector<int>* indices = nullptr;    // mesh: three per triangle
   uint64_t meshVersion = 0;                     // mesh: bumped when its data changes

@@ -18,8 +18,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/core/component_registry.h"
 #include "platform/core/component.h"
+#include "platform/core/component_registry.h"
 #include "platform/core/contact.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -199,7 +199,8 @@ ColliderEntry* resolveEntry(const btCollisionObject* o, int index) {
   if (o->getUserIndex() != kOwnerBody) return nullptr;
   auto* b = static_cast<BodyEntry*>(o->getUserPointer());
   if (b->members.empty()) return nullptr;
-  if (b->usesCompound && index >= 0 && static_cast<size_t>(index) < b->members.size()) return b->members[static_cast<size_t>(index)];
+  if (b->usesCompound && index >= 0 && static_cast<size_t>(index) < b->members.size())
+    return b->members[static_cast<size_t>(index)];
   return b->members[0];
 }
 
@@ -419,16 +420,15 @@ struct PhysicsWorld::Impl {
         break;
       case ColliderShape::Kind::Capsule: {
         const int a = s.axis;
-        const float across = a == 0 ? std::max(scale.y, scale.z) : a == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y);
+        const float across = a == 0   ? std::max(scale.y, scale.z)
+                             : a == 1 ? std::max(scale.x, scale.z)
+                                      : std::max(scale.x, scale.y);
         const float r = s.radius * across;
         const float h = s.height * scale[a];
         const float cylinder = std::max(0.f, h - 2.f * r);
-        if (a == 0)
-          e.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-        else if (a == 2)
-          e.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-        else
-          e.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+        if (a == 0) e.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        else if (a == 2) e.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        else e.shape = std::make_unique<btCapsuleShape>(r, cylinder);
         break;
       }
       case ColliderShape::Kind::Mesh: {
@@ -440,7 +440,8 @@ struct PhysicsWorld::Impl {
         const auto& v = *s.vertices;
         const auto& idx = *s.indices;
         for (size_t i = 0; i + 2 < idx.size(); i += 3)
-          e.mesh->addTriangle(toBt(v[static_cast<size_t>(idx[i])] * signedScale), toBt(v[static_cast<size_t>(idx[i + 1])] * signedScale),
+          e.mesh->addTriangle(toBt(v[static_cast<size_t>(idx[i])] * signedScale),
+                              toBt(v[static_cast<size_t>(idx[i + 1])] * signedScale),
                               toBt(v[static_cast<size_t>(idx[i + 2])] * signedScale));
         e.shape = std::make_unique<btBvhTriangleMeshShape>(e.mesh.get(), true, true);
         break;
@@ -455,7 +456,7 @@ struct PhysicsWorld::Impl {
   void setStandaloneKind(ColliderEntry& e) {
     btCollisionObject& o = *e.object;
     int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
     flags |= e.moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
@@ -560,7 +561,9 @@ struct PhysicsWorld::Impl {
     const bool kinematic = body.isKinematic();
     for (ColliderEntry* m : b.members)
       if (!kinematic && m->built.kind == ColliderShape::Kind::Mesh)
-        throw std::invalid_argument("MeshCollider on '" + obj.path() + "': a triangle mesh cannot move with a dynamic Body; make the Body kinematic or use another collider");
+        throw std::invalid_argument(
+            "MeshCollider on '" + obj.path() +
+            "': a triangle mesh cannot move with a dynamic Body; make the Body kinematic or use another collider");
     // A mass set in code after the body started is checked by its field's rule here, where
     // the world first uses it.
     if (!kinematic) checkFieldValue(body, "mass");
@@ -625,7 +628,8 @@ struct PhysicsWorld::Impl {
   void syncBody(BodyEntry& b) {
     Body& body = *b.body;
     SceneObject& obj = body.object();
-    if (b.dirty || body.isKinematic() != b.kinematicBuilt || body.mass != b.massBuilt || obj.layer() != b.layerBuilt) rebuildBody(b);
+    if (b.dirty || body.isKinematic() != b.kinematicBuilt || body.mass != b.massBuilt || obj.layer() != b.layerBuilt)
+      rebuildBody(b);
     btRigidBody& rb = *b.rb;
     const float step = scene.fixedDeltaTime > 0.f ? scene.fixedDeltaTime : 0.02f;
     auto damping = [step](float drag) {
@@ -704,8 +708,8 @@ struct PhysicsWorld::Impl {
     // character's own placement.
     static constexpr btScalar kLeastSideways = 0.3f;
     bool sidewaysOnly = false;
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper*, int,
-                             int) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper*,
+                             int, int) override {
       const btScalar d = cp.getDistance();
       btVector3 n = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
       if (d >= 0) return 0;
@@ -922,7 +926,8 @@ struct PhysicsWorld::Impl {
       }
       const bool trigger = t.low->trigger || t.high->trigger;
       nextPairs.push_back({t.key, t.low, t.high, t.low->epoch, t.high->epoch, trigger});
-      reports.push_back({t.key, t.low, t.high, t.low->epoch, t.high->epoch, fresh ? Phase::Begin : Phase::Stay, trigger, t.point, t.normal});
+      reports.push_back(
+          {t.key, t.low, t.high, t.low->epoch, t.high->epoch, fresh ? Phase::Begin : Phase::Stay, trigger, t.point, t.normal});
     }
     for (; old < pairs.size(); ++old) ended(pairs[old]);
     pairs.swap(nextPairs);
@@ -981,7 +986,6 @@ struct PhysicsWorld::Impl {
       tell(r, r.high, r.low, -r.normal);
     }
   }
-
 };
 
 // ================================================================ 5. casts
@@ -994,9 +998,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   int part = -1;
   RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
       : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return castAccepts(proxy, layerMask, hitTriggers);
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return castAccepts(proxy, layerMask, hitTriggers); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
@@ -1009,9 +1011,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   int part = -1;
   SweepCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
       : ClosestConvexResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return castAccepts(proxy, layerMask, hitTriggers);
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return castAccepts(proxy, layerMask, hitTriggers); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
@@ -1061,7 +1061,8 @@ void PhysicsWorld::setGravity(const Vec3& g) {
 namespace {
 void checkLayer(int layer, const char* what) {
   if (layer < 0 || layer >= PhysicsWorld::kLayerCount)
-    throw std::invalid_argument(std::string("PhysicsWorld: ") + what + " must be a layer from 0 to 31, got " + std::to_string(layer));
+    throw std::invalid_argument(std::string("PhysicsWorld: ") + what + " must be a layer from 0 to 31, got " +
+                                std::to_string(layer));
 }
 }  // namespace
 
@@ -1069,10 +1070,8 @@ void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
   checkLayer(layerA, "layerA");
   checkLayer(layerB, "layerB");
   auto set = [&](int a, int b) {
-    if (collide)
-      impl_->layerMasks[a] |= 1u << b;
-    else
-      impl_->layerMasks[a] &= ~(1u << b);
+    if (collide) impl_->layerMasks[a] |= 1u << b;
+    else impl_->layerMasks[a] &= ~(1u << b);
   };
   set(layerA, layerB);
   set(layerB, layerA);
@@ -1117,7 +1116,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
   const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
   RayCallback cb(from, to, layerMask, hitTriggers);
   impl_->world.rayTest(from, to, cb);
-  scene().debugMarks().cast(origin, cb.hasHit() ? fromBt(cb.m_hitPointWorld) : origin + dir * length, cb.hasHit(), scene().unscaledTime());
+  scene().debugMarks().cast(origin, cb.hasHit() ? fromBt(cb.m_hitPointWorld) : origin + dir * length, cb.hasHit(),
+                            scene().unscaledTime());
   if (!cb.hasHit()) return std::nullopt;
   return makeHit(cb.m_collisionObject, cb.part, cb.m_closestHitFraction, length, cb.m_hitPointWorld, cb.m_hitNormalWorld);
 }
@@ -1135,7 +1135,8 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float rad
   const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * length));
   SweepCallback cb(from.getOrigin(), to.getOrigin(), layerMask, hitTriggers);
   impl_->world.convexSweepTest(&sphere, from, to, cb);
-  scene().debugMarks().cast(origin, cb.hasHit() ? fromBt(cb.m_hitPointWorld) : origin + dir * length, cb.hasHit(), scene().unscaledTime());
+  scene().debugMarks().cast(origin, cb.hasHit() ? fromBt(cb.m_hitPointWorld) : origin + dir * length, cb.hasHit(),
+                            scene().unscaledTime());
   if (!cb.hasHit()) return std::nullopt;
   return makeHit(cb.m_hitCollisionObject, cb.part, cb.m_closestHitFraction, length, cb.m_hitPointWorld, cb.m_hitNormalWorld);
 }
@@ -1316,9 +1317,7 @@ PlainBulletWorld::PlainBulletWorld() : impl_(std::make_unique<Impl>()) {}
 PlainBulletWorld::~PlainBulletWorld() = default;
 void PlainBulletWorld::step(float dt) { impl_->world.stepSimulation(dt, 0, dt); }
 size_t PlainBulletWorld::objectCount() const { return static_cast<size_t>(impl_->world.getNumCollisionObjects()); }
-size_t PlainBulletWorld::pairCount() const {
-  return static_cast<size_t>(impl_->world.getPairCache()->getNumOverlappingPairs());
-}
+size_t PlainBulletWorld::pairCount() const { return static_cast<size_t>(impl_->world.getPairCache()->getNumOverlappingPairs()); }
 
 std::unique_ptr<PlainBulletWorld> PhysicsWorld::plainCopy() {
   impl_->synchronize();

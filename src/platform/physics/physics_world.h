@@ -68,9 +68,8 @@ class PhysicsWorld : public EngineSystem {
   std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kUnlimited,
                                     uint32_t layerMask = kAllLayers, bool hitTriggers = false);
   // The first collider a sphere of `radius` touches when swept along the ray.
-  std::optional<RaycastHit> sphereCast(const Vec3& origin, float radius, const Vec3& direction,
-                                       float maxDistance = kUnlimited, uint32_t layerMask = kAllLayers,
-                                       bool hitTriggers = false);
+  std::optional<RaycastHit> sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance = kUnlimited,
+                                       uint32_t layerMask = kAllLayers, bool hitTriggers = false);
 
   // Colliders in the simulation, in component-id order.
   std::vector<Collider*> colliders() const;

@@ -15,10 +15,8 @@ bool startNewRecordKeepingSettings(PreferenceStore& store) {
     if (std::string_view(key).substr(0, kSettingsPrefix.size()) == kSettingsPrefix) kept.emplace_back(key, value);
   if (!store.startNewRecord()) return false;
   for (auto& [key, value] : kept) {
-    if (std::holds_alternative<int>(value))
-      store.setInt(key, std::get<int>(value));
-    else
-      store.setFloat(key, std::get<float>(value));
+    if (std::holds_alternative<int>(value)) store.setInt(key, std::get<int>(value));
+    else store.setFloat(key, std::get<float>(value));
   }
   if (!kept.empty()) store.flush();
   return true;

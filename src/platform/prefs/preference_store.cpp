@@ -206,12 +206,10 @@ void PreferenceStore::open() {
       return;
     }
     setAsideDamaged(backupPath_, backupWhy);
-    report("preference store: neither " + recordPath_ + " nor " + backupPath_ +
-           " could be used; starting a new empty record");
+    report("preference store: neither " + recordPath_ + " nor " + backupPath_ + " could be used; starting a new empty record");
     return;
   }
-  if (!why.empty())
-    report("preference store: there is no previous copy " + backupPath_ + "; starting a new empty record");
+  if (!why.empty()) report("preference store: there is no previous copy " + backupPath_ + "; starting a new empty record");
 }
 
 bool PreferenceStore::readRecord(const std::string& path, Map& out, std::string& bytes, std::string& why) {
@@ -329,8 +327,8 @@ void PreferenceStore::setAsideDamaged(const std::string& path, const std::string
   // Writing would replace the damaged file, so this session does not write at all.
   usable_ = false;
   lastWriteError_ = "the damaged " + path + " could not be moved aside (" + errnoText(err) + ")";
-  report("preference store: " + path + " is damaged (" + why + ") and could not be moved aside (" +
-         errnoText(err) + "); progress will not be saved this session so that the file stays as it is");
+  report("preference store: " + path + " is damaged (" + why + ") and could not be moved aside (" + errnoText(err) +
+         "); progress will not be saved this session so that the file stays as it is");
 }
 
 std::string PreferenceStore::defaultDirectory() {
@@ -471,10 +469,8 @@ void PreferenceStore::waitForWrite() {
 std::string PreferenceStore::serialize() const {
   Json entries = Json::object();
   for (const auto& [key, value] : values_) {
-    if (const int* i = std::get_if<int>(&value))
-      entries[key] = {{"type", "int"}, {"value", *i}};
-    else
-      entries[key] = {{"type", "real"}, {"value", realToJson(std::get<float>(value))}};
+    if (const int* i = std::get_if<int>(&value)) entries[key] = {{"type", "int"}, {"value", *i}};
+    else entries[key] = {{"type", "real"}, {"value", realToJson(std::get<float>(value))}};
   }
   Json doc = {{"format", kFormatName}, {"version", kFormatVersion}, {"entries", std::move(entries)}};
   std::string sum = hex16(fnv1a64(canonical(doc)));
@@ -629,8 +625,7 @@ bool PreferenceStore::startNewRecord() {
       if (!pathExists(*path)) continue;
       std::string aside = freshName(*path + ".old-" + stamp);
       if (::rename(path->c_str(), aside.c_str()) != 0) {
-        report("preference store: cannot start a new record: cannot move " + *path + " to " + aside + ": " +
-               errnoText(errno));
+        report("preference store: cannot start a new record: cannot move " + *path + " to " + aside + ": " + errnoText(errno));
         return false;
       }
       logLine("preference store: set aside " + *path + " as " + aside);

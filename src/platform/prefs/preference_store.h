@@ -47,9 +47,9 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -152,10 +152,10 @@ class PreferenceStore {
   void setAsideDamaged(const std::string& path, const std::string& why);
   // One write of the record's files, as the writer thread (or flush) does it.
   struct WriteJob {
-    std::string bytes;            // the new record
-    bool recordOnDisk = false;    // the record file holds recordBytes, a good record
+    std::string bytes;          // the new record
+    bool recordOnDisk = false;  // the record file holds recordBytes, a good record
     std::string recordBytes;
-    std::uint64_t generation = 0; // the changes the new record holds
+    std::uint64_t generation = 0;  // the changes the new record holds
     int crashAfterStep = 0;
   };
   struct WriteOutcome {
@@ -170,7 +170,7 @@ class PreferenceStore {
   bool writeRecord();  // on the calling thread
   void startWrite();   // on the writer thread
   void writerLoop();
-  void collect();      // takes a finished write's outcome, if any
+  void collect();  // takes a finished write's outcome, if any
   bool writeFailed(const std::string& what, const std::string& path, int err);
   std::string serialize() const;
   void report(const std::string& line);
@@ -179,7 +179,7 @@ class PreferenceStore {
   std::string recordPath_, backupPath_, tempPath_, backupTempPath_;
   Map values_;
   bool dirty_ = false;
-  bool usable_ = false;        // directory set and writable, no damaged file stuck in place
+  bool usable_ = false;  // directory set and writable, no damaged file stuck in place
   bool lastWriteFailed_ = false;
   bool recordOnDisk_ = false;  // recordPath_ holds recordBytes_, a good record
   bool crashed_ = false;

@@ -63,10 +63,8 @@ std::optional<PreferenceStore::Value> parseSavedValue(const std::string& key, bo
 }
 
 void storeSavedValue(PreferenceStore& store, const std::string& key, const PreferenceStore::Value& value) {
-  if (std::holds_alternative<int>(value))
-    store.setInt(key, std::get<int>(value));
-  else
-    store.setFloat(key, std::get<float>(value));
+  if (std::holds_alternative<int>(value)) store.setInt(key, std::get<int>(value));
+  else store.setFloat(key, std::get<float>(value));
 }
 
 std::string savedRealText(float v) { return shortestFloatText(v); }

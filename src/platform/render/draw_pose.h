@@ -6,9 +6,9 @@
 namespace ch {
 
 struct DrawPose {
-  Vec3 offset{0.f};                      // added to the local position (parent space)
-  Quat rotation{1.f, 0.f, 0.f, 0.f};     // after the local rotation
-  Vec3 scale{1.f};                       // multiplies the local scale
+  Vec3 offset{0.f};                   // added to the local position (parent space)
+  Quat rotation{1.f, 0.f, 0.f, 0.f};  // after the local rotation
+  Vec3 scale{1.f};                    // multiplies the local scale
 };
 
 // The local matrix of a placement with a draw pose applied.

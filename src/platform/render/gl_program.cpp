@@ -27,7 +27,8 @@ unsigned compile(const std::string& name, GlApi api, GLenum kind, const char* so
     char log[2048] = {};
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
     glDeleteShader(s);
-    throw std::runtime_error("shader '" + name + "' (" + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + ") does not compile: " + log);
+    throw std::runtime_error("shader '" + name + "' (" + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                             ") does not compile: " + log);
   }
   return s;
 }

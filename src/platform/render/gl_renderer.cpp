@@ -45,7 +45,8 @@ struct GlRenderer::Impl {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-      throw std::runtime_error("renderer: the offscreen frame of " + std::to_string(w) + " x " + std::to_string(h) + " is incomplete");
+      throw std::runtime_error("renderer: the offscreen frame of " + std::to_string(w) + " x " + std::to_string(h) +
+                               " is incomplete");
     fboWidth = w;
     fboHeight = h;
   }
@@ -134,7 +135,8 @@ std::vector<unsigned char> GlRenderer::readPixels() const {
   // GL's rows start at the bottom; images start at the top.
   size_t stride = static_cast<size_t>(w) * 4;
   for (int y = 0; y < h; ++y)
-    std::copy_n(gl.begin() + static_cast<std::ptrdiff_t>(stride * (h - 1 - y)), stride, rows.begin() + static_cast<std::ptrdiff_t>(stride * y));
+    std::copy_n(gl.begin() + static_cast<std::ptrdiff_t>(stride * (h - 1 - y)), stride,
+                rows.begin() + static_cast<std::ptrdiff_t>(stride * y));
   for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
   return rows;
 }

@@ -1,18 +1,18 @@
 #include "platform/render/hud_painter.h"
 
-#include <imgui.h>
+#include <SDL2/SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <SDL2/SDL.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cfloat>
-#include <vector>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
-#include "platform/core/log.h"
 #include "platform/core/component.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/overlay.h"
@@ -33,7 +33,6 @@ ImU32 toU32(const Color& c, float alphaScale = 1.f) {
 }
 
 Color shade(const Color& c, float f) { return Color{c.r * f, c.g * f, c.b * f, c.a}; }
-
 
 // A filled circle sector (or the whole disc) from angle a0 sweeping `sweep` radians; y down.
 void sector(ImDrawList& dl, ImVec2 c, float radius, float a0, float sweep, ImU32 col) {
@@ -69,7 +68,8 @@ void storySubject(ImDrawList& dl, const std::string& name, ImVec2 ia, ImVec2 ib)
     for (int i = 0; i < 4; ++i) {
       float x = ia.x + iw * (0.1f + 0.11f * static_cast<float>(i)), th = h * (1.3f + 0.2f * static_cast<float>(i % 2));
       dl.AddRectFilled(ImVec2(x - iw * 0.012f, ground - th * 0.45f), ImVec2(x + iw * 0.012f, ground), IM_COL32(110, 75, 45, 255));
-      dl.AddTriangleFilled(ImVec2(x - iw * 0.05f, ground - th * 0.35f), ImVec2(x + iw * 0.05f, ground - th * 0.35f), ImVec2(x, ground - th), IM_COL32(40, 120, 55, 255));
+      dl.AddTriangleFilled(ImVec2(x - iw * 0.05f, ground - th * 0.35f), ImVec2(x + iw * 0.05f, ground - th * 0.35f),
+                           ImVec2(x, ground - th), IM_COL32(40, 120, 55, 255));
     }
     figure(dl, ImVec2(ia.x + iw * 0.78f, ground), h * 1.1f, IM_COL32(40, 90, 200, 255));
   } else if (name == "crown") {
@@ -78,7 +78,8 @@ void storySubject(ImDrawList& dl, const std::string& name, ImVec2 ia, ImVec2 ib)
     ImU32 gold = IM_COL32(245, 195, 50, 255);
     dl.AddRectFilled(ImVec2(cx - cw, cy), ImVec2(cx + cw, cy + cw * 0.45f), gold);
     for (float dx : {-1.f, 0.f, 1.f})
-      dl.AddTriangleFilled(ImVec2(cx + cw * (dx - 0.45f), cy), ImVec2(cx + cw * (dx + 0.45f), cy), ImVec2(cx + cw * dx, cy - cw * 0.7f), gold);
+      dl.AddTriangleFilled(ImVec2(cx + cw * (dx - 0.45f), cy), ImVec2(cx + cw * (dx + 0.45f), cy),
+                           ImVec2(cx + cw * dx, cy - cw * 0.7f), gold);
     figure(dl, ImVec2(ia.x + iw * 0.25f, ground), h * 1.1f, IM_COL32(40, 90, 200, 255));
     figure(dl, ImVec2(ia.x + iw * 0.75f, ground), h * 0.9f, IM_COL32(170, 120, 60, 255));
   } else if (name == "horse") {
@@ -87,7 +88,8 @@ void storySubject(ImDrawList& dl, const std::string& name, ImVec2 ia, ImVec2 ib)
     dl.AddRectFilled(ImVec2(x - bw, top), ImVec2(x + bw, top + h * 0.35f), coat, h * 0.12f);
     for (float dx : {-0.85f, -0.55f, 0.55f, 0.85f})
       dl.AddRectFilled(ImVec2(x + bw * dx - iw * 0.01f, top + h * 0.3f), ImVec2(x + bw * dx + iw * 0.01f, ground), coat);
-    dl.AddQuadFilled(ImVec2(x + bw * 0.7f, top + h * 0.1f), ImVec2(x + bw * 1.05f, top - h * 0.35f), ImVec2(x + bw * 1.35f, top - h * 0.3f), ImVec2(x + bw * 1.0f, top + h * 0.2f), coat);
+    dl.AddQuadFilled(ImVec2(x + bw * 0.7f, top + h * 0.1f), ImVec2(x + bw * 1.05f, top - h * 0.35f),
+                     ImVec2(x + bw * 1.35f, top - h * 0.3f), ImVec2(x + bw * 1.0f, top + h * 0.2f), coat);
     dl.AddRectFilled(ImVec2(x + bw * 1.05f, top - h * 0.42f), ImVec2(x + bw * 1.55f, top - h * 0.22f), coat, h * 0.06f);
     dl.AddRectFilled(ImVec2(x + bw * 0.75f, top - h * 0.4f), ImVec2(x + bw * 0.95f, top + h * 0.05f), mane);
     figure(dl, ImVec2(ia.x + iw * 0.25f, ground), h * 1.1f, IM_COL32(40, 90, 200, 255));
@@ -96,8 +98,10 @@ void storySubject(ImDrawList& dl, const std::string& name, ImVec2 ia, ImVec2 ib)
     ImU32 robe = IM_COL32(90, 60, 170, 255);
     dl.AddTriangleFilled(ImVec2(x - iw * 0.06f, ground), ImVec2(x + iw * 0.06f, ground), ImVec2(x, ground - h * 1.1f), robe);
     dl.AddCircleFilled(ImVec2(x, ground - h * 1.1f), h * 0.12f, IM_COL32(240, 200, 160, 255), 20);
-    dl.AddTriangleFilled(ImVec2(x - iw * 0.04f, ground - h * 1.18f), ImVec2(x + iw * 0.04f, ground - h * 1.18f), ImVec2(x, ground - h * 1.6f), robe);
-    dl.AddLine(ImVec2(x + iw * 0.08f, ground), ImVec2(x + iw * 0.08f, ground - h * 1.3f), IM_COL32(120, 80, 40, 255), std::max(2.f, iw * 0.008f));
+    dl.AddTriangleFilled(ImVec2(x - iw * 0.04f, ground - h * 1.18f), ImVec2(x + iw * 0.04f, ground - h * 1.18f),
+                         ImVec2(x, ground - h * 1.6f), robe);
+    dl.AddLine(ImVec2(x + iw * 0.08f, ground), ImVec2(x + iw * 0.08f, ground - h * 1.3f), IM_COL32(120, 80, 40, 255),
+               std::max(2.f, iw * 0.008f));
     dl.AddCircleFilled(ImVec2(x + iw * 0.08f, ground - h * 1.35f), h * 0.09f, IM_COL32(120, 200, 255, 255), 16);
     figure(dl, ImVec2(ia.x + iw * 0.25f, ground), h * 1.1f, IM_COL32(40, 90, 200, 255));
   }
@@ -114,7 +118,8 @@ void storyCard(ImDrawList& dl, ImVec2 a, ImVec2 b, const Color& tint, const std:
   ImVec2 ia(a.x + m, a.y + m), ib(b.x - m, b.y - h * 0.28f);
   float iw = ib.x - ia.x, ih = ib.y - ia.y;
   dl.PushClipRect(ia, ib, true);
-  dl.AddRectFilledMultiColor(ia, ib, IM_COL32(120, 180, 235, 255), IM_COL32(120, 180, 235, 255), IM_COL32(215, 235, 250, 255), IM_COL32(215, 235, 250, 255));
+  dl.AddRectFilledMultiColor(ia, ib, IM_COL32(120, 180, 235, 255), IM_COL32(120, 180, 235, 255), IM_COL32(215, 235, 250, 255),
+                             IM_COL32(215, 235, 250, 255));
   dl.AddCircleFilled(ImVec2(ia.x + iw * 0.8f, ia.y + ih * 0.25f), ih * 0.12f, IM_COL32(255, 225, 120, 255), 24);
   dl.AddCircleFilled(ImVec2(ia.x + iw * 0.2f, ib.y + ih * 0.55f), ih * 0.9f, IM_COL32(120, 185, 95, 255), 40);
   dl.AddCircleFilled(ImVec2(ia.x + iw * 0.75f, ib.y + ih * 0.7f), ih * 1.0f, IM_COL32(95, 165, 80, 255), 40);
@@ -124,9 +129,11 @@ void storyCard(ImDrawList& dl, ImVec2 a, ImVec2 b, const Color& tint, const std:
   dl.AddRectFilled(ImVec2(cx - tw * 2.f, base - th * 0.6f), ImVec2(cx + tw * 2.f, base), stone);
   for (float dx : {-2.5f, 1.5f}) {
     dl.AddRectFilled(ImVec2(cx + tw * dx, base - th), ImVec2(cx + tw * (dx + 1.f), base), stone);
-    dl.AddTriangleFilled(ImVec2(cx + tw * (dx - 0.2f), base - th), ImVec2(cx + tw * (dx + 1.2f), base - th), ImVec2(cx + tw * (dx + 0.5f), base - th * 1.4f), roof);
+    dl.AddTriangleFilled(ImVec2(cx + tw * (dx - 0.2f), base - th), ImVec2(cx + tw * (dx + 1.2f), base - th),
+                         ImVec2(cx + tw * (dx + 0.5f), base - th * 1.4f), roof);
   }
-  dl.AddRectFilled(ImVec2(cx - tw * 0.35f, base - th * 0.3f), ImVec2(cx + tw * 0.35f, base), IM_COL32(110, 80, 60, 255), tw * 0.3f);
+  dl.AddRectFilled(ImVec2(cx - tw * 0.35f, base - th * 0.3f), ImVec2(cx + tw * 0.35f, base), IM_COL32(110, 80, 60, 255),
+                   tw * 0.3f);
   storySubject(dl, subject, ia, ib);
   dl.PopClipRect();
   dl.AddRect(ia, ib, IM_COL32(120, 90, 60, 255), 0.f, 0, std::max(1.f, m * 0.15f));
@@ -139,7 +146,8 @@ void icon(ImDrawList& dl, const std::string& name, ImVec2 a, ImVec2 b, const Col
   if (name == "coin") {
     dl.AddCircleFilled(c, s, toU32(Color{0.80f, 0.58f, 0.10f, tint.a}), 24);
     dl.AddCircleFilled(c, s * 0.8f, toU32(Color{1.f, 0.82f, 0.25f, tint.a}), 24);
-    dl.AddRectFilled(ImVec2(c.x - s * 0.12f, c.y - s * 0.45f), ImVec2(c.x + s * 0.12f, c.y + s * 0.45f), toU32(Color{0.85f, 0.62f, 0.12f, tint.a}));
+    dl.AddRectFilled(ImVec2(c.x - s * 0.12f, c.y - s * 0.45f), ImVec2(c.x + s * 0.12f, c.y + s * 0.45f),
+                     toU32(Color{0.85f, 0.62f, 0.12f, tint.a}));
   } else if (name == "wood") {
     ImU32 bark = toU32(Color{0.55f, 0.34f, 0.17f, tint.a}), ring = toU32(Color{0.87f, 0.70f, 0.45f, tint.a});
     for (int i = 0; i < 3; ++i) {
@@ -153,13 +161,15 @@ void icon(ImDrawList& dl, const std::string& name, ImVec2 a, ImVec2 b, const Col
   } else if (name == "fish") {
     ImU32 col = toU32(Color{0.35f, 0.62f, 0.85f, tint.a});
     dl.AddCircleFilled(ImVec2(c.x - s * 0.15f, c.y), s * 0.5f, col, 16);
-    dl.AddTriangleFilled(ImVec2(c.x + s * 0.25f, c.y), ImVec2(c.x + s * 0.9f, c.y - s * 0.45f), ImVec2(c.x + s * 0.9f, c.y + s * 0.45f), col);
+    dl.AddTriangleFilled(ImVec2(c.x + s * 0.25f, c.y), ImVec2(c.x + s * 0.9f, c.y - s * 0.45f),
+                         ImVec2(c.x + s * 0.9f, c.y + s * 0.45f), col);
     dl.AddCircleFilled(ImVec2(c.x - s * 0.38f, c.y - s * 0.1f), s * 0.08f, IM_COL32(30, 40, 60, 255), 8);
   } else if (name == "heart") {
     ImU32 col = toU32(Color{0.9f, 0.2f, 0.25f, tint.a});
     dl.AddCircleFilled(ImVec2(c.x - s * 0.38f, c.y - s * 0.2f), s * 0.45f, col, 20);
     dl.AddCircleFilled(ImVec2(c.x + s * 0.38f, c.y - s * 0.2f), s * 0.45f, col, 20);
-    dl.AddTriangleFilled(ImVec2(c.x - s * 0.82f, c.y - s * 0.05f), ImVec2(c.x + s * 0.82f, c.y - s * 0.05f), ImVec2(c.x, c.y + s * 0.85f), col);
+    dl.AddTriangleFilled(ImVec2(c.x - s * 0.82f, c.y - s * 0.05f), ImVec2(c.x + s * 0.82f, c.y - s * 0.05f),
+                         ImVec2(c.x, c.y + s * 0.85f), col);
   } else if (name == "crown") {
     // A band with three points, each tipped with a jewel.
     ImU32 gold = toU32(Color{1.f, 0.80f, 0.18f, tint.a}), dark = toU32(Color{0.78f, 0.55f, 0.08f, tint.a});
@@ -179,7 +189,8 @@ void icon(ImDrawList& dl, const std::string& name, ImVec2 a, ImVec2 b, const Col
     // Point up-right, hilt down-left.
     ImVec2 tip(c.x + s * 0.85f, c.y - s * 0.85f), base(c.x - s * 0.35f, c.y + s * 0.35f);
     float w = s * 0.16f;
-    dl.AddQuadFilled(ImVec2(base.x - w, base.y - w), ImVec2(base.x + w, base.y + w), ImVec2(tip.x, tip.y + w * 0.2f), ImVec2(tip.x - w * 0.2f, tip.y), steel);
+    dl.AddQuadFilled(ImVec2(base.x - w, base.y - w), ImVec2(base.x + w, base.y + w), ImVec2(tip.x, tip.y + w * 0.2f),
+                     ImVec2(tip.x - w * 0.2f, tip.y), steel);
     dl.AddLine(base, tip, edge, std::max(1.f, s * 0.05f));
     dl.AddLine(ImVec2(base.x - s * 0.32f, base.y - s * 0.32f), ImVec2(base.x + s * 0.32f, base.y + s * 0.32f), gold, s * 0.16f);
     dl.AddLine(base, ImVec2(c.x - s * 0.75f, c.y + s * 0.75f), grip, s * 0.15f);
@@ -188,7 +199,8 @@ void icon(ImDrawList& dl, const std::string& name, ImVec2 a, ImVec2 b, const Col
     ImU32 haft = toU32(Color{0.55f, 0.34f, 0.17f, tint.a}), steel = toU32(Color{0.78f, 0.8f, 0.86f, tint.a});
     dl.AddLine(ImVec2(c.x - s * 0.7f, c.y + s * 0.85f), ImVec2(c.x + s * 0.45f, c.y - s * 0.8f), haft, s * 0.17f);
     ImVec2 h(c.x + s * 0.3f, c.y - s * 0.55f);
-    dl.AddTriangleFilled(ImVec2(h.x - s * 0.1f, h.y - s * 0.1f), ImVec2(h.x + s * 0.75f, h.y - s * 0.35f), ImVec2(h.x + s * 0.35f, h.y + s * 0.55f), steel);
+    dl.AddTriangleFilled(ImVec2(h.x - s * 0.1f, h.y - s * 0.1f), ImVec2(h.x + s * 0.75f, h.y - s * 0.35f),
+                         ImVec2(h.x + s * 0.35f, h.y + s * 0.55f), steel);
     dl.AddCircleFilled(ImVec2(h.x + s * 0.5f, h.y + s * 0.05f), s * 0.32f, steel, 16);
   } else if (name == "crossbow") {
     ImU32 wood = toU32(Color{0.6f, 0.38f, 0.2f, tint.a}), string = toU32(Color{0.92f, 0.9f, 0.85f, tint.a});
@@ -198,7 +210,8 @@ void icon(ImDrawList& dl, const std::string& name, ImVec2 a, ImVec2 b, const Col
     dl.PathStroke(steel, 0, s * 0.14f);
     dl.AddLine(ImVec2(c.x - s * 0.8f, c.y - s * 0.25f), ImVec2(c.x, c.y + s * 0.3f), string, std::max(1.f, s * 0.05f));
     dl.AddLine(ImVec2(c.x + s * 0.8f, c.y - s * 0.25f), ImVec2(c.x, c.y + s * 0.3f), string, std::max(1.f, s * 0.05f));
-    dl.AddTriangleFilled(ImVec2(c.x - s * 0.14f, c.y - s * 0.72f), ImVec2(c.x + s * 0.14f, c.y - s * 0.72f), ImVec2(c.x, c.y - s * 1.f), steel);
+    dl.AddTriangleFilled(ImVec2(c.x - s * 0.14f, c.y - s * 0.72f), ImVec2(c.x + s * 0.14f, c.y - s * 0.72f),
+                         ImVec2(c.x, c.y - s * 1.f), steel);
   } else if (name == "shield") {
     ImU32 rim = toU32(Color{0.75f, 0.62f, 0.3f, tint.a}), face = toU32(Color{0.2f, 0.35f, 0.75f, tint.a});
     ImU32 cross = toU32(Color{0.95f, 0.85f, 0.4f, tint.a});
@@ -206,8 +219,10 @@ void icon(ImDrawList& dl, const std::string& name, ImVec2 a, ImVec2 b, const Col
       dl.PathClear();
       dl.PathLineTo(ImVec2(c.x - s * 0.8f * k, c.y - s * 0.75f * k));
       dl.PathLineTo(ImVec2(c.x + s * 0.8f * k, c.y - s * 0.75f * k));
-      dl.PathBezierCubicCurveTo(ImVec2(c.x + s * 0.8f * k, c.y + s * 0.2f * k), ImVec2(c.x + s * 0.4f * k, c.y + s * 0.65f * k), ImVec2(c.x, c.y + s * 0.95f * k), 10);
-      dl.PathBezierCubicCurveTo(ImVec2(c.x - s * 0.4f * k, c.y + s * 0.65f * k), ImVec2(c.x - s * 0.8f * k, c.y + s * 0.2f * k), ImVec2(c.x - s * 0.8f * k, c.y - s * 0.75f * k), 10);
+      dl.PathBezierCubicCurveTo(ImVec2(c.x + s * 0.8f * k, c.y + s * 0.2f * k), ImVec2(c.x + s * 0.4f * k, c.y + s * 0.65f * k),
+                                ImVec2(c.x, c.y + s * 0.95f * k), 10);
+      dl.PathBezierCubicCurveTo(ImVec2(c.x - s * 0.4f * k, c.y + s * 0.65f * k), ImVec2(c.x - s * 0.8f * k, c.y + s * 0.2f * k),
+                                ImVec2(c.x - s * 0.8f * k, c.y - s * 0.75f * k), 10);
       dl.PathFillConvex(col);
     };
     outline(1.f, rim);
@@ -216,35 +231,43 @@ void icon(ImDrawList& dl, const std::string& name, ImVec2 a, ImVec2 b, const Col
     dl.AddLine(ImVec2(c.x - s * 0.5f, c.y - s * 0.2f), ImVec2(c.x + s * 0.5f, c.y - s * 0.2f), cross, s * 0.14f);
   } else if (name == "armour") {
     ImU32 plate = toU32(Color{0.72f, 0.75f, 0.8f, tint.a}), dark = toU32(Color{0.45f, 0.48f, 0.55f, tint.a});
-    dl.AddQuadFilled(ImVec2(c.x - s * 0.55f, c.y - s * 0.6f), ImVec2(c.x + s * 0.55f, c.y - s * 0.6f), ImVec2(c.x + s * 0.45f, c.y + s * 0.85f), ImVec2(c.x - s * 0.45f, c.y + s * 0.85f), plate);
+    dl.AddQuadFilled(ImVec2(c.x - s * 0.55f, c.y - s * 0.6f), ImVec2(c.x + s * 0.55f, c.y - s * 0.6f),
+                     ImVec2(c.x + s * 0.45f, c.y + s * 0.85f), ImVec2(c.x - s * 0.45f, c.y + s * 0.85f), plate);
     dl.AddRectFilled(ImVec2(c.x - s * 0.95f, c.y - s * 0.75f), ImVec2(c.x - s * 0.45f, c.y - s * 0.2f), plate, s * 0.15f);
     dl.AddRectFilled(ImVec2(c.x + s * 0.45f, c.y - s * 0.75f), ImVec2(c.x + s * 0.95f, c.y - s * 0.2f), plate, s * 0.15f);
-    dl.AddTriangleFilled(ImVec2(c.x - s * 0.25f, c.y - s * 0.6f), ImVec2(c.x + s * 0.25f, c.y - s * 0.6f), ImVec2(c.x, c.y - s * 0.25f), dark);
-    for (float k : {0.15f, 0.45f}) dl.AddLine(ImVec2(c.x - s * 0.48f, c.y + s * k), ImVec2(c.x + s * 0.48f, c.y + s * k), dark, std::max(1.f, s * 0.06f));
+    dl.AddTriangleFilled(ImVec2(c.x - s * 0.25f, c.y - s * 0.6f), ImVec2(c.x + s * 0.25f, c.y - s * 0.6f),
+                         ImVec2(c.x, c.y - s * 0.25f), dark);
+    for (float k : {0.15f, 0.45f})
+      dl.AddLine(ImVec2(c.x - s * 0.48f, c.y + s * k), ImVec2(c.x + s * 0.48f, c.y + s * k), dark, std::max(1.f, s * 0.06f));
   } else if (name == "helmet") {
     ImU32 steel = toU32(Color{0.75f, 0.78f, 0.84f, tint.a}), slit = toU32(Color{0.15f, 0.15f, 0.2f, tint.a});
     ImU32 plume = toU32(Color{0.85f, 0.2f, 0.2f, tint.a});
     dl.AddCircleFilled(ImVec2(c.x, c.y - s * 0.05f), s * 0.7f, steel, 24);
     dl.AddRectFilled(ImVec2(c.x - s * 0.7f, c.y - s * 0.05f), ImVec2(c.x + s * 0.7f, c.y + s * 0.8f), steel, s * 0.12f);
     dl.AddRectFilled(ImVec2(c.x - s * 0.5f, c.y + s * 0.12f), ImVec2(c.x + s * 0.5f, c.y + s * 0.26f), slit);
-    dl.AddTriangleFilled(ImVec2(c.x - s * 0.12f, c.y - s * 0.7f), ImVec2(c.x + s * 0.12f, c.y - s * 0.7f), ImVec2(c.x + s * 0.45f, c.y - s * 1.f), plume);
+    dl.AddTriangleFilled(ImVec2(c.x - s * 0.12f, c.y - s * 0.7f), ImVec2(c.x + s * 0.12f, c.y - s * 0.7f),
+                         ImVec2(c.x + s * 0.45f, c.y - s * 1.f), plume);
   } else if (name == "spell" || name == "spell2") {
     bool fire = name == "spell2";
     ImU32 glow = toU32(fire ? Color{1.f, 0.55f, 0.15f, tint.a * 0.45f} : Color{0.55f, 0.7f, 1.f, tint.a * 0.45f});
     ImU32 core = toU32(fire ? Color{1.f, 0.85f, 0.35f, tint.a} : Color{0.92f, 0.95f, 1.f, tint.a});
     dl.AddCircleFilled(c, s * 0.9f, glow, 24);
     if (fire) {
-      dl.AddTriangleFilled(ImVec2(c.x - s * 0.45f, c.y + s * 0.35f), ImVec2(c.x + s * 0.45f, c.y + s * 0.35f), ImVec2(c.x + s * 0.05f, c.y - s * 0.85f), core);
+      dl.AddTriangleFilled(ImVec2(c.x - s * 0.45f, c.y + s * 0.35f), ImVec2(c.x + s * 0.45f, c.y + s * 0.35f),
+                           ImVec2(c.x + s * 0.05f, c.y - s * 0.85f), core);
       dl.AddCircleFilled(ImVec2(c.x, c.y + s * 0.3f), s * 0.45f, core, 16);
     } else {  // a bolt of lightning
-      dl.AddTriangleFilled(ImVec2(c.x + s * 0.3f, c.y - s * 0.85f), ImVec2(c.x - s * 0.4f, c.y + s * 0.1f), ImVec2(c.x + s * 0.05f, c.y + s * 0.1f), core);
-      dl.AddTriangleFilled(ImVec2(c.x - s * 0.05f, c.y - s * 0.1f), ImVec2(c.x + s * 0.4f, c.y - s * 0.1f), ImVec2(c.x - s * 0.3f, c.y + s * 0.85f), core);
+      dl.AddTriangleFilled(ImVec2(c.x + s * 0.3f, c.y - s * 0.85f), ImVec2(c.x - s * 0.4f, c.y + s * 0.1f),
+                           ImVec2(c.x + s * 0.05f, c.y + s * 0.1f), core);
+      dl.AddTriangleFilled(ImVec2(c.x - s * 0.05f, c.y - s * 0.1f), ImVec2(c.x + s * 0.4f, c.y - s * 0.1f),
+                           ImVec2(c.x - s * 0.3f, c.y + s * 0.85f), core);
     }
   } else if (name == "anvil") {
     ImU32 iron = toU32(Color{0.4f, 0.42f, 0.48f, tint.a}), hi = toU32(Color{0.62f, 0.65f, 0.72f, tint.a});
     ImU32 haft = toU32(Color{0.55f, 0.34f, 0.17f, tint.a});
     dl.AddRectFilled(ImVec2(c.x - s * 0.7f, c.y - s * 0.05f), ImVec2(c.x + s * 0.55f, c.y + s * 0.2f), hi);
-    dl.AddTriangleFilled(ImVec2(c.x - s * 0.7f, c.y - s * 0.05f), ImVec2(c.x - s * 0.7f, c.y + s * 0.2f), ImVec2(c.x - s * 1.f, c.y - s * 0.05f), hi);
+    dl.AddTriangleFilled(ImVec2(c.x - s * 0.7f, c.y - s * 0.05f), ImVec2(c.x - s * 0.7f, c.y + s * 0.2f),
+                         ImVec2(c.x - s * 1.f, c.y - s * 0.05f), hi);
     dl.AddRectFilled(ImVec2(c.x - s * 0.25f, c.y + s * 0.2f), ImVec2(c.x + s * 0.2f, c.y + s * 0.55f), iron);
     dl.AddRectFilled(ImVec2(c.x - s * 0.55f, c.y + s * 0.55f), ImVec2(c.x + s * 0.5f, c.y + s * 0.8f), iron, s * 0.06f);
     dl.AddLine(ImVec2(c.x + s * 0.1f, c.y - s * 0.2f), ImVec2(c.x + s * 0.75f, c.y - s * 0.85f), haft, s * 0.12f);
@@ -349,11 +372,16 @@ bool HudPainter::processEvent(const SDL_Event& event) {
     case SDL_MOUSEWHEEL:
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION: used = io.WantCaptureMouse; break;
+    case SDL_FINGERMOTION:
+      used = io.WantCaptureMouse;
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    case SDL_TEXTINPUT: used = io.WantCaptureKeyboard; break;
-    default: break;
+    case SDL_TEXTINPUT:
+      used = io.WantCaptureKeyboard;
+      break;
+    default:
+      break;
   }
   ImGui::SetCurrentContext(previous);
   return used;

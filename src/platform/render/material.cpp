@@ -23,7 +23,8 @@ Color readColor(const nlohmann::json& j) {
 float readUnit(const nlohmann::json& j, const char* key) {
   if (!j.is_number()) throw FieldError(std::string("'") + key + "': expected a number from 0 to 1, got " + describeJson(j));
   float v = j.get<float>();
-  if (!(v >= 0.f && v <= 1.f)) throw FieldError(std::string("'") + key + "': expected a number from 0 to 1, got " + describeJson(j));
+  if (!(v >= 0.f && v <= 1.f))
+    throw FieldError(std::string("'") + key + "': expected a number from 0 to 1, got " + describeJson(j));
   return v;
 }
 
@@ -47,7 +48,8 @@ void FieldTraits<Material>::read(const nlohmann::json& j, Material& out, FieldCo
     out.color = readColor(j);
     return;
   }
-  if (!j.is_object()) throw FieldError("expected a material {\"color\": ..., \"opacity\": ...} or a colour, got " + describeJson(j));
+  if (!j.is_object())
+    throw FieldError("expected a material {\"color\": ..., \"opacity\": ...} or a colour, got " + describeJson(j));
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
     if (key == "color") {

@@ -17,10 +17,10 @@ Vec3 ring(int i, int segments, float radius, float y) {
 }  // namespace
 
 std::optional<MeshShape> meshShapeFromName(const std::string& name) {
-  static const std::pair<const char*, MeshShape> table[] = {
-      {"none", MeshShape::None},         {"box", MeshShape::Box},   {"sphere", MeshShape::Sphere},
-      {"cylinder", MeshShape::Cylinder}, {"cone", MeshShape::Cone}, {"capsule", MeshShape::Capsule},
-      {"plane", MeshShape::Plane}};
+  static const std::pair<const char*, MeshShape> table[] = {{"none", MeshShape::None},     {"box", MeshShape::Box},
+                                                            {"sphere", MeshShape::Sphere}, {"cylinder", MeshShape::Cylinder},
+                                                            {"cone", MeshShape::Cone},     {"capsule", MeshShape::Capsule},
+                                                            {"plane", MeshShape::Plane}};
   for (auto& [n, s] : table)
     if (name == n) return s;
   return std::nullopt;
@@ -28,13 +28,20 @@ std::optional<MeshShape> meshShapeFromName(const std::string& name) {
 
 const char* meshShapeName(MeshShape s) {
   switch (s) {
-    case MeshShape::None: return "none";
-    case MeshShape::Box: return "box";
-    case MeshShape::Sphere: return "sphere";
-    case MeshShape::Cylinder: return "cylinder";
-    case MeshShape::Cone: return "cone";
-    case MeshShape::Capsule: return "capsule";
-    case MeshShape::Plane: return "plane";
+    case MeshShape::None:
+      return "none";
+    case MeshShape::Box:
+      return "box";
+    case MeshShape::Sphere:
+      return "sphere";
+    case MeshShape::Cylinder:
+      return "cylinder";
+    case MeshShape::Cone:
+      return "cone";
+    case MeshShape::Capsule:
+      return "capsule";
+    case MeshShape::Plane:
+      return "plane";
   }
   return "none";
 }
@@ -85,12 +92,12 @@ Mesh Mesh::plane() {
 Mesh Mesh::sphere(int detail) {
   detail = std::clamp(detail, 0, 3);
   const float t = (1.f + std::sqrt(5.f)) / 2.f;
-  std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                         {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  std::vector<Vec3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                         {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
   for (auto& p : v) p = glm::normalize(p) * 0.5f;
-  std::vector<glm::ivec3> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+  std::vector<glm::ivec3> faces = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
                                    {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                                   {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+                                   {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
   for (int level = 0; level < detail; ++level) {
     std::map<std::pair<int, int>, int> mids;
     auto mid = [&](int a, int b) {

@@ -26,11 +26,11 @@ class Mesh {
   Vec3 boundsMax() const;
 
   // All unit sized, centred on the origin unless noted.
-  static Mesh box();                       // 1 x 1 x 1
-  static Mesh plane();                     // 1 x 1 in x/z at y = 0, facing up
-  static Mesh sphere(int detail);          // diameter 1; an icosahedron subdivided `detail` times (0..3)
-  static Mesh cylinder(int segments);      // diameter 1, height 1
-  static Mesh cone(int segments);          // base diameter 1 at y = -0.5, tip at y = 0.5
+  static Mesh box();                   // 1 x 1 x 1
+  static Mesh plane();                 // 1 x 1 in x/z at y = 0, facing up
+  static Mesh sphere(int detail);      // diameter 1; an icosahedron subdivided `detail` times (0..3)
+  static Mesh cylinder(int segments);  // diameter 1, height 1
+  static Mesh cone(int segments);      // base diameter 1 at y = -0.5, tip at y = 0.5
   // Diameter 1, total height `height` (at least 1): a cylinder with half-sphere caps.
   static Mesh capsule(float height, int segments);
 

@@ -13,7 +13,9 @@ CH_REGISTER_COMPONENT(MeshRenderer) {
   t.custom("mesh", "mesh shape", [](MeshRenderer& r, const nlohmann::json& j, FieldContext&) {
     if (!j.is_string()) throw FieldError("expected a mesh shape name, got " + describeJson(j));
     auto s = meshShapeFromName(j.get<std::string>());
-    if (!s) throw FieldError("unknown mesh shape \"" + j.get<std::string>() + "\" (known: box, sphere, cylinder, cone, capsule, plane, none)");
+    if (!s)
+      throw FieldError("unknown mesh shape \"" + j.get<std::string>() +
+                       "\" (known: box, sphere, cylinder, cone, capsule, plane, none)");
     r.shape = *s;
   });
   t.custom("size", "vector3", [](MeshRenderer& r, const nlohmann::json& j, FieldContext&) {
@@ -65,24 +67,41 @@ Mat4 MeshRenderer::meshMatrix() const {
 std::string MeshRenderer::meshKey() const {
   char buf[64];
   switch (shape) {
-    case MeshShape::Sphere: std::snprintf(buf, sizeof buf, "sphere/%d", detail); break;
-    case MeshShape::Cylinder: std::snprintf(buf, sizeof buf, "cylinder/%d", segments); break;
-    case MeshShape::Cone: std::snprintf(buf, sizeof buf, "cone/%d", segments); break;
-    case MeshShape::Capsule: std::snprintf(buf, sizeof buf, "capsule/%.2f/%d", static_cast<double>(capsuleRatio(size)), segments); break;
-    default: std::snprintf(buf, sizeof buf, "%s", meshShapeName(shape)); break;
+    case MeshShape::Sphere:
+      std::snprintf(buf, sizeof buf, "sphere/%d", detail);
+      break;
+    case MeshShape::Cylinder:
+      std::snprintf(buf, sizeof buf, "cylinder/%d", segments);
+      break;
+    case MeshShape::Cone:
+      std::snprintf(buf, sizeof buf, "cone/%d", segments);
+      break;
+    case MeshShape::Capsule:
+      std::snprintf(buf, sizeof buf, "capsule/%.2f/%d", static_cast<double>(capsuleRatio(size)), segments);
+      break;
+    default:
+      std::snprintf(buf, sizeof buf, "%s", meshShapeName(shape));
+      break;
   }
   return buf;
 }
 
 Mesh MeshRenderer::buildMesh() const {
   switch (shape) {
-    case MeshShape::None: return Mesh{};
-    case MeshShape::Box: return Mesh::box();
-    case MeshShape::Plane: return Mesh::plane();
-    case MeshShape::Sphere: return Mesh::sphere(detail);
-    case MeshShape::Cylinder: return Mesh::cylinder(segments);
-    case MeshShape::Cone: return Mesh::cone(segments);
-    case MeshShape::Capsule: return Mesh::capsule(capsuleRatio(size), segments);
+    case MeshShape::None:
+      return Mesh{};
+    case MeshShape::Box:
+      return Mesh::box();
+    case MeshShape::Plane:
+      return Mesh::plane();
+    case MeshShape::Sphere:
+      return Mesh::sphere(detail);
+    case MeshShape::Cylinder:
+      return Mesh::cylinder(segments);
+    case MeshShape::Cone:
+      return Mesh::cone(segments);
+    case MeshShape::Capsule:
+      return Mesh::capsule(capsuleRatio(size), segments);
   }
   return Mesh{};
 }

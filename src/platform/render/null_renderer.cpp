@@ -9,7 +9,8 @@ namespace ch {
 
 void NullRenderer::create(int width, int height, const std::string&, bool) {
   if (width <= 0 || height <= 0)
-    throw std::runtime_error("renderer: window size " + std::to_string(width) + " x " + std::to_string(height) + " is not positive");
+    throw std::runtime_error("renderer: window size " + std::to_string(width) + " x " + std::to_string(height) +
+                             " is not positive");
   width_ = width;
   height_ = height;
 }

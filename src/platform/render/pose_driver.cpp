@@ -23,13 +23,27 @@ void apply(const PoseRule& r, float t, float w, DrawPose& pose) {
   auto turn = [&](float degrees) { pose.rotation = pose.rotation * angleAxis(degrees * w, axis); };
   auto grow = [&](float factor) { pose.scale *= Vec3(1.f + (factor - 1.f) * w); };
   switch (r.motion) {
-    case PoseMotion::Swing: turn(r.amount * std::sin(kPi * t * r.cycles)); break;
-    case PoseMotion::Fall: turn(r.amount * clamp01(t) * clamp01(t)); break;
-    case PoseMotion::Shrink: grow(1.f + (r.amount - 1.f) * clamp01(t)); break;
-    case PoseMotion::Bob: pose.offset += axis * (r.amount * std::abs(std::sin(kPi * t * r.cycles)) * w); break;
-    case PoseMotion::Scale: grow(r.amount); break;
-    case PoseMotion::Tilt: turn(r.amount); break;
-    case PoseMotion::Offset: pose.offset += axis * (r.amount * w); break;
+    case PoseMotion::Swing:
+      turn(r.amount * std::sin(kPi * t * r.cycles));
+      break;
+    case PoseMotion::Fall:
+      turn(r.amount * clamp01(t) * clamp01(t));
+      break;
+    case PoseMotion::Shrink:
+      grow(1.f + (r.amount - 1.f) * clamp01(t));
+      break;
+    case PoseMotion::Bob:
+      pose.offset += axis * (r.amount * std::abs(std::sin(kPi * t * r.cycles)) * w);
+      break;
+    case PoseMotion::Scale:
+      grow(r.amount);
+      break;
+    case PoseMotion::Tilt:
+      turn(r.amount);
+      break;
+    case PoseMotion::Offset:
+      pose.offset += axis * (r.amount * w);
+      break;
   }
 }
 }  // namespace
@@ -40,7 +54,8 @@ bool PoseRule::matches(const std::string& stateName) const {
 }
 
 void FieldTraits<PoseRule>::read(const nlohmann::json& j, PoseRule& out, FieldContext& ctx) {
-  if (!j.is_object()) throw FieldError("expected a pose rule {\"state\", \"part\", \"motion\", \"axis\", \"amount\"}, got " + describeJson(j));
+  if (!j.is_object())
+    throw FieldError("expected a pose rule {\"state\", \"part\", \"motion\", \"axis\", \"amount\"}, got " + describeJson(j));
   out = PoseRule{};
   bool hasState = false, hasMotion = false;
   for (auto it = j.begin(); it != j.end(); ++it) {

@@ -32,7 +32,7 @@ enum class PoseMotion { Swing, Fall, Shrink, Bob, Scale, Tilt, Offset };
 struct PoseRule {
   std::string state;  // exact name, or a prefix followed by '*'
   int layer = 0;
-  std::string part;   // child path from the driver's object; "" the object itself
+  std::string part;  // child path from the driver's object; "" the object itself
   PoseMotion motion = PoseMotion::Swing;
   Vec3 axis{1.f, 0.f, 0.f};
   float amount = 0.f;  // degrees for turns, units for moves, a factor for scales

@@ -337,19 +337,22 @@ void ScenePainter::addRuns(std::vector<const Item*>& items, bool keepOrder, std:
     const float* m = &it->model[0][0];
     instances_.insert(instances_.end(), m, m + 16);
     const Color& c = it->material.color;
-    instances_.insert(instances_.end(), {c.r, c.g, c.b, it->material.alpha(), it->material.emission, it->receiveShadows ? 1.f : 0.f, 0.f, 0.f});
+    instances_.insert(instances_.end(),
+                      {c.r, c.g, c.b, it->material.alpha(), it->material.emission, it->receiveShadows ? 1.f : 0.f, 0.f, 0.f});
     if (batching_ && !runs.empty() && runs.back().mesh == it->mesh && runs.back().firstInstance + runs.back().count == index)
       ++runs.back().count;
-    else
-      runs.push_back({it->mesh, index, 1});
+    else runs.push_back({it->mesh, index, 1});
   }
 }
 
 void ScenePainter::drawRuns(const std::vector<Run>& runs) {
   for (const Run& r : runs) {
     // The instance attributes start at this run's first instance (ES 3.0 has no base instance).
-    auto at = [&](int floats) { return reinterpret_cast<const void*>(static_cast<uintptr_t>((r.firstInstance * kInstanceFloats + floats) * sizeof(float))); };
-    for (GLuint col = 0; col < 4; ++col) glVertexAttribPointer(1 + col, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(static_cast<int>(col) * 4));
+    auto at = [&](int floats) {
+      return reinterpret_cast<const void*>(static_cast<uintptr_t>((r.firstInstance * kInstanceFloats + floats) * sizeof(float)));
+    };
+    for (GLuint col = 0; col < 4; ++col)
+      glVertexAttribPointer(1 + col, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(static_cast<int>(col) * 4));
     glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(16));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(20));
     const GpuMesh& g = meshes_[static_cast<size_t>(r.mesh)];
@@ -393,7 +396,8 @@ void ScenePainter::paint(Scene& scene, int width, int height) {
   std::vector<const Item*> solid, casters, seeThrough;
   for (const Item& it : items_) {
     bool transparent = it.material.transparent();
-    if (shadowsOn_ && it.castShadows && !transparent && (!culling_ || sunView.mayShow(it.center, it.radius))) casters.push_back(&it);
+    if (shadowsOn_ && it.castShadows && !transparent && (!culling_ || sunView.mayShow(it.center, it.radius)))
+      casters.push_back(&it);
     if (culling_ && !view.mayShow(it.center, it.radius)) continue;
     (transparent ? seeThrough : solid).push_back(&it);
   }

@@ -60,10 +60,11 @@ bool SdlEventPoster::windowResized(int width, int height) {
 }
 
 bool SdlEventPoster::appEvent(const std::string& name) {
-  static const std::pair<const char*, Uint32> kinds[] = {
-      {"will-enter-background", SDL_APP_WILLENTERBACKGROUND}, {"did-enter-background", SDL_APP_DIDENTERBACKGROUND},
-      {"will-enter-foreground", SDL_APP_WILLENTERFOREGROUND}, {"did-enter-foreground", SDL_APP_DIDENTERFOREGROUND},
-      {"low-memory", SDL_APP_LOWMEMORY}};
+  static const std::pair<const char*, Uint32> kinds[] = {{"will-enter-background", SDL_APP_WILLENTERBACKGROUND},
+                                                         {"did-enter-background", SDL_APP_DIDENTERBACKGROUND},
+                                                         {"will-enter-foreground", SDL_APP_WILLENTERFOREGROUND},
+                                                         {"did-enter-foreground", SDL_APP_DIDENTERFOREGROUND},
+                                                         {"low-memory", SDL_APP_LOWMEMORY}};
   SDL_Event e{};
   for (auto& [n, type] : kinds)
     if (name == n) {

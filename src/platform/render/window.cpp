@@ -2,9 +2,9 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/render/gl_api.h"
 #include <dlfcn.h>
 #include <link.h>
+#include "platform/render/gl_api.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -25,7 +25,8 @@ namespace {
 void pinGlDriver() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         return 0;
       },
       nullptr);
@@ -52,7 +53,8 @@ void Window::open(int width, int height, const std::string& title, bool visible,
   if (!window_) {
     std::string why = SDL_GetError();
     close();
-    throw std::runtime_error("window: cannot create a " + std::to_string(width) + " x " + std::to_string(height) + " window (" + why + ")");
+    throw std::runtime_error("window: cannot create a " + std::to_string(width) + " x " + std::to_string(height) + " window (" +
+                             why + ")");
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
@@ -98,7 +100,9 @@ void Window::pumpEvents(const std::function<void(const SDL_Event&)>& sink) {
   while (SDL_PollEvent(&e)) {
     if (auto app = appEventFromSdl(e)) appEvents_.push_back(*app);
     switch (e.type) {
-      case SDL_QUIT: quit_ = true; break;
+      case SDL_QUIT:
+        quit_ = true;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0) {

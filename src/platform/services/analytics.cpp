@@ -72,8 +72,8 @@ bool Analytics::append(const std::string& line) {
   const int writeErrno = errno;
   ::close(fd);
   if (wrote != static_cast<ssize_t>(whole.size())) {
-    logLine("analytics: writing '" + path + "' failed" + (wrote < 0 ? std::string(": ") + std::strerror(writeErrno) : std::string()) +
-            "; event dropped");
+    logLine("analytics: writing '" + path + "' failed" +
+            (wrote < 0 ? std::string(": ") + std::strerror(writeErrno) : std::string()) + "; event dropped");
     return false;
   }
   return true;

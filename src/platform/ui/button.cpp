@@ -1,8 +1,8 @@
-#include "platform/audio/audio_system.h"
 #include "platform/ui/button.h"
+#include "platform/audio/audio_system.h"
 
-#include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/core/component_registry.h"
 #include "platform/core/fields.h"

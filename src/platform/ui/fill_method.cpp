@@ -13,9 +13,12 @@ FillMethod parseFillMethod(const std::string& name) {
 
 const char* fillMethodName(FillMethod m) {
   switch (m) {
-    case FillMethod::Horizontal: return "horizontal";
-    case FillMethod::Vertical: return "vertical";
-    case FillMethod::Radial360: return "radial360";
+    case FillMethod::Horizontal:
+      return "horizontal";
+    case FillMethod::Vertical:
+      return "vertical";
+    case FillMethod::Radial360:
+      return "radial360";
   }
   return "?";
 }

@@ -41,8 +41,10 @@ void readRefs(std::vector<ObjectSwitch::ComponentRef>& out, const nlohmann::json
 CH_REGISTER_COMPONENT(ObjectSwitch) {
   t.field("show", &ObjectSwitch::show, itemsBetween(0, 1000));
   t.field("hide", &ObjectSwitch::hide, itemsBetween(0, 1000));
-  t.custom("enable", "list of components", [](ObjectSwitch& s, const nlohmann::json& j, FieldContext& ctx) { readRefs(s.enable, j, ctx); });
-  t.custom("disable", "list of components", [](ObjectSwitch& s, const nlohmann::json& j, FieldContext& ctx) { readRefs(s.disable, j, ctx); });
+  t.custom("enable", "list of components",
+           [](ObjectSwitch& s, const nlohmann::json& j, FieldContext& ctx) { readRefs(s.enable, j, ctx); });
+  t.custom("disable", "list of components",
+           [](ObjectSwitch& s, const nlohmann::json& j, FieldContext& ctx) { readRefs(s.disable, j, ctx); });
   t.method("apply", &ObjectSwitch::apply);
 }
 

@@ -10,7 +10,8 @@ CH_REGISTER_COMPONENT(OverlayLabel) {
   t.field("text", &OverlayLabel::text);
   t.field("position", &OverlayLabel::position, worldPlace());
   t.field("size", &OverlayLabel::size, atLeast(0), worldSize());
-  t.custom("fontSize", "integer", [](OverlayLabel& l, const nlohmann::json& j, FieldContext& ctx) { l.fontSize = readFontSize(j, ctx); });
+  t.custom("fontSize", "integer",
+           [](OverlayLabel& l, const nlohmann::json& j, FieldContext& ctx) { l.fontSize = readFontSize(j, ctx); });
   t.field("color", &OverlayLabel::color);
   t.custom("alignment", "text alignment",
            [](OverlayLabel& l, const nlohmann::json& j, FieldContext& ctx) { l.alignment = readTextAlignment(j, ctx); });

@@ -58,10 +58,22 @@ void Slider::updateVisuals() {
   float n = normalizedValue();
   // The fill stretches from the start edge of the bar to the value.
   switch (direction) {
-    case SliderDirection::LeftToRight: fillRect->anchorMin.x = 0.f; fillRect->anchorMax.x = n; break;
-    case SliderDirection::RightToLeft: fillRect->anchorMin.x = 1.f - n; fillRect->anchorMax.x = 1.f; break;
-    case SliderDirection::BottomToTop: fillRect->anchorMin.y = 1.f - n; fillRect->anchorMax.y = 1.f; break;
-    case SliderDirection::TopToBottom: fillRect->anchorMin.y = 0.f; fillRect->anchorMax.y = n; break;
+    case SliderDirection::LeftToRight:
+      fillRect->anchorMin.x = 0.f;
+      fillRect->anchorMax.x = n;
+      break;
+    case SliderDirection::RightToLeft:
+      fillRect->anchorMin.x = 1.f - n;
+      fillRect->anchorMax.x = 1.f;
+      break;
+    case SliderDirection::BottomToTop:
+      fillRect->anchorMin.y = 1.f - n;
+      fillRect->anchorMax.y = 1.f;
+      break;
+    case SliderDirection::TopToBottom:
+      fillRect->anchorMin.y = 0.f;
+      fillRect->anchorMax.y = n;
+      break;
   }
 }
 

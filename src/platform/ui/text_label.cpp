@@ -6,7 +6,8 @@ namespace ch {
 
 CH_REGISTER_COMPONENT(TextLabel) {
   t.field("text", &TextLabel::text);
-  t.custom("fontSize", "integer", [](TextLabel& l, const nlohmann::json& j, FieldContext& ctx) { l.fontSize = readFontSize(j, ctx); });
+  t.custom("fontSize", "integer",
+           [](TextLabel& l, const nlohmann::json& j, FieldContext& ctx) { l.fontSize = readFontSize(j, ctx); });
   t.field("color", &TextLabel::color);
   t.field("raycastTarget", &TextLabel::raycastTarget);
   t.custom("alignment", "text alignment",

@@ -114,7 +114,9 @@ bool UiSystem::canvasOrderCurrent() const {
   if (!order_.valid || order_.canvasesVersion != canvasesVersion_) return false;
   for (size_t i = 0; i < order_.all.size(); ++i) {
     const Canvas* c = order_.all[i];
-    if (c->sortOrder != order_.sortOrders[i] || c->overrideSorting != order_.overrides[i] || c->object().parentingVersion() > order_.parenting) return false;
+    if (c->sortOrder != order_.sortOrders[i] || c->overrideSorting != order_.overrides[i] ||
+        c->object().parentingVersion() > order_.parenting)
+      return false;
   }
   return true;
 }
@@ -135,7 +137,8 @@ const std::vector<Canvas*>& UiSystem::sortedCanvases() const {
     order_.overrides.push_back(c->overrideSorting);
     order_.parenting = std::max(order_.parenting, c->object().parentingVersion());
     bool nested = false;
-    for (const SceneObject* p = c->object().parent(); p && !nested; p = p->parent()) nested = p->getComponent<Canvas>() != nullptr;
+    for (const SceneObject* p = c->object().parent(); p && !nested; p = p->parent())
+      nested = p->getComponent<Canvas>() != nullptr;
     if (!nested || sortsOnItsOwn(c->object())) roots.push_back({c, hierarchyKey(c->object())});
   }
   std::stable_sort(roots.begin(), roots.end(), [](const Keyed& a, const Keyed& b) {

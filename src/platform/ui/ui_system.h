@@ -87,11 +87,11 @@ class UiSystem : public EngineSystem {
   struct CanvasOrder {
     bool valid = false;
     uint64_t canvasesVersion = 0;
-    uint64_t parenting = 0;               // the newest parenting version among all canvases
-    std::vector<Canvas*> all;             // every active canvas, nested ones too
-    std::vector<int> sortOrders;          // of `all`, as sorted
-    std::vector<bool> overrides;          // of `all`: whether each drew by its own order
-    std::vector<Canvas*> roots;           // the order
+    uint64_t parenting = 0;       // the newest parenting version among all canvases
+    std::vector<Canvas*> all;     // every active canvas, nested ones too
+    std::vector<int> sortOrders;  // of `all`, as sorted
+    std::vector<bool> overrides;  // of `all`: whether each drew by its own order
+    std::vector<Canvas*> roots;   // the order
   };
   mutable CanvasOrder order_;
   uint64_t canvasesVersion_ = 0;

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "platform/anim/animation_library.h"
-#include "platform/core/runtime.h"
 #include "platform/anim/animation_system.h"
 #include "platform/anim/animator.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 
 using namespace ch;
@@ -71,7 +71,8 @@ class AnimatorTest : public ::testing::Test {
   void TearDown() override { setLogEcho(true); }
 
   int count(const std::string& who, const std::string& method) const {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.who == who && c.method == method; }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.who == who && c.method == method; }));
   }
   std::vector<double> times(const std::string& who, const std::string& method) const {
     std::vector<double> out;
@@ -296,17 +297,16 @@ TEST_P(AnimatorDefinitionErrors, FailAtLoadNamingFileAndName) {
   EXPECT_EQ(a->definition(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AnimatorFiles, AnimatorDefinitionErrors,
-    ::testing::Values(BadDefinition{"bad_state", {"unknown state 'runing'", "state 'idle'"}},
-                      BadDefinition{"bad_parameter", {"unknown parameter 'rn'", "state 'idle'"}},
-                      BadDefinition{"bad_default", {"default state 'stand'"}},
-                      BadDefinition{"bad_speed_parameter", {"speed parameter 'go' must be a float"}},
-                      BadDefinition{"bad_key", {"unknown key 'lenght'"}},
-                      BadDefinition{"bad_event_time", {"event 0 'hop'", "outside the state's length"}},
-                      BadDefinition{"bad_twice", {"key 'length' is written twice", "/layers/0/states/0"}},
-                      BadDefinition{"bad_syntax", {"bad JSON", "line 2"}},
-                      BadDefinition{"no_such_file", {"animators"}}));
+INSTANTIATE_TEST_SUITE_P(AnimatorFiles, AnimatorDefinitionErrors,
+                         ::testing::Values(BadDefinition{"bad_state", {"unknown state 'runing'", "state 'idle'"}},
+                                           BadDefinition{"bad_parameter", {"unknown parameter 'rn'", "state 'idle'"}},
+                                           BadDefinition{"bad_default", {"default state 'stand'"}},
+                                           BadDefinition{"bad_speed_parameter", {"speed parameter 'go' must be a float"}},
+                                           BadDefinition{"bad_key", {"unknown key 'lenght'"}},
+                                           BadDefinition{"bad_event_time", {"event 0 'hop'", "outside the state's length"}},
+                                           BadDefinition{"bad_twice", {"key 'length' is written twice", "/layers/0/states/0"}},
+                                           BadDefinition{"bad_syntax", {"bad JSON", "line 2"}},
+                                           BadDefinition{"no_such_file", {"animators"}}));
 
 // Controller names come from scene files and must not reach files outside the definition folders.
 TEST(AnimationLibrary, RefusesNamesThatLeaveTheDefinitionFolders) {
@@ -316,8 +316,9 @@ TEST(AnimationLibrary, RefusesNamesThatLeaveTheDefinitionFolders) {
     std::string name;
     const char* mentions;
   };
-  for (const Case& c : {Case{"../animators/swing", "\"..\" is not allowed"}, Case{"sub/../../animators/swing.json", "\"..\" is not allowed"},
-                        Case{std::string(CROWNHOLD_TEST_FIXTURES) + "/animators/swing.json", "absolute path"}}) {
+  for (const Case& c :
+       {Case{"../animators/swing", "\"..\" is not allowed"}, Case{"sub/../../animators/swing.json", "\"..\" is not allowed"},
+        Case{std::string(CROWNHOLD_TEST_FIXTURES) + "/animators/swing.json", "absolute path"}}) {
     try {
       library.get(c.name);
       ADD_FAILURE() << c.name << " was accepted";

@@ -52,8 +52,8 @@ struct BadInput {
   std::string name = {};
   std::function<void(const fs::path& dir)> prepare = {};
   std::string args = {};
-  int code = 0;                           // the exit status
-  std::vector<std::string> says = {};     // in the output, with {dir} expanded
+  int code = 0;                                                                 // the exit status
+  std::vector<std::string> says = {};                                           // in the output, with {dir} expanded
   std::function<void(const fs::path& dir, const std::string& out)> check = {};  // nothing lost
   std::string shellPrefix = {};
   int seconds = 60;
@@ -106,15 +106,17 @@ std::vector<BadInput> cases() {
                        const fs::path record = dir / "save" / "progress.json";
                        writeFile(record, replaced(readFile(record), "\"value\": 10", "\"value\": " + v));
                      },
-                     command, 0, {"{dir}/save/progress.json is damaged", "number", "previous copy"},
+                     command,
+                     0,
+                     {"{dir}/save/progress.json is damaged", "number", "previous copy"},
                      [v, cmd](const fs::path& dir, const std::string& text) {
                        EXPECT_EQ(count(text, "is damaged"), 1u) << "told once";
                        auto aside = damagedCopies(dir / "save");
                        ASSERT_EQ(aside.size(), 1u);
                        EXPECT_NE(readFile(aside[0]).find("\"value\": " + v), std::string::npos) << "kept as it was";
                        if (cmd != "new_game") {
-                       EXPECT_EQ(savedValue(dir, "coin"), "9");
-                     }
+                         EXPECT_EQ(savedValue(dir, "coin"), "9");
+                       }
                      }});
     }
 
@@ -129,104 +131,153 @@ std::vector<BadInput> cases() {
                      if (k == "fifo") ASSERT_EQ(::mkfifo(record.c_str(), 0644), 0);
                      else fs::create_directory(record);
                    },
-                   "show-progress {save}", 0,
+                   "show-progress {save}",
+                   0,
                    {"{dir}/save/progress.json is damaged", k == "fifo" ? "not a regular file (a FIFO)" : "a directory", "coin 9"},
-                   nullptr, "", 20});
+                   nullptr,
+                   "",
+                   20});
   }
 
   // Stockpiles at the top of their range stay there.
-  out.push_back({"wood_at_the_top_then_chop", [](const fs::path& dir) { ASSERT_EQ(game(dir, "set wood 2147483647 {save}").code, 0); },
-                 kChop, 0, {},
+  out.push_back({"wood_at_the_top_then_chop",
+                 [](const fs::path& dir) { ASSERT_EQ(game(dir, "set wood 2147483647 {save}").code, 0); },
+                 kChop,
+                 0,
+                 {},
                  [](const fs::path& dir, const std::string&) { EXPECT_EQ(savedValue(dir, "wood"), "2147483647"); }});
 
   // Every saved value at an edge of its range: the game plays on (the sanitizer build checks
   // each sum on the way), and stockpiles stay at the edge.
   for (const bool top : {true, false}) {
-    out.push_back({top ? "every_key_at_the_top_then_chop" : "every_key_at_the_bottom_then_chop",
-                   [top](const fs::path& dir) {
-                     ch::PreferenceStore store((dir / "save").string());
-                     for (const auto& row : LevelLoader::table()) {
-                       if (row.isReal)
-                         store.setFloat(std::string(row.key), top ? 3e38f : -3e38f);
-                       else
-                         store.setInt(std::string(row.key), top ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min());
-                     }
-                     ASSERT_TRUE(store.flush());
-                   },
-                   kChop, 0,
-                   top ? std::vector<std::string>{"coin 2147483647 wood 2147483647 stone 2147483647 fish 2147483647 level 2147483647"}
-                       : std::vector<std::string>{"wood -2147483636"}});
+    out.push_back(
+        {top ? "every_key_at_the_top_then_chop" : "every_key_at_the_bottom_then_chop",
+         [top](const fs::path& dir) {
+           ch::PreferenceStore store((dir / "save").string());
+           for (const auto& row : LevelLoader::table()) {
+             if (row.isReal) store.setFloat(std::string(row.key), top ? 3e38f : -3e38f);
+             else store.setInt(std::string(row.key), top ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min());
+           }
+           ASSERT_TRUE(store.flush());
+         },
+         kChop, 0,
+         top ? std::vector<std::string>{"coin 2147483647 wood 2147483647 stone 2147483647 fish 2147483647 level 2147483647"}
+             : std::vector<std::string>{"wood -2147483636"}});
   }
 
   // Reals beyond what the save holds are refused, and the save is left as it was.
   for (const char* v : {"1e400", "-1e400", "1e39", "1e-50"}) {
-    out.push_back({std::string("set_playerdmg_") + v, [](const fs::path& dir) { ASSERT_EQ(game(dir, "set coin 3 {save}").code, 0); },
-                   std::string("set playerdmg ") + v + " {save}", 2,
+    out.push_back({std::string("set_playerdmg_") + v,
+                   [](const fs::path& dir) { ASSERT_EQ(game(dir, "set coin 3 {save}").code, 0); },
+                   std::string("set playerdmg ") + v + " {save}",
+                   2,
                    {std::string("'playerdmg' holds a real number; '") + v + "'"},
                    [](const fs::path& dir, const std::string&) {
                      EXPECT_EQ(savedValue(dir, "coin"), "3");
                      EXPECT_EQ(savedValue(dir, "playerdmg"), "");
                    }});
   }
-  out.push_back({"set_coin_beyond_int", nullptr, "set coin 2147483648 {save}", 2, {"outside the range -2147483648 to 2147483647"}});
+  out.push_back(
+      {"set_coin_beyond_int", nullptr, "set coin 2147483648 {save}", 2, {"outside the range -2147483648 to 2147483647"}});
 
   // Values that look like options reach the value check, which names the key and the value.
-  for (const auto& [name, v] : {std::pair{"minus_inf", "-inf"}, std::pair{"minus_nan", "-nan"}, std::pair{"double_minus_5", "--5"}}) {
+  for (const auto& [name, v] :
+       {std::pair{"minus_inf", "-inf"}, std::pair{"minus_nan", "-nan"}, std::pair{"double_minus_5", "--5"}}) {
     const std::string value = v;
-    out.push_back({std::string("set_coin_") + name, [](const fs::path& dir) { ASSERT_EQ(game(dir, "set coin 3 {save}").code, 0); },
-                   "set coin " + value + " {save}", 2, {"'coin' holds an integer; '" + value + "'"},
+    out.push_back({std::string("set_coin_") + name,
+                   [](const fs::path& dir) { ASSERT_EQ(game(dir, "set coin 3 {save}").code, 0); },
+                   "set coin " + value + " {save}",
+                   2,
+                   {"'coin' holds an integer; '" + value + "'"},
                    [](const fs::path& dir, const std::string&) { EXPECT_EQ(savedValue(dir, "coin"), "3"); }});
   }
-  out.push_back({"set_negative_coin_then_save_dir", nullptr, "set coin -5 {save}", 0, {"coin -5"},
+  out.push_back({"set_negative_coin_then_save_dir",
+                 nullptr,
+                 "set coin -5 {save}",
+                 0,
+                 {"coin -5"},
                  [](const fs::path& dir, const std::string&) { EXPECT_EQ(savedValue(dir, "coin"), "-5"); }});
   out.push_back({"set_without_value", nullptr, "set coin {save}", 2, {"value is required"}});
-  out.push_back({"set_a_word_too_many", nullptr, "set coin 5 6 {save}", 2, {"6"},
-                 [](const fs::path& dir, const std::string&) { EXPECT_EQ(savedValue(dir, "coin"), ""); }});
-  out.push_back({"scene_empty", nullptr, "--headless --frames 1 --scene '' {save}", 2, {"--scene", "the scene path is empty"},
-                 [](const fs::path&, const std::string& text) { EXPECT_EQ(text.find("frames"), text.find("--frames")) << text; }});
+  out.push_back({"set_a_word_too_many", nullptr, "set coin 5 6 {save}", 2, {"6"}, [](const fs::path& dir, const std::string&) {
+                   EXPECT_EQ(savedValue(dir, "coin"), "");
+                 }});
+  out.push_back(
+      {"scene_empty",
+       nullptr,
+       "--headless --frames 1 --scene '' {save}",
+       2,
+       {"--scene", "the scene path is empty"},
+       [](const fs::path&, const std::string& text) { EXPECT_EQ(text.find("frames"), text.find("--frames")) << text; }});
 
   // Limits: nothing that rounds to "no limit", nothing that means nothing.
   for (const char* v : {"nan", "inf", "-1", "0", "1e300"})
-    out.push_back({std::string("seconds_") + v, nullptr, std::string("--headless --seconds ") + v + " {save}", 2,
+    out.push_back({std::string("seconds_") + v,
+                   nullptr,
+                   std::string("--headless --seconds ") + v + " {save}",
+                   2,
                    {"--seconds", std::string("'") + v + "'"}});
   for (const char* v : {"1e-9", "0.001"})
-    out.push_back({std::string("seconds_tiny_") + v, nullptr, std::string("--headless --seconds ") + v + " {save}", 0,
-                   {": 1 frames"}, nullptr, "", 20});
-  out.push_back({"frames_0", nullptr, "--headless --frames 0 {save}", 2, {"'0' is not a number of frames"},
+    out.push_back({std::string("seconds_tiny_") + v,
+                   nullptr,
+                   std::string("--headless --seconds ") + v + " {save}",
+                   0,
+                   {": 1 frames"},
+                   nullptr,
+                   "",
+                   20});
+  out.push_back({"frames_0",
+                 nullptr,
+                 "--headless --frames 0 {save}",
+                 2,
+                 {"'0' is not a number of frames"},
                  [](const fs::path&, const std::string& text) { EXPECT_EQ(text.find("1797"), std::string::npos) << text; }});
   for (const char* v : {"-1", "18446744073709551616", "12abc"})
-    out.push_back({std::string("seed_") + v, nullptr, std::string("--headless --frames 1 --seed ") + v + " {save}", 2,
+    out.push_back({std::string("seed_") + v,
+                   nullptr,
+                   std::string("--headless --frames 1 --seed ") + v + " {save}",
+                   2,
                    {std::string("'") + v + "' is not a seed"}});
 
   // A save directory that is a file: every command says so and fails; the file is untouched.
   for (const char* cmd : {"new-game", "show-progress", "set coin 1"}) {
     out.push_back({std::string("save_dir_is_a_file_") + std::string(cmd).substr(0, std::string(cmd).find(' ')),
                    [](const fs::path& dir) { writeFile(dir / "plain", "not a directory"); },
-                   std::string(cmd) + " --save-dir {dir}/plain", 1, {"{dir}/plain", "cannot be used"},
+                   std::string(cmd) + " --save-dir {dir}/plain",
+                   1,
+                   {"{dir}/plain", "cannot be used"},
                    [](const fs::path& dir, const std::string& text) {
                      EXPECT_EQ(text.find("a new game starts"), std::string::npos);
                      EXPECT_EQ(readFile(dir / "plain"), "not a directory");
                    }});
   }
 
-  out.push_back({"save_dir_is_a_file_play", [](const fs::path& dir) { writeFile(dir / "plain", "not a directory"); },
-                 "--headless --frames 1 --save-dir {dir}/plain", 1,
+  out.push_back({"save_dir_is_a_file_play",
+                 [](const fs::path& dir) { writeFile(dir / "plain", "not a directory"); },
+                 "--headless --frames 1 --save-dir {dir}/plain",
+                 1,
                  {"could not be saved to {dir}/plain/progress.json: cannot use directory {dir}/plain"},
                  [](const fs::path& dir, const std::string&) { EXPECT_EQ(readFile(dir / "plain"), "not a directory"); }});
 
   // A full disk (no file may grow): the session's progress cannot be kept, and the run says
   // where and fails; the record on disk is the one from before.
   const std::string fullDisk = "trap '' XFSZ; ulimit -f 0; ";
-  out.push_back({"disk_full_play", [](const fs::path& dir) { ASSERT_EQ(game(dir, "set coin 31 {save}").code, 0); }, kChop, 1,
+  out.push_back({"disk_full_play",
+                 [](const fs::path& dir) { ASSERT_EQ(game(dir, "set coin 31 {save}").code, 0); },
+                 kChop,
+                 1,
                  {"could not be saved to {dir}/save/progress.json"},
                  [](const fs::path& dir, const std::string&) {
                    EXPECT_EQ(savedValue(dir, "coin"), "31");
                    EXPECT_EQ(savedValue(dir, "wood"), "");
                  },
                  fullDisk});
-  out.push_back({"disk_full_set", [](const fs::path& dir) { ASSERT_EQ(game(dir, "set coin 31 {save}").code, 0); },
-                 "set coin 5 {save}", 1, {"could not write {dir}/save/progress.json"},
-                 [](const fs::path& dir, const std::string&) { EXPECT_EQ(savedValue(dir, "coin"), "31"); }, fullDisk});
+  out.push_back({"disk_full_set",
+                 [](const fs::path& dir) { ASSERT_EQ(game(dir, "set coin 31 {save}").code, 0); },
+                 "set coin 5 {save}",
+                 1,
+                 {"could not write {dir}/save/progress.json"},
+                 [](const fs::path& dir, const std::string&) { EXPECT_EQ(savedValue(dir, "coin"), "31"); },
+                 fullDisk});
 
   // Scene files nested or listed beyond reason.
   out.push_back({"scene_10000_levels",
@@ -236,7 +287,9 @@ std::vector<BadInput> cases() {
                    for (int i = 0; i < 10000; ++i) s += "]}";
                    writeFile(dir / "deep.json", s + "]}");
                  },
-                 "--headless --frames 1 --scene {dir}/deep.json {save}", 1, {"{dir}/deep.json", "line 1, column", "nested more than"}});
+                 "--headless --frames 1 --scene {dir}/deep.json {save}",
+                 1,
+                 {"{dir}/deep.json", "line 1, column", "nested more than"}});
   out.push_back({"scene_120_levels",
                  [](const fs::path& dir) {
                    std::string s = "{\"objects\": [";
@@ -244,7 +297,8 @@ std::vector<BadInput> cases() {
                    for (int i = 0; i < 120; ++i) s += "]}";
                    writeFile(dir / "deep.json", s + "]}");
                  },
-                 "--headless --frames 1 --scene {dir}/deep.json {save}", 1,
+                 "--headless --frames 1 --scene {dir}/deep.json {save}",
+                 1,
                  {"{dir}/deep.json", "object 'n0/n1/n2", "children are nested more than 100 levels deep"}});
   out.push_back({"scene_long_list",
                  [](const fs::path& dir) {
@@ -254,15 +308,26 @@ std::vector<BadInput> cases() {
                  },
                  // A guard against a parse that grows with the square of the list (tens of
                  // seconds here), not a measure of speed: bench_json measures that.
-                 "--headless --frames 1 --scene {dir}/long.json {save}", 1, {"{dir}/long.json", "tags: item 0"}, nullptr, "", 15});
+                 "--headless --frames 1 --scene {dir}/long.json {save}",
+                 1,
+                 {"{dir}/long.json", "tags: item 0"},
+                 nullptr,
+                 "",
+                 15});
 
   // Input scripts and replays: every error names the file and the line or event.
-  out.push_back({"script_number_overflow", [](const fs::path& dir) { writeFile(dir / "bot.json", "[\n  {\"t\": 0, \"down\": [1e400, 3]}\n]"); },
-                 "--headless --frames 5 --input {dir}/bot.json {save}", 2,
+  out.push_back({"script_number_overflow",
+                 [](const fs::path& dir) { writeFile(dir / "bot.json", "[\n  {\"t\": 0, \"down\": [1e400, 3]}\n]"); },
+                 "--headless --frames 5 --input {dir}/bot.json {save}",
+                 2,
                  {"input script '{dir}/bot.json'", "line 2, column 21: number overflow parsing '1e400'"}});
   out.push_back({"replay_version_text",
-                 [](const fs::path& dir) { writeFile(dir / "bot.replay", "{\"replay\": \"crownhold-input-replay\", \"version\": \"1\"}\n"); },
-                 "--headless --frames 5 --replay {dir}/bot.replay {save}", 2, {"input replay '{dir}/bot.replay', line 1: version \"1\""}});
+                 [](const fs::path& dir) {
+                   writeFile(dir / "bot.replay", "{\"replay\": \"crownhold-input-replay\", \"version\": \"1\"}\n");
+                 },
+                 "--headless --frames 5 --replay {dir}/bot.replay {save}",
+                 2,
+                 {"input replay '{dir}/bot.replay', line 1: version \"1\""}});
   return out;
 }
 

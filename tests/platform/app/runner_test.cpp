@@ -1,14 +1,14 @@
 // The crownhold executable as a tester uses it: sub-commands, headless runs, repeatability.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "game/binary_run.h"
 

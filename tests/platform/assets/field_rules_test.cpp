@@ -11,8 +11,8 @@
 
 #include "platform/assets/scene_loader.h"
 #include "platform/core/fields.h"
-#include "platform/physics/sphere_collider.h"
 #include "platform/core/scene.h"
+#include "platform/physics/sphere_collider.h"
 #include "support/scenario.h"
 
 namespace {
@@ -30,7 +30,8 @@ const BadValue kBadValues[] = {
     {"negative ground thickness", "GroundCollider", R"({"thickness": -0.5})", "thickness: must be 0 or more, got -0.5"},
     {"negative capsule height", "CapsuleCollider", R"({"height": -1})", "height: must be 0 or more, got -1"},
     {"capsule axis past z", "CapsuleCollider", R"({"direction": 3})", "direction: must be from 0 to 2, got 3"},
-    {"mesh indices not in triangles", "MeshCollider", R"({"indices": [0, 1]})", "indices: must hold items in groups of 3, got 2 items"},
+    {"mesh indices not in triangles", "MeshCollider", R"({"indices": [0, 1]})",
+     "indices: must hold items in groups of 3, got 2 items"},
     {"negative mesh index", "MeshCollider", R"({"indices": [0, 1, -2]})", "indices: item 2: must be 0 or more, got -2"},
     {"massless body", "Body", R"({"mass": 0})", "mass: must be more than 0, got 0"},
     {"negative drag", "Body", R"({"drag": -1})", "drag: must be 0 or more, got -1"},
@@ -41,18 +42,21 @@ const BadValue kBadValues[] = {
     {"tiny bake cells", "NavSettings", R"({"cellSize": 0.001})", "cellSize: must be 0.01 or more, got 0.001"},
     {"vertical walkable slope", "NavSettings", R"({"maxSlope": 90})", "maxSlope: must be less than 90, got 90"},
     {"negative obstacle radius", "NavObstacle", R"({"radius": -1})", "radius: must be 0 or more, got -1"},
-    {"surface triangles cut short", "NavSurface", R"({"triangles": [0, 1, 2, 3]})", "triangles: must hold items in groups of 3, got 4 items"},
+    {"surface triangles cut short", "NavSurface", R"({"triangles": [0, 1, 2, 3]})",
+     "triangles: must hold items in groups of 3, got 4 items"},
     {"animation backwards", "Animator", R"({"speed": -1})", "speed: must be 0 or more, got -1"},
     {"closed field of view", "Camera", R"({"fieldOfView": 0})", "fieldOfView: must be from 1 to 179, got 0"},
     {"near clip at the eye", "Camera", R"({"nearClip": 0})", "nearClip: must be more than 0, got 0"},
     {"shadow past black", "Lighting", R"({"shadowStrength": 2})", "shadowStrength: must be from 0 to 1, got 2"},
-    {"see-through past clear", "MeshRenderer", R"({"seeThroughOpacity": -0.5})", "seeThroughOpacity: must be from 0 to 1, got -0.5"},
+    {"see-through past clear", "MeshRenderer", R"({"seeThroughOpacity": -0.5})",
+     "seeThroughOpacity: must be from 0 to 1, got -0.5"},
     // The game's components use the same rules.
     {"nine zone sizes", "zoneupg", R"({"zoneradius": [[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1]]})",
      "zoneradius: must hold exactly 10 items, got 9 items"},
     {"negative regrowth time", "tree", R"({"rebirthtime": -3})", "rebirthtime: must be from 0 to 3600, got -3"},
     {"negative pad price", "unlocker", R"({"neededcoin": -1})", "neededcoin: must be from 0 to 1000000, got -1"},
-    {"pad price past any purse", "unlocker", R"({"neededcoin": 2147483647})", "neededcoin: must be from 0 to 1000000, got 2.14748e+09"},
+    {"pad price past any purse", "unlocker", R"({"neededcoin": 2147483647})",
+     "neededcoin: must be from 0 to 1000000, got 2.14748e+09"},
     {"guard born fallen", "Guard", R"({"hp": 0})", "hp: must be from 1 to 1000000, got 0"},
     {"enemy blow past all health", "Enemy", R"({"dmg": 1e30})", "dmg: must be from 0 to 100000, got 1e+30"},
     {"negative machine damage", "machine", R"({"dmg": -2})", "dmg: must be from 0 to 100000, got -2"},
@@ -62,11 +66,13 @@ const BadValue kBadValues[] = {
     {"outpost before the first", "outpost", R"({"outpostnum": -1})", "outpostnum: must be from 0 to 2, got -1"},
     {"tutorial with no targets", "tutplayer", R"({"targets": []})", "targets: must hold from 22 to 1000 items, got 0 items"},
     {"empty army price list", "ArmyUpg", R"({"guardcosts": []})", "guardcosts: must hold from 1 to 1000 items, got 0 items"},
-    {"negative upgrade price", "playerUpg", R"({"swordupcosts": [10, -5]})", "swordupcosts: item 1: must be from 0 to 1000000, got -5"},
+    {"negative upgrade price", "playerUpg", R"({"swordupcosts": [10, -5]})",
+     "swordupcosts: item 1: must be from 0 to 1000000, got -5"},
     {"peasant who never comes back", "TaxPeasant", R"({"resettime": 0})", "resettime: must be from 1 to 3600, got 0"},
     {"peasant with an empty bag", "TaxPeasant", R"({"hitnum": -1})", "hitnum: must be from 1 to 1000, got -1"},
     {"peasant with a negative range", "TaxPeasant", R"({"range": -1})", "range: must be from 0.1 to 1000, got -1"},
-    {"nine zone radii", "zoneupg", R"({"zoneradius": [[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,-1],[1,1,1]]})",
+    {"nine zone radii", "zoneupg",
+     R"({"zoneradius": [[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,1],[1,1,-1],[1,1,1]]})",
      "zoneradius: item 8: z: must be from 0 to 1000, got -1"},
     {"sphere as big as the sky", "SphereCollider", R"({"radius": 1e30})", "radius: must be 100000 or less, got 1e+30"},
     {"tile of seven cells", "NavSettings", R"({"tileSize": 7})", "tileSize: must be from 16 to 240, got 7"},
@@ -96,7 +102,8 @@ TEST_P(FieldRules, ABadValueStopsTheLoadNamingFileObjectAndField) {
     const std::string msg = e.what();
     EXPECT_NE(msg.find("bad_value.json"), std::string::npos) << msg;
     EXPECT_NE(msg.find("object 'World/Crate'"), std::string::npos) << msg;
-    EXPECT_NE(msg.find(std::string(c.type) + "." + c.rule), std::string::npos) << "want '" << c.type << "." << c.rule << "' in: " << msg;
+    EXPECT_NE(msg.find(std::string(c.type) + "." + c.rule), std::string::npos)
+        << "want '" << c.type << "." << c.rule << "' in: " << msg;
   }
 }
 
@@ -125,13 +132,14 @@ TEST(FieldRulesEdge, AListPastAThousandItemsIsRefused) {
   std::string prices = "[";
   for (int i = 0; i < 100000; ++i) prices += (i ? ",1" : "1");
   prices += "]";
-  std::ofstream(file) << R"({"objects": [{"name": "Panel", "components": [{"type": "ArmyUpg", "fields": {"guardcosts": )" << prices
-                      << "}}]}]}";
+  std::ofstream(file) << R"({"objects": [{"name": "Panel", "components": [{"type": "ArmyUpg", "fields": {"guardcosts": )"
+                      << prices << "}}]}]}";
   try {
     ch::SceneLoader::load(file.string(), ch::test::makeRuntime());
     ADD_FAILURE() << "loaded a list of 100000 prices";
   } catch (const ch::SceneLoadError& e) {
-    EXPECT_NE(std::string(e.what()).find("ArmyUpg.guardcosts: must hold from 1 to 1000 items, got 100000 items"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("ArmyUpg.guardcosts: must hold from 1 to 1000 items, got 100000 items"),
+              std::string::npos)
         << e.what();
   }
   std::filesystem::remove_all(dir);

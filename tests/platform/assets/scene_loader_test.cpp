@@ -226,7 +226,8 @@ TEST_F(SceneLoaderTest, KeepsTheSceneSettingsForSystems) {
     s.integer("navigation/agentRadius", 0);
     FAIL() << "a real is not an integer";
   } catch (const ch::SceneLoadError& e) {
-    EXPECT_NE(std::string(e.what()).find("scenes/hierarchy.json: settings/navigation/agentRadius: expected an integer"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("scenes/hierarchy.json: settings/navigation/agentRadius: expected an integer"),
+              std::string::npos)
         << e.what();
   }
   // A scene without settings answers with the fallbacks.
@@ -245,7 +246,8 @@ TEST_F(SceneLoaderTest, BuildListNamesScenesByIndex) {
       list.scene(bad);
       FAIL() << bad;
     } catch (const ch::SceneLoadError& e) {
-      EXPECT_NE(std::string(e.what()).find("scenes/build.json: no scene at index " + std::to_string(bad) + "; the build list has 3 (0 to 2)"),
+      EXPECT_NE(std::string(e.what()).find("scenes/build.json: no scene at index " + std::to_string(bad) +
+                                           "; the build list has 3 (0 to 2)"),
                 std::string::npos)
           << e.what();
     }

@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadSoundDefinitions,
                                            BadDefinition{"OutOfFolder", R"({"file": "../tap.wav"})", "file"},
                                            BadDefinition{"Absolute", R"({"file": "/etc/passwd"})", "file"},
                                            BadDefinition{"Loud", R"({"file": "tap.wav", "volume": 1.5})", "volume"},
-                                           BadDefinition{"PitchBackwards", R"({"file": "tap.wav", "pitch": [1.2, 0.9]})", "pitch"},
+                                           BadDefinition{"PitchBackwards", R"({"file": "tap.wav", "pitch": [1.2, 0.9]})",
+                                                         "pitch"},
                                            BadDefinition{"NoVoices", R"({"file": "tap.wav", "voices": 0})", "voices"},
                                            BadDefinition{"NegativeGap", R"({"file": "tap.wav", "minGap": -1})", "minGap"},
                                            BadDefinition{"FarInsideNear", R"({"file": "tap.wav", "near": 20, "far": 10})", "far"},
@@ -144,7 +145,8 @@ TEST(SoundService, VoicesEndWhenTheirClipHasPlayed) {
 TEST(SoundService, DistanceAttenuatesAndTheSideSetsThePan) {
   Silent s;
   const ch::SoundDefinition& d = s.service.definition("sword");
-  ch::Vec3 left{-10.f, 0.f, 3.f}, right{10.f, 0.f, 3.f}, mid{0.f, 0.f, (d.nearDistance + d.farDistance) / 2}, beyond{0.f, 0.f, d.farDistance + 1};
+  ch::Vec3 left{-10.f, 0.f, 3.f}, right{10.f, 0.f, 3.f}, mid{0.f, 0.f, (d.nearDistance + d.farDistance) / 2},
+      beyond{0.f, 0.f, d.farDistance + 1};
   const double gap = d.minGap + 0.01;
   ASSERT_TRUE(s.service.play("sword", &left, 1));
   s.service.update(gap);
@@ -225,7 +227,8 @@ TEST(SoundMix, TheLoudestMomentOfAWaveFightDoesNotClip) {
   int64_t at = rate / 2;  // the moment every peak lands on
   auto peakIndex = [&](const ch::SoundClip& c, float pitch) {
     auto r = ch::resampleClip(c, rate, pitch);
-    return static_cast<int64_t>(std::max_element(r.begin(), r.end(), [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); }) - r.begin());
+    return static_cast<int64_t>(
+        std::max_element(r.begin(), r.end(), [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); }) - r.begin());
   };
   for (const auto& [handle, p] : s.device().sounding()) {
     const ch::SoundClip& c = s.service.clip(p.name);

@@ -50,10 +50,16 @@ TEST(ComponentCast, AgreesWithDynamicCastForEveryPairing) {
     o->addComponent<Slider>();
     o->addComponent<Camera>();
   }
-  const std::vector<Target> targets = {target<Collider>("Collider"), target<SphereCollider>("SphereCollider"),
-                                       target<BoxCollider>("BoxCollider"), target<Graphic>("Graphic"),
-                                       target<Image>("Image"), target<TextLabel>("TextLabel"), target<Body>("Body"),
-                                       target<Canvas>("Canvas"), target<Slider>("Slider"), target<Camera>("Camera"),
+  const std::vector<Target> targets = {target<Collider>("Collider"),
+                                       target<SphereCollider>("SphereCollider"),
+                                       target<BoxCollider>("BoxCollider"),
+                                       target<Graphic>("Graphic"),
+                                       target<Image>("Image"),
+                                       target<TextLabel>("TextLabel"),
+                                       target<Body>("Body"),
+                                       target<Canvas>("Canvas"),
+                                       target<Slider>("Slider"),
+                                       target<Camera>("Camera"),
                                        target<Component>("Component")};
   for (int pass = 0; pass < 2; ++pass)  // the second pass answers from the table
     for (const Target& t : targets)

@@ -8,8 +8,8 @@
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
 #include "platform/physics/body.h"
-#include "platform/physics/sphere_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/sphere_collider.h"
 #include "support/scenario.h"
 
 namespace {
@@ -61,12 +61,14 @@ TEST_P(FieldRefusal, SaysWhyAndLeavesTheField) {
   EXPECT_FLOAT_EQ(sphere->radius, 0.75f);
   EXPECT_EQ(sphere->center, ch::Vec3(1, 2, 3));
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FieldRefusal,
-    ::testing::Values(Refusal{"negative", "radius", "-1", "must be 0 or more"}, Refusal{"notJson", "radius", "big", "not a value"},
-                      Refusal{"wrongKind", "radius", "\"big\"", "radius"}, Refusal{"shortVector", "center", "[1, 2]", "center"},
-                      Refusal{"notANumber", "center", "[1, \"x\", 3]", "center"}, Refusal{"unknown", "colour", "1", "no field 'colour'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FieldRefusal,
+                         ::testing::Values(Refusal{"negative", "radius", "-1", "must be 0 or more"},
+                                           Refusal{"notJson", "radius", "big", "not a value"},
+                                           Refusal{"wrongKind", "radius", "\"big\"", "radius"},
+                                           Refusal{"shortVector", "center", "[1, 2]", "center"},
+                                           Refusal{"notANumber", "center", "[1, \"x\", 3]", "center"},
+                                           Refusal{"unknown", "colour", "1", "no field 'colour'"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldEditor, RowsShowTheLiveValuesAsASceneFileWritesThem) {
   ch::test::Scenario s(ch::test::Scenario::Options{1, {}, true});
@@ -75,7 +77,8 @@ TEST(FieldEditor, RowsShowTheLiveValuesAsASceneFileWritesThem) {
   sphere->isTrigger = true;
   bool sawRadius = false, sawTrigger = false;
   for (const auto& row : ch::fieldRows(*sphere)) {
-    if (row.name == "radius") sawRadius = row.value == "1.5" && row.editable && row.typeName.find("0 or more") != std::string::npos;
+    if (row.name == "radius")
+      sawRadius = row.value == "1.5" && row.editable && row.typeName.find("0 or more") != std::string::npos;
     if (row.name == "isTrigger") sawTrigger = row.value == "true";
   }
   EXPECT_TRUE(sawRadius);

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game_scenarios.h"
-#include "platform/assets/scene_load_error.h"
 #include "platform/assets/loader_probe.h"
+#include "platform/assets/scene_load_error.h"
 #include "support/scenario.h"
 
 namespace {

@@ -100,13 +100,13 @@ TEST_P(EffectDefinitionErrors, FailAtLoadNamingFileAndKey) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ParticleEffectFiles, EffectDefinitionErrors,
-                         ::testing::Values(BadEffect{"bad_visual_collides", "visual-only effect cannot collide"},
-                                           BadEffect{"bad_lifetime", "lifetime: [min, max] with min above max"},
-                                           BadEffect{"bad_burst", "burst 0"},
-                                           BadEffect{"bad_shape", "type 'box'"},
-                                           BadEffect{"bad_max_particles", "'maxParticles' must be a whole number from 1 to 100000"},
-                                           BadEffect{"bad_burst_count", "burst 0: 'count' must be a whole number from 0 to 100000"},
-                                           BadEffect{"bad_number", "number overflow parsing '1e999'"}));
+INSTANTIATE_TEST_SUITE_P(
+    ParticleEffectFiles, EffectDefinitionErrors,
+    ::testing::Values(BadEffect{"bad_visual_collides", "visual-only effect cannot collide"},
+                      BadEffect{"bad_lifetime", "lifetime: [min, max] with min above max"}, BadEffect{"bad_burst", "burst 0"},
+                      BadEffect{"bad_shape", "type 'box'"},
+                      BadEffect{"bad_max_particles", "'maxParticles' must be a whole number from 1 to 100000"},
+                      BadEffect{"bad_burst_count", "burst 0: 'count' must be a whole number from 0 to 100000"},
+                      BadEffect{"bad_number", "number overflow parsing '1e999'"}));
 
 }  // namespace

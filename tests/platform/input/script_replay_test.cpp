@@ -162,9 +162,12 @@ TEST(InputReplay, DamagedReplayNamesFileAndLine) {
   auto file = tempFile("damaged.replay");
   {
     std::ofstream out(file);
-    out << R"({"replay": "crownhold-input-replay", "version": 1})" << "\n";
-    out << R"({"frame": 3, "time": 0.05, "state": {"held": true, "pos": [1, 2]}})" << "\n";
-    out << R"({"frame": 4, "time": 0.06, "state": {"held": "yes", "pos": [1, 2]}})" << "\n";
+    out << R"({"replay": "crownhold-input-replay", "version": 1})"
+        << "\n";
+    out << R"({"frame": 3, "time": 0.05, "state": {"held": true, "pos": [1, 2]}})"
+        << "\n";
+    out << R"({"frame": 4, "time": 0.06, "state": {"held": "yes", "pos": [1, 2]}})"
+        << "\n";
   }
   try {
     ReplayInputSource r(file);
@@ -177,7 +180,8 @@ TEST(InputReplay, DamagedReplayNamesFileAndLine) {
   }
   {
     std::ofstream out(file);
-    out << R"({"frame": 3, "state": {}})" << "\n";
+    out << R"({"frame": 3, "state": {}})"
+        << "\n";
   }
   EXPECT_THROW(ReplayInputSource r(file), std::runtime_error);  // no header line
 }
@@ -196,23 +200,33 @@ TEST(InputReplay, EveryBadLineIsNamedWithFileAndLine) {
       {"header a list", "[1, 2]", "line 1: not an input replay"},
       {"number overflow", header + "\n" + R"({"frame": 1, "time": 0, "state": {"pos": [1e400, 2]}})",
        "line 2: not valid JSON: column 43: number overflow parsing '1e400'"},
-      {"point beyond a float", header + "\n" + R"({"frame": 1, "time": 0, "state": {"pos": [1e300, 2]}})", "line 2, frame 1: 'pos'"},
-      {"finger beyond int", header + "\n" +
+      {"point beyond a float", header + "\n" + R"({"frame": 1, "time": 0, "state": {"pos": [1e300, 2]}})",
+       "line 2, frame 1: 'pos'"},
+      {"finger beyond int",
+       header + "\n" +
            R"({"frame": 1, "time": 0, "state": {"pos": [1, 2], "touches": [{"finger": 99999999999, "pos": [1, 2], "phase": "began"}]}})",
        "line 2, frame 1: touch 'finger' 99999999999 is not a finger (0 to 9)"},
-      {"finger above 9", header + "\n" + R"({"frame": 4, "state": {"pos": [1, 2], "touches": [{"finger": 42, "pos": [1, 2], "phase": "began"}]}})",
+      {"finger above 9",
+       header + "\n" + R"({"frame": 4, "state": {"pos": [1, 2], "touches": [{"finger": 42, "pos": [1, 2], "phase": "began"}]}})",
        "line 2, frame 4: touch 'finger' 42 is not a finger (0 to 9)"},
-      {"finger below 0", header + "\n" + R"({"frame": 4, "state": {"pos": [1, 2], "touches": [{"finger": -1, "pos": [1, 2], "phase": "began"}]}})",
+      {"finger below 0",
+       header + "\n" + R"({"frame": 4, "state": {"pos": [1, 2], "touches": [{"finger": -1, "pos": [1, 2], "phase": "began"}]}})",
        "line 2, frame 4: touch 'finger' -1 is not a finger"},
-      {"same finger twice", header + "\n" + R"({"frame": 7, "state": {"pos": [1, 2], "touches": [{"finger": 3, "pos": [1, 2], "phase": "began"}, {"finger": 3, "pos": [5, 6], "phase": "moved"}]}})",
+      {"same finger twice",
+       header + "\n" +
+           R"({"frame": 7, "state": {"pos": [1, 2], "touches": [{"finger": 3, "pos": [1, 2], "phase": "began"}, {"finger": 3, "pos": [5, 6], "phase": "moved"}]}})",
        "line 2, frame 7: finger 3 touches twice in one frame"},
-      {"too many touches", header + "\n" + R"({"frame": 1, "state": {"pos": [1, 2]}})" + "\n" + [] {
-         std::string t;
-         for (int i = 0; i < 200000; ++i) t += std::string(i ? ", " : "") + R"({"finger": 1, "pos": [1, 2], "phase": "began"})";
-         return R"({"frame": 2, "state": {"pos": [1, 2], "touches": [)" + t + "]}}";
-       }(),
+      {"too many touches",
+       header + "\n" + R"({"frame": 1, "state": {"pos": [1, 2]}})" + "\n" +
+           [] {
+             std::string t;
+             for (int i = 0; i < 200000; ++i)
+               t += std::string(i ? ", " : "") + R"({"finger": 1, "pos": [1, 2], "phase": "began"})";
+             return R"({"frame": 2, "state": {"pos": [1, 2], "touches": [)" + t + "]}}";
+           }(),
        "line 3, frame 2: 200000 touches in one frame; at most 10"},
-      {"key twice", header + "\n" + R"({"frame": 1, "frame": 2, "state": {"pos": [1, 2]}})", "line 2: not valid JSON: key 'frame'"},
+      {"key twice", header + "\n" + R"({"frame": 1, "frame": 2, "state": {"pos": [1, 2]}})",
+       "line 2: not valid JSON: key 'frame'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -122,7 +122,7 @@ TEST(NavigationTiles, WalkersReplanAroundABuildingRaisedAcrossTheirWay) {
     a->setDestination(Vec3(20.f, 0, z));
     walkers.push_back(a);
   }
-  w.scene.run(3.0);  // about ten units along, heading straight for the middle
+  w.scene.run(3.0);                                // about ten units along, heading straight for the middle
   NavAgent* onSite = w.agent(Vec3(0.f, 0, 0.3f));  // stands where the building goes up
   w.box(Vec3(0, 1, 0), Vec3(4, 2, 14));
   w.scene.step(1.0 / 60.0);

@@ -155,12 +155,10 @@ TEST(Navigation, SamplePositionFindsTheNearestMeshPointWithinRange) {
     bool found;
   };
   const Case cases[] = {
-      {Vec3(5, 0, 5), 0.5f, true},     // on the mesh
-      {Vec3(5, 3, 5), 2.f, false},     // 3 above it
-      {Vec3(5, 3, 5), 3.5f, true},
-      {Vec3(15, 0, 0), 5.f, false},    // 5.5 beyond the eroded edge
-      {Vec3(15, 0, 0), 6.f, true},
-      {Vec3(0, 0, 0), 1.f, false},     // inside the block's hole, 1.5 from its widened edge
+      {Vec3(5, 0, 5), 0.5f, true},                                // on the mesh
+      {Vec3(5, 3, 5), 2.f, false},                                // 3 above it
+      {Vec3(5, 3, 5), 3.5f, true}, {Vec3(15, 0, 0), 5.f, false},  // 5.5 beyond the eroded edge
+      {Vec3(15, 0, 0), 6.f, true}, {Vec3(0, 0, 0), 1.f, false},   // inside the block's hole, 1.5 from its widened edge
       {Vec3(0, 0, 0), 2.f, true},
   };
   for (const auto& c : cases) {

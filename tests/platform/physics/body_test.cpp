@@ -305,7 +305,8 @@ TEST_F(PhysicsTest, TakingHalfAHeapOutLeavesTheOtherHalfTouching) {
   ground();
   std::vector<ch::SceneObject*> heap;
   for (int i = 0; i < 40; ++i) {
-    ch::SceneObject* o = make("B" + std::to_string(i), ch::Vec3(static_cast<float>(i % 8) * 0.9f - 3.6f, 0.5f + static_cast<float>(i / 8) * 1.05f, 0));
+    ch::SceneObject* o = make("B" + std::to_string(i),
+                              ch::Vec3(static_cast<float>(i % 8) * 0.9f - 3.6f, 0.5f + static_cast<float>(i / 8) * 1.05f, 0));
     o->addComponent<ch::BoxCollider>()->size = ch::Vec3(1.f);
     o->addComponent<ch::Body>();
     heap.push_back(o);

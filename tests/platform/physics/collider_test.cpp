@@ -83,24 +83,25 @@ TEST_P(BadCollider, FailsOnActivationNamingTheObjectAndValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCollider,
-    ::testing::Values(BadCase{"NegativeBox", [](SceneObject* o) { o->addComponent<BoxCollider>()->size = Vec3(1, -1, 1); }, "size"},
-                      BadCase{"NegativeSphere", [](SceneObject* o) { o->addComponent<SphereCollider>()->radius = -2.f; }, "radius"},
-                      BadCase{"CapsuleAxis", [](SceneObject* o) { o->addComponent<CapsuleCollider>()->direction = 3; }, "direction"},
-                      BadCase{"MeshIndex",
-                              [](SceneObject* o) {
-                                auto* m = o->addComponent<MeshCollider>();
-                                m->vertices = {Vec3(0), Vec3(1, 0, 0), Vec3(0, 0, 1)};
-                                m->indices = {0, 1, 5};
-                              },
-                              "indices[2] = 5"},
-                      BadCase{"MeshOnDynamicBody",
-                              [](SceneObject* o) {
-                                auto* m = o->addComponent<MeshCollider>();
-                                m->vertices = {Vec3(0), Vec3(1, 0, 0), Vec3(0, 0, 1)};
-                                m->indices = {0, 1, 2};
-                                o->addComponent<Body>();
-                              },
-                              "dynamic Body"}),
+    ::testing::Values(
+        BadCase{"NegativeBox", [](SceneObject* o) { o->addComponent<BoxCollider>()->size = Vec3(1, -1, 1); }, "size"},
+        BadCase{"NegativeSphere", [](SceneObject* o) { o->addComponent<SphereCollider>()->radius = -2.f; }, "radius"},
+        BadCase{"CapsuleAxis", [](SceneObject* o) { o->addComponent<CapsuleCollider>()->direction = 3; }, "direction"},
+        BadCase{"MeshIndex",
+                [](SceneObject* o) {
+                  auto* m = o->addComponent<MeshCollider>();
+                  m->vertices = {Vec3(0), Vec3(1, 0, 0), Vec3(0, 0, 1)};
+                  m->indices = {0, 1, 5};
+                },
+                "indices[2] = 5"},
+        BadCase{"MeshOnDynamicBody",
+                [](SceneObject* o) {
+                  auto* m = o->addComponent<MeshCollider>();
+                  m->vertices = {Vec3(0), Vec3(1, 0, 0), Vec3(0, 0, 1)};
+                  m->indices = {0, 1, 2};
+                  o->addComponent<Body>();
+                },
+                "dynamic Body"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ABodyDisabledAndEnabledKeepsItsMotion) {

@@ -16,8 +16,8 @@ struct TriggerScene {
   SceneObject* sphere;
 };
 
-TriggerScene buildTriggerScene(PhysicsTest& t, Scene& scene, Mover mover, ContactRecorder*& volumeRec, ContactRecorder*& sphereRec,
-                               std::vector<Heard>& heard) {
+TriggerScene buildTriggerScene(PhysicsTest& t, Scene& scene, Mover mover, ContactRecorder*& volumeRec,
+                               ContactRecorder*& sphereRec, std::vector<Heard>& heard) {
   SceneObject* volume = scene.createObject("Volume");
   auto* box = volume->addComponent<BoxCollider>();
   box->size = Vec3(2.f);
@@ -75,15 +75,14 @@ TEST_P(TriggerRemoval, DropsThePairWithoutLeavingAndStartsAfreshWhenBack) {
   TriggerScene s = buildTriggerScene(*this, scene, Mover::KinematicBody, vr, sr, heard);
   steps(20);  // inside since step 16
   auto take = [&](bool back) {
-    if (GetParam() == Removal::DeactivateObject)
-      s.sphere->setActive(back);
-    else
-      s.sphere->getComponent<SphereCollider>()->setEnabled(back);
+    if (GetParam() == Removal::DeactivateObject) s.sphere->setActive(back);
+    else s.sphere->getComponent<SphereCollider>()->setEnabled(back);
   };
   take(false);
   const size_t before = heard.size();
   steps(5);
-  for (size_t i = before; i < heard.size(); ++i) ADD_FAILURE() << heard[i].self << " heard " << heard[i].kind << " at step " << heard[i].step;
+  for (size_t i = before; i < heard.size(); ++i)
+    ADD_FAILURE() << heard[i].self << " heard " << heard[i].kind << " at step " << heard[i].step;
   EXPECT_EQ(world().pairCount(), 0u);
 
   // Back inside the volume (it stood still while away or was still carried): a new overlap.

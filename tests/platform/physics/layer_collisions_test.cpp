@@ -3,10 +3,10 @@
 // pairs back.
 #include <gtest/gtest.h>
 
+#include "physics_fixture.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/physics/layer_collisions.h"
 #include "platform/physics/physics_world.h"
-#include "physics_fixture.h"
 
 namespace {
 

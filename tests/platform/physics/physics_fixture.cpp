@@ -6,8 +6,8 @@ CH_REGISTER_COMPONENT(ContactRecorder) {}
 CH_REGISTER_COMPONENT(Carrier) {}
 
 void ContactRecorder::note(const char* kind, const ch::ContactInfo& i) {
-  log->push_back({object().scene().system<ch::PhysicsWorld>().stepCount(), kind, object().name(), i.other->name(), i.otherIsTrigger,
-                  i.point, i.normal});
+  log->push_back({object().scene().system<ch::PhysicsWorld>().stepCount(), kind, object().name(), i.other->name(),
+                  i.otherIsTrigger, i.point, i.normal});
   if (acted_) return;
   acted_ = true;
   if (deactivateOtherOnFirst) i.other->setActive(false);

@@ -117,8 +117,11 @@ TEST_F(PreferenceStoreTest, IntegerAndRealAreDistinctTypes) {
     float stored;
     int expected;
   };
-  const Case cases[] = {{1.9f, 1},        {-1.9f, -1},      {3e9f, INT_MAX},
-                        {-3e9f, INT_MIN}, {std::numeric_limits<float>::infinity(), INT_MAX},
+  const Case cases[] = {{1.9f, 1},
+                        {-1.9f, -1},
+                        {3e9f, INT_MAX},
+                        {-3e9f, INT_MIN},
+                        {std::numeric_limits<float>::infinity(), INT_MAX},
                         {std::numeric_limits<float>::quiet_NaN(), 77}};
   for (const Case& c : cases) {
     s.setFloat("x", c.stored);
@@ -156,8 +159,7 @@ TEST_F(PreferenceStoreTest, ValuesAndTypesSurviveARestart) {
   EXPECT_EQ(s.getFloat("neginf"), -inf);
   EXPECT_TRUE(std::isnan(s.getFloat("nan")));
   for (const auto& [key, value] : s.entries())
-    EXPECT_EQ(std::holds_alternative<float>(value), key != "coin" && key != "woodworker" && key != "max" && key != "min")
-        << key;
+    EXPECT_EQ(std::holds_alternative<float>(value), key != "coin" && key != "woodworker" && key != "max" && key != "min") << key;
   EXPECT_NE(readFile(record()).find("\"playerdmg\""), std::string::npos);
 }
 
@@ -206,10 +208,8 @@ TEST_F(PreferenceStoreTest, DamagedRecordIsSetAsideAndThePreviousCopyIsUsed) {
       {"truncated", [](const std::string& b) { return b.substr(0, b.size() / 2); }, "not valid JSON"},
       {"empty", [](const std::string&) { return std::string(); }, "empty"},
       {"garbage", [](const std::string&) { return std::string("\x7f\xff\x00 coin=2", 10); }, "not valid JSON"},
-      {"bad checksum", [](const std::string& b) { return replaced(b, "\"value\": 2", "\"value\": 9"); },
-       "checksum mismatch"},
-      {"wrong version", [](const std::string& b) { return replaced(b, "\"version\": 1", "\"version\": 7"); },
-       "format version 7"},
+      {"bad checksum", [](const std::string& b) { return replaced(b, "\"value\": 2", "\"value\": 9"); }, "checksum mismatch"},
+      {"wrong version", [](const std::string& b) { return replaced(b, "\"version\": 1", "\"version\": 7"); }, "format version 7"},
       {"not a record", [](const std::string&) { return std::string("{\"coin\": 2}"); }, "not a progress record"},
       // Numbers beyond the range of their type, checked before the checksum can be.
       {"integer of 40 digits",
@@ -221,7 +221,9 @@ TEST_F(PreferenceStoreTest, DamagedRecordIsSetAsideAndThePreviousCopyIsUsed) {
        "number overflow parsing '-1e400'"},
       // Behind a right checksum: every value is checked for its type's range.
       {"signed integer beyond 32 bits",
-       [](const std::string& b) { return *PreferenceStore::signedRecordForTesting(replaced(b, "\"value\": 2", "\"value\": 3000000000")); },
+       [](const std::string& b) {
+         return *PreferenceStore::signedRecordForTesting(replaced(b, "\"value\": 2", "\"value\": 3000000000"));
+       },
        "outside the 32-bit integer range"},
       {"signed real written as text",
        [](const std::string& b) {
@@ -231,7 +233,8 @@ TEST_F(PreferenceStoreTest, DamagedRecordIsSetAsideAndThePreviousCopyIsUsed) {
        "a real entry needs a number"},
       {"key twice", [](const std::string& b) { return replaced(b, "\"entries\": {", "\"entries\": {\"coin\": 1, "); },
        "written twice"},
-      {"nested a million deep", [](const std::string& b) { return replaced(b, "\"value\": 2", "\"value\": " + std::string(1000000, '[')); },
+      {"nested a million deep",
+       [](const std::string& b) { return replaced(b, "\"value\": 2", "\"value\": " + std::string(1000000, '[')); },
        "nested more than"},
   };
   for (const Case& c : cases) {
@@ -491,10 +494,8 @@ TEST(PreferenceStoreDirectory, FollowsXdgDataHomeElseHome) {
     return v ? std::optional<std::string>(v) : std::nullopt;
   };
   auto restore = [](const char* name, const std::optional<std::string>& v) {
-    if (v)
-      ::setenv(name, v->c_str(), 1);
-    else
-      ::unsetenv(name);
+    if (v) ::setenv(name, v->c_str(), 1);
+    else ::unsetenv(name);
   };
   auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
   ::setenv("HOME", "/home/player", 1);

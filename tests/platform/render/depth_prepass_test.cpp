@@ -45,7 +45,8 @@ TEST_P(DepthPrePass, GivesTheSamePictureToThePixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, DepthPrePass,
-                         ::testing::Values(Case{"gallery", [] { return SceneLoader::load("scenes/gallery.json", makeRuntime()); }},
+                         ::testing::Values(Case{"gallery",
+                                                [] { return SceneLoader::load("scenes/gallery.json", makeRuntime()); }},
                                            Case{"meadow", [] { return SceneLoader::load("scenes/meadow.json", makeRuntime()); }},
                                            Case{"ties_and_glass", tiesAndGlass}),
                          [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });

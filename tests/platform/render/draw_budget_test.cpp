@@ -52,13 +52,13 @@ TEST_P(DrawBudget, BatchedAndCulledLooksLikeEveryMeshDrawnOnItsOwn) {
   EXPECT_LE(r.drawnMeshes(), allMeshes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, DrawBudget,
-    ::testing::Values(Case{"gallery", [] { return SceneLoader::load("scenes/gallery.json", makeRuntime()); }},
-                      Case{"ties_and_glass", tiesAndGlass, 640, 360, false},
-                      Case{"full_kingdom", [] { return loadFullKingdom(640, 360); }},
-                      Case{"full_kingdom_upright", [] { return loadFullKingdom(360, 640); }, 360, 640}),
-    [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Scenes, DrawBudget,
+                         ::testing::Values(Case{"gallery",
+                                                [] { return SceneLoader::load("scenes/gallery.json", makeRuntime()); }},
+                                           Case{"ties_and_glass", tiesAndGlass, 640, 360, false},
+                                           Case{"full_kingdom", [] { return loadFullKingdom(640, 360); }},
+                                           Case{"full_kingdom_upright", [] { return loadFullKingdom(360, 640); }, 360, 640}),
+                         [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
 // The late game at the window's size, landscape and upright: a phone's budget of draws.
 TEST(DrawBudget, TheFullKingdomTakesAtMost150DrawsAFrame) {

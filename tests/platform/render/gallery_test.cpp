@@ -2,17 +2,18 @@
 // where it stands.
 #include <gtest/gtest.h>
 
-#include "support/scenario.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/pose_driver.h"
 #include "platform/render/render_fixture.h"
+#include "support/scenario.h"
 
 using namespace ch;
 using namespace ch::test;
 
 TEST(Gallery, EveryModelPrefabLoadsWithMeshes) {
-  for (const char* name : {"hero", "hero_mounted", "soldier", "enemy", "siege_machine", "tree", "rock", "house", "tower", "pad"}) {
+  for (const char* name :
+       {"hero", "hero_mounted", "soldier", "enemy", "siege_machine", "tree", "rock", "house", "tower", "pad"}) {
     Scene scene{1, ch::test::makeRuntime()};
     SceneObject& o = SceneLoader::instantiate(scene, name);
     std::vector<MeshRenderer*> meshes;

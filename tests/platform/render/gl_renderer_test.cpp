@@ -48,13 +48,16 @@ TEST(GlRenderer, RedBoxOnGreenGroundWhereTheCameraProjectsIt) {
   for (Vec3 p : {Vec3(0.f, 0.5f, 0.f), Vec3(0.f, 1.f, 0.f), Vec3(0.f, 0.5f, -0.5f), Vec3(0.35f, 0.9f, -0.45f)}) {
     Vec3 sp = s.camera->worldToScreenPoint(p, kW, kH);
     Rgb c = pixelAt(px, kW, static_cast<int>(sp.x), static_cast<int>(sp.y));
-    EXPECT_TRUE(reddish(c)) << "box point " << p.x << "," << p.y << "," << p.z << " at pixel " << sp.x << "," << sp.y << " is " << describe(c);
+    EXPECT_TRUE(reddish(c)) << "box point " << p.x << "," << p.y << "," << p.z << " at pixel " << sp.x << "," << sp.y << " is "
+                            << describe(c);
   }
   // Ground around it, on every side (one of them in the box's shadow).
-  for (Vec3 p : {Vec3(2.5f, 0.f, 0.f), Vec3(-2.5f, 0.f, 0.f), Vec3(0.f, 0.f, 2.5f), Vec3(0.f, 0.f, -2.f), Vec3(1.2f, 0.f, 1.2f)}) {
+  for (Vec3 p :
+       {Vec3(2.5f, 0.f, 0.f), Vec3(-2.5f, 0.f, 0.f), Vec3(0.f, 0.f, 2.5f), Vec3(0.f, 0.f, -2.f), Vec3(1.2f, 0.f, 1.2f)}) {
     Vec3 sp = s.camera->worldToScreenPoint(p, kW, kH);
     Rgb c = pixelAt(px, kW, static_cast<int>(sp.x), static_cast<int>(sp.y));
-    EXPECT_TRUE(greenish(c)) << "ground point " << p.x << "," << p.z << " at pixel " << sp.x << "," << sp.y << " is " << describe(c);
+    EXPECT_TRUE(greenish(c)) << "ground point " << p.x << "," << p.z << " at pixel " << sp.x << "," << sp.y << " is "
+                             << describe(c);
   }
 }
 

@@ -43,7 +43,8 @@ TEST_P(BothApis, DrawTheSamePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BothApis,
-                         ::testing::Values(Case{"gallery", [] { return SceneLoader::load("scenes/gallery.json", makeRuntime()); }},
+                         ::testing::Values(Case{"gallery",
+                                                [] { return SceneLoader::load("scenes/gallery.json", makeRuntime()); }},
                                            Case{"kingdom", [] { return loadFullKingdom(640, 360); }}),
                          [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 

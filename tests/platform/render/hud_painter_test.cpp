@@ -1,5 +1,5 @@
-#include "support/scenario.h"
 #include "platform/render/hud_painter.h"
+#include "support/scenario.h"
 
 #include <gtest/gtest.h>
 

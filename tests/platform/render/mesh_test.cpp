@@ -121,12 +121,9 @@ TEST(Material, ReadsColoursOpacityAndRejectsBadValues) {
   struct Bad {
     const char* json;
     const char* mentions;
-  } bad[] = {{R"({"color": "#ff80"})", "#ff80"},
-             {R"({"color": "#gg0000"})", "#gg0000"},
-             {R"({"opacity": 1.5})", "opacity"},
-             {R"({"colour": [1, 0, 0]})", "colour"},
-             {R"([1, 0])", "[r, g, b]"},
-             {R"(7)", "material"}};
+  } bad[] = {{R"({"color": "#ff80"})", "#ff80"}, {R"({"color": "#gg0000"})", "#gg0000"},
+             {R"({"opacity": 1.5})", "opacity"}, {R"({"colour": [1, 0, 0]})", "colour"},
+             {R"([1, 0])", "[r, g, b]"},         {R"(7)", "material"}};
   for (const auto& b : bad) {
     try {
       readMaterial(nlohmann::json::parse(b.json));

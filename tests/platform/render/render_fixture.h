@@ -27,9 +27,8 @@ inline bool displayAvailable() {
   return d && *d;
 }
 
-#define CH_REQUIRE_DISPLAY()                                                             \
-  if (!::ch::test::displayAvailable())                                                   \
-  GTEST_SKIP() << "no DISPLAY: run the suite under xvfb-run (scripts/test.sh does)"
+#define CH_REQUIRE_DISPLAY() \
+  if (!::ch::test::displayAvailable()) GTEST_SKIP() << "no DISPLAY: run the suite under xvfb-run (scripts/test.sh does)"
 
 inline MeshRenderer* addMesh(SceneObject& o, MeshShape shape, const Vec3& size, const Color& color) {
   auto* r = o.addComponent<MeshRenderer>();

@@ -71,7 +71,7 @@ TEST(Analytics, FailuresAreLoggedNotThrown) {
   clearLogHistory();
   Analytics early;
   EXPECT_FALSE(early.progressionComplete("1"));  // before initialise
-  early.initialise();                           // no save directory named
+  early.initialise();                            // no save directory named
   EXPECT_FALSE(early.initialised());
 
   // A plain file where the save directory should be.
@@ -115,7 +115,8 @@ TEST(Analytics, AFifoInTheFilesPlaceIsRefusedNotWaitedOn) {
     clearLogHistory();
     EXPECT_FALSE(a.progressionComplete("2"));
     bool told = false;
-    for (const auto& l : logHistory()) told |= l.find("'" + a.file().string() + "'") != std::string::npos && l.find("event dropped") != std::string::npos;
+    for (const auto& l : logHistory())
+      told |= l.find("'" + a.file().string() + "'") != std::string::npos && l.find("event dropped") != std::string::npos;
     EXPECT_TRUE(told);
     if (fd >= 0) {
       char buf[64];

@@ -6,8 +6,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
-#include "platform/ui/ui_system.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_test_support.h"
 
 // A game-side receiver of button calls.

@@ -80,11 +80,12 @@ TEST(Layout, CanvasScaleBlendsWidthAndHeight) {
     float match, expect;
   };
   const Case cases[] = {
-      {1920, 1080, 1.f, 1.f}, {960, 1080, 0.f, 0.5f}, {960, 1080, 1.f, 1.f},
-      {960, 1080, 0.5f, std::sqrt(0.5f)},  // halfway in log space
-      {3840, 540, 0.5f, 1.f},              // twice as wide, half as high: they cancel out
+      {1920, 1080, 1.f, 1.f}, {960, 1080, 0.f, 0.5f},
+      {960, 1080, 1.f, 1.f},  {960, 1080, 0.5f, std::sqrt(0.5f)},  // halfway in log space
+      {3840, 540, 0.5f, 1.f},                                      // twice as wide, half as high: they cancel out
   };
-  for (const auto& c : cases) EXPECT_NEAR(canvasScale(c.w, c.h, c.match), c.expect, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
+  for (const auto& c : cases)
+    EXPECT_NEAR(canvasScale(c.w, c.h, c.match), c.expect, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
 }
 
 TEST(Layout, ACanvasFollowingOrientationMatchesTheSameSideWhenTheScreenTurns) {

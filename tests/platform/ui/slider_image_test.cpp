@@ -20,8 +20,8 @@ struct SliderCase {
 TEST(Slider, ValueStaysInRangeAndRoundsWhenWhole) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const SliderCase cases[] = {
-      {0, 1, false, 1.5f, 1.f},   {0, 1, false, -0.5f, 0.f}, {0, 1, false, 0.4f, 0.4f}, {0, 10, true, 3.4f, 3.f},
-      {0, 10, true, 3.6f, 4.f},   {0, 10, true, 12.f, 10.f}, {2, 5, true, nan, 2.f},    {-5, 5, true, -2.6f, -3.f},
+      {0, 1, false, 1.5f, 1.f}, {0, 1, false, -0.5f, 0.f}, {0, 1, false, 0.4f, 0.4f}, {0, 10, true, 3.4f, 3.f},
+      {0, 10, true, 3.6f, 4.f}, {0, 10, true, 12.f, 10.f}, {2, 5, true, nan, 2.f},    {-5, 5, true, -2.6f, -3.f},
   };
   Scene scene;
   auto* s = scene.createObject("Bar")->addComponent<Slider>();
@@ -70,7 +70,8 @@ TEST(Slider, FillFollowsTheValue) {
 TEST(Image, FillAmountStaysWithinZeroAndOne) {
   Scene scene;
   auto* im = scene.createObject("Gauge")->addComponent<Image>();
-  const std::pair<float, float> cases[] = {{-0.2f, 0.f}, {1.7f, 1.f}, {0.35f, 0.35f}, {std::numeric_limits<float>::quiet_NaN(), 0.f}};
+  const std::pair<float, float> cases[] = {
+      {-0.2f, 0.f}, {1.7f, 1.f}, {0.35f, 0.35f}, {std::numeric_limits<float>::quiet_NaN(), 0.f}};
   for (auto [set, expect] : cases) {
     im->setFillAmount(set);
     EXPECT_EQ(im->fillAmount(), expect) << "set " << set;
