@@ -15,6 +15,9 @@ InputEvent Hand::event(InputEvent::Kind kind, const Vec2& at) {
 
 void Hand::steer(const Vec2& anchor, const Vec2& offset) {
   if (tapping()) return;
+  // Lifted this frame: down again only in the next (an up and a down in one frame read as a
+  // finger that never came up, and the joystick would let go of it).
+  if (liftedNow_) return;
   if (!down_) {
     push(InputEvent::Kind::PointerDown, anchor);
     down_ = true;
@@ -32,6 +35,7 @@ void Hand::lift() {
   if (!down_ || tapping()) return;
   push(InputEvent::Kind::PointerUp, at_);
   down_ = false;
+  liftedNow_ = true;
 }
 
 void Hand::tap(const Vec2& pixel) {
@@ -53,6 +57,7 @@ void Hand::tap(const Vec2& pixel) {
 
 InputState Hand::next() {
   state_.beginFrame();
+  liftedNow_ = false;
   if (tapBusy_ > 0) --tapBusy_;
   for (const InputEvent& e : pending_) state_.apply(e);
   pending_.clear();

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "bot/player_bot.h"
+#include "combat/armyupg.h"
+#include "combat/guard.h"
 #include "support/scenario.h"
 
 namespace {
@@ -37,8 +39,8 @@ TEST_F(StoryNewGame, TheTutorialEndsWithinThreeMinutesAndEveryStepIsPassedInOrde
   EXPECT_TRUE(run.playerBot().failures().empty()) << run.playerBot().failures().front();
 }
 
-TEST_F(StoryNewGame, SomethingNewIsBoughtInEachOfTheFirstFourMinutes) {
-  for (int minute = 1; minute <= 4; ++minute) {
+TEST_F(StoryNewGame, SomethingNewIsBoughtInEachOfTheFirstSevenMinutes) {
+  for (int minute = 1; minute <= 7; ++minute) {
     const size_t before = run.playerBot().log().of("purchase").size();
     run.playUntil([] { return false; }, 60.0);
     EXPECT_GT(run.playerBot().log().of("purchase").size(), before) << "minute " << minute << ": " << run.playerBot().doing();
@@ -60,6 +62,42 @@ TEST_F(StoryNewGame, SomethingNewIsBoughtInEachOfTheFirstFourMinutes) {
     EXPECT_GE(e.wood, 0);
     EXPECT_GE(e.stone, 0);
   }
+}
+
+// The army panel and the smithy are used as a player uses them, by taps on their buttons:
+// soldiers are hired once the barracks stand, and a level or a piece of gear is bought.
+TEST_F(StoryNewGame, TheBotHiresSoldiersAndBuysAnUpgradeOnThePanels) {
+  auto soldiers = [&] { return saved("guardnum") + saved("infantrynum") + saved("archernum") + saved("cavalrynum"); };
+  auto upgrades = [&] {
+    int n = 0;
+    for (const char* key : {"guardlvl", "infantrylvl", "archerlvl", "cavalrylvl"}) n += saved(key) - 1;
+    for (const char* key : {"swordupg", "axeupg", "armorupg", "shieldupg", "bowupg"}) n += saved(key);
+    return n;
+  };
+  std::string why;
+  ASSERT_TRUE(run.playUntil([&] { return soldiers() >= 1 && upgrades() >= 1; }, 720.0, &why))
+      << why << "; soldiers " << soldiers() << ", upgrades " << upgrades();
+  EXPECT_GE(saved("barrack"), 1) << "soldiers are hired once the barracks stand";
+  // Each hire is a soldier standing in the kingdom, and each purchase left the purse whole.
+  auto& army = run.component<ArmyUpg>("Main Camera/HUD");
+  int standing = 0;
+  for (const auto* list : {&army.guards, &army.infantries, &army.archers, &army.cavalries})
+    for (ch::SceneObject* s : *list)
+      if (s && s->activeInHierarchy()) ++standing;
+  EXPECT_GE(standing, 1);
+  EXPECT_LE(standing, soldiers());
+  bool hired = false;
+  for (const auto& e : run.playerBot().log().of("purchase")) {
+    hired = hired || e.what.find("num") != std::string::npos;
+    EXPECT_GE(e.coin, 0);
+    EXPECT_GE(e.wood, 0);
+    EXPECT_GE(e.stone, 0);
+  }
+  EXPECT_TRUE(hired) << "the hire is in the bot's event log";
+  // Every panel it opened it closed again once done there.
+  run.playUntil([] { return false; }, 5.0);
+  EXPECT_FALSE(run.at("Main Camera/HUD/Army/Panel").activeSelf());
+  EXPECT_FALSE(run.at("Main Camera/HUD/Upgrade/Upgrade Access/Upgrade Panel").activeSelf());
 }
 
 }  // namespace
