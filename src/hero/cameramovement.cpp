@@ -53,7 +53,9 @@ void cameramovement::frameStep() {
   if (!target) return;
   Vec3 from = object().position();
   Vec3 sight = target->position() + Vec3(0.f, sightHeight, 0.f);
-  auto hit = scene().system<PhysicsWorld>().raycast(from, sight - from, PhysicsWorld::kUnlimited);
+  // Only what stands between the camera and the hero is in the way: the cast ends at him
+  // (an unlimited one walked every collider along the line to the end of the world).
+  auto hit = scene().system<PhysicsWorld>().raycast(from, sight - from, distance(from, sight));
   if (hit && hit->object) {
     if (auto* see = hit->object->getComponent<changemat>()) {
       tmp = hit->object;
