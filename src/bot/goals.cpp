@@ -320,15 +320,19 @@ Goal::Status Shop::tick(Context& c) {
     case Stage::look: {
       if (!open) return Status::Done;  // closed under it (a story card, a fall)
       const std::vector<Offer> shown = offers(c.view, panel_);
-      if (seen_) seen_(panel_, shown);
       const Purse purse = c.view.purse();
       if (!pending_.empty()) {
         if (purse.coin == before_.coin && purse.wood == before_.wood && purse.stone == before_.stone) refused_.insert(pending_);
         pending_.clear();
       }
-      std::vector<Offer> payable;
+      // What a tap refused (a kind all hired, whose card still shows its last price) is not
+      // remembered as on offer.
+      std::vector<Offer> onOffer, payable;
       for (const Offer& o : shown)
-        if (!refused_.count(o.path) && purse.pays(o.price)) payable.push_back(o);
+        if (!refused_.count(o.path)) onOffer.push_back(o);
+      if (seen_) seen_(panel_, onOffer);
+      for (const Offer& o : onOffer)
+        if (purse.pays(o.price)) payable.push_back(o);
       const Offer* pick = taps_ < 8 ? choose_(payable, purse) : nullptr;
       if (!pick) {
         stage_ = Stage::close;

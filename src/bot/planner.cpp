@@ -192,16 +192,12 @@ int Planner::armySize(const BotView& view) {
 int Planner::armyWant(const BotView& view) { return view.savedInt("barrack") >= 1 ? std::max(1, view.savedInt("zone")) : 0; }
 
 bool Planner::savingCoins(const BotView& view) const {
-  const bool shortOfSoldiers = armySize(view) < armyWant(view);
-  const bool stalled = lastPurchase_ && view.time() - *lastPurchase_ >= stallTime;
-  if (!shortOfSoldiers && !stalled) return false;
-  // The cheapest thing seen on a panel that the bot would buy: a soldier while the army is
-  // short, anything while nothing has been bought for a while.
+  if (armySize(view) >= armyWant(view)) return false;
+  auto it = book_.find(kPanels[0].panel);
+  if (it == book_.end()) return false;
   int cheapest = std::numeric_limits<int>::max();
-  for (const auto& [panel, offers] : book_)
-    for (const Offer& o : offers)
-      if (o.price.pays == PriceCard::Pays::coin && (stalled || (panel == kPanels[0].panel && o.action == "Hire")))
-        cheapest = std::min(cheapest, o.price.amount);
+  for (const Offer& o : it->second)
+    if (o.action == "Hire" && o.price.pays == PriceCard::Pays::coin) cheapest = std::min(cheapest, o.price.amount);
   return cheapest != std::numeric_limits<int>::max() && view.purse().coin < cheapest;
 }
 
@@ -214,16 +210,19 @@ const Offer* Planner::choose(const BotView& view, const std::string& panel, cons
   int bestRank = 0;
   for (const Offer& o : shown) {
     const bool spare = purse.of(o.price.pays) - reserve.of(o.price.pays) >= o.price.amount;
+    // Small beside what the cheapest pad still asks: bought while saving, it barely delays it.
+    const bool small = o.price.amount * 4 <= reserve.of(o.price.pays);
+    const bool filler = stalled && small;
     bool want = false;
     int rank = 1;
     if (army && o.action == "Hire") {
-      want = shortOfSoldiers || stalled;
+      want = shortOfSoldiers || filler;
       rank = shortOfSoldiers ? 0 : 1;  // the soldier the army lacks first
     } else if (army) {
       // A level for a kind the army has soldiers of.
-      want = view.savedInt(lower(o.row) + "num") > 0 && (spare || stalled);
+      want = view.savedInt(lower(o.row) + "num") > 0 && (spare || filler);
     } else {
-      want = spare || stalled;
+      want = spare || filler;
     }
     if (!want) continue;
     if (!best || rank < bestRank || (rank == bestRank && o.price.amount < best->price.amount)) {

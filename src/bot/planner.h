@@ -9,7 +9,8 @@
 // (saving coins for the next hire rather than paying them into pads), raises the level of
 // kinds it has soldiers of, and buys the smithy's gear, with what the cheapest pad does not
 // need.  While nothing has been bought for `stallTime`, it buys the cheapest thing a panel
-// offers, so the kingdom never stands still while the bot saves for a dear pad.
+// offers that costs at most a quarter of what the cheapest pad still asks, so the kingdom
+// does not stand still while the bot saves for a dear pad.
 //
 // A target that a goal gave up on is left alone for a while, so one stuck spot never holds
 // the bot (a pad behind a wall, a tree the hero cannot reach).
@@ -61,8 +62,7 @@ class Planner {
   // Soldiers hired, and how many the bot wants now.
   static int armySize(const BotView& view);
   static int armyWant(const BotView& view);
-  // Coins are kept for the next soldier (or, after a long while without buying anything, for
-  // the cheapest thing on a panel) rather than paid into a pad.
+  // Coins are kept for the next soldier rather than paid into a pad.
   bool savingCoins(const BotView& view) const;
   struct Shunned {
     double until = 0;

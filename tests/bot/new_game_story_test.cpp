@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "bot/player_bot.h"
+#include "building/unlocker.h"
 #include "combat/armyupg.h"
 #include "combat/guard.h"
+#include "support/ledger.h"
 #include "support/scenario.h"
 
 namespace {
@@ -61,6 +63,36 @@ TEST_F(StoryNewGame, SomethingNewIsBoughtInEachOfTheFirstSevenMinutes) {
     EXPECT_GE(e.coin, 0);
     EXPECT_GE(e.wood, 0);
     EXPECT_GE(e.stone, 0);
+  }
+}
+
+// Every coin, log and stone the bot takes in — chopped, mined, taxed, carried home by the
+// workers, rewarded — ends in the purse or in what it paid for; nothing appears or vanishes.
+TEST_F(StoryNewGame, EveryCoinLogAndStoneOfSevenMinutesIsAccountedFor) {
+  ch::test::Ledger ledger(run.scene());
+  run.playUntil(
+      [&] {
+        ledger.observe();
+        return false;
+      },
+      420.0);
+  for (const std::string& f : ledger.faults()) ADD_FAILURE() << f;
+  using L = ch::test::Ledger;
+  for (L::Resource r : {L::coins, L::logs, L::stones}) {
+    const L::Column& c = ledger.column(r);
+    SCOPED_TRACE("resource " + std::to_string(r) + ": in " + std::to_string(c.in) + " (tokens " + std::to_string(c.tokens) +
+                 "), pads " + std::to_string(c.pads) + ", panels " + std::to_string(c.panels) + ", purse " +
+                 std::to_string(c.start) + " -> " + std::to_string(c.now));
+    EXPECT_EQ(c.start + c.in - c.pads - c.panels, c.now);
+    EXPECT_GT(c.tokens, 0) << "the hero picked some up himself";
+    EXPECT_GT(c.pads, c.now) << "most of it was built with";
+  }
+  EXPECT_GT(ledger.column(L::coins).panels, 0) << "soldiers or gear were bought";
+  // No pad took more than it asks.
+  for (const auto& [path, paid] : ledger.paidInto()) {
+    auto* pad = run.at(path).getComponent<unlocker>();
+    ASSERT_NE(pad, nullptr) << path;
+    EXPECT_LE(paid, 2L * (pad->fneededcoin + pad->fneededwood + pad->fneededrock)) << path << " (a wreck asks once more)";
   }
 }
 
