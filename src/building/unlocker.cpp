@@ -385,7 +385,8 @@ void unlocker::raise(Kind k) {
     building->setParent(nullptr, true);
     building->setActive(true);
   } else {
-    ch::logLine("unlocker on '" + object().path() + "': no raising effect ('building') for a " + kindName(k) + " pad");
+    ch::logLine(scene().runtime(),
+                "unlocker on '" + object().path() + "': no raising effect ('building') for a " + kindName(k) + " pad");
   }
   // Delayed calls belong to the pad and run although it is deactivated next.
   invoke("buildingappear", appearDelay);
@@ -413,8 +414,8 @@ void unlocker::returnCheck(Kind k) {
   if (machineKind || towerKind) {
     SceneObject* first = activate.empty() ? nullptr : activate.front();
     if (!first || !(machineKind ? first->getComponent<machinePL>() != nullptr : first->getComponent<tower>() != nullptr))
-      ch::logLine("unlocker on '" + object().path() + "': a " + kindName(k) + " pad needs its " +
-                  (machineKind ? "machine" : "tower") + " as the first object of 'activate'");
+      ch::logLine(scene().runtime(), "unlocker on '" + object().path() + "': a " + kindName(k) + " pad needs its " +
+                                         (machineKind ? "machine" : "tower") + " as the first object of 'activate'");
   }
   // Every fallen tower or machine this pad raises comes back whole: the factory's pad also
   // raises the catapult, whose fall reopens it.

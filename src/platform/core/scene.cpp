@@ -446,7 +446,8 @@ void Scene::arm(Running& r) {
 
 SequenceStart Scene::startSequence(Component& c, Sequence seq, const std::string& name) {
   if (!c.object().activeInHierarchy()) {
-    logLine("sequence '" + name + "' of " + c.typeName() + " on '" + c.object().path() + "' not started: the object is inactive");
+    logLine(runtime(),
+            "sequence '" + name + "' of " + c.typeName() + " on '" + c.object().path() + "' not started: the object is inactive");
     return SequenceStart::NotStarted;
   }
   if (!seq.valid())

@@ -34,6 +34,7 @@
 
 #include "platform/core/component_registry.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_mesh_builder.h"
@@ -406,6 +407,7 @@ struct Navigation::Impl {
     return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration && a.maxSpeed == b.maxSpeed &&
            a.updateFlags == b.updateFlags;
   }
+  Log* log = nullptr;  // the scene's run's
   void retire(Tracked& t) {
     for (auto& p : t.pieces) {
       if (p->ref) toRemove.push_back(p);
@@ -453,8 +455,8 @@ struct Navigation::Impl {
         if (st & DT_OUT_OF_MEMORY) {
           full = true;
         } else if (!(st & DT_BUFFER_TOO_SMALL)) {
-          logLine("navigation: an obstacle at (" + std::to_string(p->center.x) + ", " + std::to_string(p->center.y) + ", " +
-                  std::to_string(p->center.z) + ") was refused (" + statusDetail(st) + ")");
+          logLine(log, "navigation: an obstacle at (" + std::to_string(p->center.x) + ", " + std::to_string(p->center.y) + ", " +
+                           std::to_string(p->center.z) + ") was refused (" + statusDetail(st) + ")");
           toAdd.pop_front();
           continue;
         }
@@ -471,7 +473,9 @@ struct Navigation::Impl {
 
 // ================================================================ 1. bake and settings
 
-Navigation::Navigation(Scene& scene) : EngineSystem(scene), impl_(std::make_unique<Impl>()) {}
+Navigation::Navigation(Scene& scene) : EngineSystem(scene), impl_(std::make_unique<Impl>()) {
+  impl_->log = &scene.runtime().log();
+}
 
 Navigation::~Navigation() {
   for (auto* a : impl_->agents) {

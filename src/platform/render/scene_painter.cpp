@@ -286,7 +286,10 @@ void ScenePainter::collect(SceneObject& o, const Mat4& parent, std::vector<const
       const GpuMesh& g = meshes_[static_cast<size_t>(mesh)];
       if (g.vertices == 0) continue;
       float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-      items_.push_back({mesh, model, m, r->castShadows, r->receiveShadows, distance(Vec3(model[3]), cameraPos_),
+      // A solid mesh faded for the camera's sake (it stands between the camera and the hero)
+      // still throws its shadow; one of see-through stuff does not.
+      const bool casts = r->castShadows && !r->material.transparent();
+      items_.push_back({mesh, model, m, casts, r->receiveShadows, distance(Vec3(model[3]), cameraPos_),
                         Vec3(model * Vec4(g.center, 1.f)), g.radius * scale});
     } else if (auto* d = componentCast<const PoseDriver>(c.get())) {
       if (d->isActiveAndEnabled()) {
@@ -396,8 +399,7 @@ void ScenePainter::paint(Scene& scene, int width, int height) {
   std::vector<const Item*> solid, casters, seeThrough;
   for (const Item& it : items_) {
     bool transparent = it.material.transparent();
-    if (shadowsOn_ && it.castShadows && !transparent && (!culling_ || sunView.mayShow(it.center, it.radius)))
-      casters.push_back(&it);
+    if (shadowsOn_ && it.castShadows && (!culling_ || sunView.mayShow(it.center, it.radius))) casters.push_back(&it);
     if (culling_ && !view.mayShow(it.center, it.radius)) continue;
     (transparent ? seeThrough : solid).push_back(&it);
   }
