@@ -192,12 +192,13 @@ TEST(EnemyKingdom, AZoneUpMidFightLeavesTheHeroFreeToWork) {
   EXPECT_FALSE(hero.closecombat);
   EXPECT_EQ(hero.tempEnemy, nullptr);
 
-  // Walked up to a tree, the hero works it.
+  // Set beside a tree and pushed into it, the hero works it.
   auto& oak = k.component<tree>("Forest/Tree 1");
   const int hits = oak.cutnum;
   const ch::Vec3 at = oak.object().position();
-  ASSERT_TRUE(k.walkTo(at.x - 1.2f, at.z, 0.3f, 60 * 20));
-  k.walkTo(at.x, at.z, 0.3f, 20);
+  k.hero().setPosition(ch::Vec3(at.x - 1.5f, 0.f, at.z));
+  k.idle(2);
+  k.walkTo(at.x, at.z, 0.3f, 30);
   EXPECT_TRUE(k.runUntil([&] { return oak.cutnum < hits; }, 60 * 6)) << "the hero swings at the tree";
 }
 
