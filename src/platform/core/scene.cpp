@@ -74,6 +74,8 @@ void Scene::destroyObject(SceneObject& object) {
       stopSequences(*c, nullptr);
     }
   std::unordered_set<SceneObject*> gone(doomed.begin(), doomed.end());
+  for (SceneObject* o : doomed)
+    if (auto it = tagged_.find(o->tag_); it != tagged_.end()) std::erase(it->second, o);
   std::vector<std::unique_ptr<SceneObject>> removed;
   for (auto& p : objects_)
     if (gone.count(p.get())) removed.push_back(std::move(p));
@@ -121,6 +123,12 @@ std::vector<SceneObject*> Scene::findWithTag(const std::string& tag) const {
     if (o.activeInHierarchy() && o.compareTag(tag)) out.push_back(&o);
   });
   return out;
+}
+
+const std::vector<SceneObject*>& Scene::objectsTagged(const std::string& tag) const {
+  static const std::vector<SceneObject*> none;
+  auto it = tagged_.find(tag);
+  return it == tagged_.end() ? none : it->second;
 }
 
 SceneObject* Scene::findWithTagFirst(const std::string& tag) const {

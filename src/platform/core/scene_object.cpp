@@ -40,7 +40,11 @@ int SceneObject::depth() const {
 
 void SceneObject::setTag(const std::string& t) {
   if (!scene_->knowsTag(t)) throw std::invalid_argument("unknown tag '" + t + "' on '" + path() + "'");
+  if (t == tag_) return;
+  auto& index = scene_->tagged_;
+  if (auto it = index.find(tag_); it != index.end()) std::erase(it->second, this);
   tag_ = t;
+  if (tag_ != "Untagged") index[tag_].push_back(this);
 }
 
 void SceneObject::setActive(bool active) {

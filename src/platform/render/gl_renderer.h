@@ -50,6 +50,10 @@ class GlRenderer : public Renderer {
   void setBatching(bool on);
   // The solid meshes' depth pre-pass (on by default; the picture is the same without it).
   void setDepthPrePass(bool on);
+  // Particles drawn by the last draw (before culling); whether particles are drawn (on by
+  // default: off gives the same moment without them, to hold a picture against).
+  int drawnParticles() const;
+  void setParticles(bool on);
   // The interface texts the last draw broke inside a word.
   const std::vector<std::string>& brokenWords() const;
   // The RGBA pixels of the last drawn frame, rows from the top.
