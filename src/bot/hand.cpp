@@ -15,10 +15,10 @@ InputEvent Hand::event(InputEvent::Kind kind, const Vec2& at) {
 
 void Hand::steer(const Vec2& anchor, const Vec2& offset) {
   if (tapping()) return;
-  // Lifted this frame: down again only in the next (an up and a down in one frame read as a
-  // finger that never came up, and the joystick would let go of it).
-  if (liftedNow_) return;
   if (!down_) {
+    // Lifted this frame: down again on the next (up and down in one frame would read as a
+    // finger that never came up, and the joystick would not take the press).
+    if (liftedNow_) return;
     push(InputEvent::Kind::PointerDown, anchor);
     down_ = true;
     anchor_ = anchor;
