@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "progress/levelloader.h"
 
 namespace ch {
@@ -69,7 +70,7 @@ class ArmyUpg : public ch::Component {
   std::vector<ch::SceneObject*> infantries;
   std::vector<ch::SceneObject*> archers;
   std::vector<ch::SceneObject*> cavalries;
-  ::playerUI* playerUI = nullptr;
+  ch::Handle<::playerUI> playerUI;
 
   void hireguard();
   void hireinfantry();

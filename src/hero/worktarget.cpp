@@ -54,7 +54,7 @@ void worktarget::lateFrameStep() {
     else if (player_->tempRock && player_->tempRock->cutnum > 0) work = &player_->tempRock->object();
   }
   worked_ = work != nullptr;
-  marked_ = work ? work : (player_ && !player_->dead ? candidate_ : nullptr);
+  marked_ = work ? work : (player_ && !player_->dead ? candidate_.get() : nullptr);
   if (!ring) return;
   if (!marked_) {
     if (ring->activeSelf()) ring->setActive(false);

@@ -6,6 +6,7 @@
 // them; only ones with hits left count.
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace ch {
 class MeshRenderer;
@@ -31,10 +32,10 @@ class worktarget : public ch::Component {
   void onDeactivation() override;
 
  private:
-  Player* player_ = nullptr;
-  ch::SceneObject* nearest_ = nullptr;  // found in this physics step
+  ch::Handle<Player> player_;
+  ch::ObjectHandle nearest_;  // found in this physics step
   float nearestDistance_ = 0.f;
-  ch::SceneObject* candidate_ = nullptr;  // the last step's finding
-  ch::SceneObject* marked_ = nullptr;
+  ch::ObjectHandle candidate_;  // the last step's finding
+  ch::ObjectHandle marked_;
   bool worked_ = false;
 };
