@@ -215,6 +215,11 @@ Goal::Status PayPad::tick(Context& c) {
     onPad_ = false;  // pushed off: back on
     walk_ = WalkTo(pad_.object().position(), 0.35f, 20.0);
   }
+  // The purse is out of something the pad still asks: standing on would only feed it the
+  // mine's coins one by one while nothing else gets done.
+  const Purse purse = c.view.purse();
+  if ((v.coin > 0 && purse.coin == 0) || (v.wood > 0 && purse.wood == 0) || (v.stone > 0 && purse.stone == 0))
+    return Status::Done;
   // Nothing drawn for a while: what the purse holds is not what the pad still asks (done), or
   // the pad takes nothing from where the hero can stand (failed: something covers it).
   if (now - lastPaid_ <= 1.5) return Status::Running;
@@ -246,6 +251,33 @@ Goal::Status Chase::tick(Context& c) {
   }
   walk_.tick(c);
   return Status::Running;
+}
+
+// ---- Tax ----
+
+Tax::Tax(TaxPeasant& villager)
+    : villager_(villager),
+      chase_(
+          villager.object(), [&villager] { return !BotView::standing(&villager); }, "tax " + villager.object().path(), 0.3f),
+      lastBag_(villager.hitnum) {}
+
+Goal::Status Tax::tick(Context& c) {
+  const double now = c.view.time();
+  if (lastPunch_ < 0 || villager_.hitnum != lastBag_) {
+    lastPunch_ = now;
+    lastBag_ = villager_.hitnum;
+  }
+  const Vec3 hero = c.view.heroPosition(), there = villager_.object().position();
+  // Leaning on it this long without a punch: the bump that starts one is over.
+  if (now >= backUntil_ && now - lastPunch_ > 1.5 && groundDistance(hero, there) < 1.2f) {
+    backUntil_ = now + 0.4;
+    lastPunch_ = now;
+  }
+  if (now < backUntil_) {
+    if (c.view.joystickOn()) steerAlong(c, hero - there);
+    return Status::Running;
+  }
+  return chase_.tick(c);
 }
 
 // ---- Tap ----
@@ -420,9 +452,7 @@ GoalPtr goalFor(Context& c, SceneObject& target) {
   (void)c;
   if (auto* p = target.getComponentInChildren<unlocker>()) return std::make_unique<PayPad>(*p);
   if (target.getComponent<tree>() || target.getComponent<Rock>()) return std::make_unique<Work>(target);
-  if (auto* v = target.getComponent<TaxPeasant>())
-    return std::make_unique<Chase>(
-        target, [v] { return !BotView::standing(v); }, "tax " + target.path());
+  if (auto* v = target.getComponent<TaxPeasant>()) return std::make_unique<Tax>(*v);
   if (target.getComponent<combatant>()) {
     SceneObject* foe = &target;
     return std::make_unique<Chase>(

@@ -16,6 +16,7 @@ namespace ch {
 class SceneObject;
 }
 class joystickmovement;
+class changemat;
 
 class cameramovement : public ch::Component {
   CH_COMPONENT(cameramovement)
@@ -23,7 +24,9 @@ class cameramovement : public ch::Component {
   static constexpr float chaseNear = 6.5f;  // per second, within nearDistance of the goal
   static constexpr float chaseFar = 2.5f;   // per second: far chase, shows and the overview
   static constexpr float nearDistance = 2.f;
+  // The rig looks for what hides the hero along rays to these heights above his feet.
   static constexpr float sightHeight = 0.5f;
+  static constexpr float headHeight = 1.5f;
   static constexpr float showLength = 3.f;
   static constexpr float show1Length = 5.f;
   static constexpr float guideShowLength = 3.f;
@@ -47,6 +50,7 @@ class cameramovement : public ch::Component {
   bool show = false;
   bool showzone = false;
   ch::SceneObject* shiftobj = nullptr;
+  // The nearest see-through object in the way this frame; none while the view is clear.
   ch::ObjectHandle tmp;
 
   void onhorse();
@@ -68,10 +72,18 @@ class cameramovement : public ch::Component {
   // `offset` fitted to the scene's screen.
   ch::Vec3 fittedOffset() const;
 
+  // Everything shown see-through now, nearest first.
+  const std::vector<changemat*>& seeThrough() const { return faded_; }
+  // A faded object going away (deactivated or destroyed) is dropped from the list.
+  void forget(changemat& gone);
+
   void start() override;
   void frameStep() override;
   void physicsStep() override;
+  void onDeactivation() override;
 
  private:
+  void fadeWhatHidesTheHero();
+  std::vector<changemat*> faded_, blocking_;
   void swapTo(ch::SceneObject* next, ch::SceneObject* previous);
 };

@@ -183,7 +183,11 @@ void Player::frameStep() {
     if (tempEnemy) {
       auto* e = tempEnemy->getComponent<Enemy>();
       auto* m = e ? nullptr : tempEnemy->getComponent<::machine>();
-      if ((e && e->dead) || (m && m->dead)) offenemy();
+      // Switched off mid-fight (a zone up stands every camp down) leaves no leaving report:
+      // without this the hero would stay locked in a fight with no one, unable to work.
+      if ((e && e->dead) || (m && m->dead) || !tempEnemy->activeInHierarchy()) offenemy();
+    } else {
+      offenemy();
     }
     return;
   } else if (peasant && !dead) {

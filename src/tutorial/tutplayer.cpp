@@ -439,8 +439,8 @@ void tutplayer::pointArrow(SceneObject& at) {
 
 void tutplayer::start() {
   if (targets.size() < static_cast<size_t>(targetCount)) {
-    ch::logLine("tutplayer on '" + object().path() + "': 'targets' has " + std::to_string(targets.size()) +
-                " entries, it needs T0 to T21 (" + std::to_string(targetCount) + "); the tutorial is off");
+    ch::logLine(scene().runtime(), "tutplayer on '" + object().path() + "': 'targets' has " + std::to_string(targets.size()) +
+                                       " entries, it needs T0 to T21 (" + std::to_string(targetCount) + "); the tutorial is off");
     setEnabled(false);
     return;
   }

@@ -37,6 +37,7 @@ TEST(PriceCard, ShowsOnlyThePricesAPadAsksSideBySide) {
       {"Kingdom/Factory Pad", {"Coin", "Wood", "Stone"}},
   };
   KingdomRun k("price-card-entries");
+  k.store().setInt("tut", 20);  // the guard post's pad is out
   k.start();
   k.idle(2);
   float previousWidth = 0.f;
@@ -64,11 +65,13 @@ TEST(PriceCard, PaidPricesLeaveTheCardAndTheHeroStaysInSight) {
   KingdomRun k("price-card-paying");
   k.store().setInt("coin", 30);  // the guard post's coins; no stone, so the stone stays due
   k.store().setInt("rock", 0);
+  k.store().setInt("tut", 20);  // the guard post's pad is out
   k.start();
   const std::string card = "Kingdom/Guard Pad/Prices/Card";
   k.idle(2);
   const float fullWidth = rectOf(k, card).width;
-  ASSERT_TRUE(k.walkTo(-5.f, 1.5f));
+  const ch::Vec3 guard = k.at("Kingdom/Guard Pad").position();
+  ASSERT_TRUE(k.walkTo(guard.x, guard.z));
   k.idle(45);
   EXPECT_EQ(k.store().getInt("coin", -1), 0);
   EXPECT_EQ(shownEntries(k, "Kingdom/Guard Pad"), std::vector<std::string>{"Stone"});
@@ -99,7 +102,8 @@ TEST(PriceCard, NamesWhatRisesAndShowsWhyNothingIsPaid) {
   auto* price = k.at(pad + "/Prices/Card/Coin/Price").getComponent<ch::TextLabel>();
   EXPECT_EQ(title->text, "House");
   const ch::Color usual = price->color;
-  ASSERT_TRUE(k.walkTo(5.f, 0.f));
+  const ch::Vec3 at = house.object().position();
+  ASSERT_TRUE(k.walkTo(at.x, at.z));
   k.idle(5);
   EXPECT_TRUE(house.lacking(0)) << "no coins to pay with";
   EXPECT_NE(price->color, usual) << "the coin price shows it";
@@ -112,7 +116,7 @@ TEST(PriceCard, NamesWhatRisesAndShowsWhyNothingIsPaid) {
   EXPECT_EQ(house.neededcoin, 60);
   EXPECT_FALSE(house.lit->activeSelf()) << "out of coins again";
   EXPECT_TRUE(house.lacking(0));
-  ASSERT_TRUE(k.walkTo(2.f, -2.f));
+  ASSERT_TRUE(k.walkTo(at.x - 3.5f, at.z - 2.f));
   EXPECT_FALSE(house.lacking(0)) << "off the pad, nothing to tell";
   EXPECT_EQ(price->color, usual);
 }

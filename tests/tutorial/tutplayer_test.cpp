@@ -21,6 +21,7 @@ struct Tutorial : ::testing::Test {
   bool active(const std::string& path) { return run.at(path).activeSelf(); }
   joystickmovement& joystick() { return run.component<joystickmovement>("Joystick Canvas/Base"); }
   ch::SceneObject& arrow() { return run.at("Hero/Tutorial Arrow"); }
+  ch::Vec3 target(int i) { return run.component<tutplayer>("Kingdom/Tutorial").targets[static_cast<size_t>(i)]->position(); }
 };
 
 TEST_F(Tutorial, ANewGameMeetsTheFirstMeetingPointAndClosingTheStoryGivesTheJoystickBack) {
@@ -29,13 +30,17 @@ TEST_F(Tutorial, ANewGameMeetsTheFirstMeetingPointAndClosingTheStoryGivesTheJoys
   EXPECT_TRUE(arrow().activeSelf()) << "the meeting point is more than 3 away";
   for (const char* p : kPeasants) EXPECT_FALSE(active(p)) << p;
   run.idle(2);
-  // The arrow turns only about the vertical axis, towards the meeting point at (-1.5, 4.5).
+  // The arrow turns only about the vertical axis, towards the meeting point.
+  const ch::Vec3 meet = target(0);
+  ch::Vec3 towards = meet - arrow().position();
+  towards.y = 0.f;
+  towards = ch::normalized(towards);
   ch::Vec3 way = arrow().forward();
   EXPECT_NEAR(way.y, 0.f, 1e-4f);
-  EXPECT_NEAR(way.x, -0.3162f, 0.01f);
-  EXPECT_NEAR(way.z, 0.9487f, 0.01f);
+  EXPECT_NEAR(way.x, towards.x, 0.01f);
+  EXPECT_NEAR(way.z, towards.z, 0.01f);
 
-  for (int i = 0; i < 60 && tut() != 1; ++i) run.walkTo(-1.5f, 4.5f, 0.3f, 10);
+  for (int i = 0; i < 60 && tut() != 1; ++i) run.walkTo(meet.x, meet.z, 0.3f, 10);
   run.idle(2);
   EXPECT_EQ(tut(), 1);
   EXPECT_EQ(run.store().getInt("storyboard"), 1);
@@ -64,7 +69,7 @@ TEST_F(Tutorial, TheArrowRidesWithWhicheverHeroBodyIsInPlay) {
   EXPECT_NEAR(ch::distance(shown.position(), horse.position()), 0.15f, 0.01f) << "at the horse's feet";
   // Ridden to the meeting point, the arrow's distance is the horse's: the first step is met.
   for (int i = 0; i < 60 && tut() != 1; ++i) {
-    horse.setPosition({-1.5f, horse.position().y, 4.f});
+    horse.setPosition({target(0).x, horse.position().y, target(0).z - 0.5f});
     run.idle(1);
   }
   EXPECT_EQ(tut(), 1);
@@ -146,7 +151,8 @@ TEST_F(Tutorial, TheLastMeetingPointEndsItAndTheWoodcuttersStartThreeSecondsLate
   run.start();
   EXPECT_TRUE(arrow().activeSelf()) << "hidden by the rebuild, shown again 3 or more from T19";
   // Short pushes, so the run stops within a few frames of the end.
-  for (int i = 0; i < 60 && tut() != 20; ++i) run.walkTo(1.5f, 3.5f, 0.3f, 10);
+  const ch::Vec3 last = target(19);
+  for (int i = 0; i < 60 && tut() != 20; ++i) run.walkTo(last.x, last.z, 0.3f, 10);
   EXPECT_EQ(tut(), 20);
   EXPECT_EQ(run.store().getInt("woodworker"), 1);
   EXPECT_TRUE(active("Main Camera/HUD/Info"));

@@ -84,6 +84,8 @@ void Scene::destroyObject(SceneObject& object) {
       unregisterComponent(*c);
     }
   }
+  for (SceneObject* o : doomed)
+    if (auto it = tagged_.find(o->tag_); it != tagged_.end()) std::erase(it->second, o);
   // The plain pointers the rest of the scene keeps in its reference fields.
   const RemovedTest isGone = [&gone](const SceneObject* o) { return gone.count(o) != 0; };
   for (Component* c : componentSlots_)
@@ -150,6 +152,12 @@ std::vector<SceneObject*> Scene::findWithTag(const std::string& tag) const {
     if (o.activeInHierarchy() && o.compareTag(tag)) out.push_back(&o);
   });
   return out;
+}
+
+const std::vector<SceneObject*>& Scene::objectsTagged(const std::string& tag) const {
+  static const std::vector<SceneObject*> none;
+  auto it = tagged_.find(tag);
+  return it == tagged_.end() ? none : it->second;
 }
 
 SceneObject* Scene::findWithTagFirst(const std::string& tag) const {
@@ -484,7 +492,8 @@ void Scene::arm(Running& r) {
 
 SequenceStart Scene::startSequence(Component& c, Sequence seq, const std::string& name) {
   if (!c.object().activeInHierarchy()) {
-    logLine("sequence '" + name + "' of " + c.typeName() + " on '" + c.object().path() + "' not started: the object is inactive");
+    logLine(runtime(),
+            "sequence '" + name + "' of " + c.typeName() + " on '" + c.object().path() + "' not started: the object is inactive");
     return SequenceStart::NotStarted;
   }
   if (!seq.valid())

@@ -72,6 +72,9 @@ class Scene {
   SceneObject* findByName(const std::string& name) const;
   std::vector<SceneObject*> findWithTag(const std::string& tag) const;  // active objects only
   SceneObject* findWithTagFirst(const std::string& tag) const;
+  // Every object carrying `tag`, active or not, in the order they took it: an index kept as
+  // tags are set, for questions asked often ("is any enemy near?") that need no scene walk.
+  const std::vector<SceneObject*>& objectsTagged(const std::string& tag) const;
   size_t objectCount() const { return objects_.size(); }
   void forEachObject(const std::function<void(SceneObject&)>& fn) const;
   Camera* mainCamera() const;
@@ -234,6 +237,7 @@ class Scene {
   Random random_;
   DebugMarks debugMarks_;
   std::unordered_set<std::string> ownTags_;
+  std::unordered_map<std::string, std::vector<SceneObject*>> tagged_;  // "Untagged" not kept
 };
 
 }  // namespace ch

@@ -42,7 +42,11 @@ int SceneObject::depth() const {
 
 void SceneObject::setTag(const std::string& t) {
   if (!scene_->knowsTag(t)) throw std::invalid_argument("unknown tag '" + t + "' on '" + path() + "'");
+  if (t == tag_) return;
+  auto& index = scene_->tagged_;
+  if (auto it = index.find(tag_); it != index.end()) std::erase(it->second, this);
   tag_ = t;
+  if (tag_ != "Untagged" && !removed_) index[tag_].push_back(this);  // the index keeps no removed object
 }
 
 void SceneObject::setActive(bool active) {

@@ -198,6 +198,7 @@ std::vector<DrawItem> UiSystem::drawList() const {
       d.text = tl->text;
       d.fontSize = static_cast<float>(tl->fontSize) * e.scale.y;
       d.alignment = tl->alignment;
+      d.bestFit = tl->bestFit;
     } else {
       continue;
     }

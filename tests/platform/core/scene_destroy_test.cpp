@@ -184,4 +184,26 @@ TEST(SceneDestroy, DuringAFrameTheMemoryLastsUntilTheFrameEndsAndCannotComeBack)
   scene.run(0.2);  // nothing of it is stepped or freed twice
 }
 
+// The tag index answers as a walk of the scene would, through retagging and destruction.
+TEST(SceneDestroy, TheTagIndexFollowsRetaggingAndDestruction) {
+  ch::Scene scene;
+  scene.declareTag("Enemy");
+  ch::SceneObject* camp = scene.createObject("Camp");
+  ch::SceneObject* a = scene.createObject("A", camp);
+  ch::SceneObject* b = scene.createObject("B", camp);
+  ch::SceneObject* c = scene.createObject("C");
+  for (ch::SceneObject* o : {a, b, c}) o->setTag("Enemy");
+  b->setTag("Enemy");  // twice: still listed once
+  EXPECT_EQ(scene.objectsTagged("Enemy"), (std::vector<ch::SceneObject*>{a, b, c}));
+  c->setTag("Untagged");
+  EXPECT_EQ(scene.objectsTagged("Enemy"), (std::vector<ch::SceneObject*>{a, b}));
+  EXPECT_TRUE(scene.objectsTagged("Untagged").empty()) << "the untagged many are not indexed";
+  camp->setActive(false);
+  EXPECT_EQ(scene.objectsTagged("Enemy").size(), 2u) << "inactive objects stay listed";
+  EXPECT_TRUE(scene.findWithTag("Enemy").empty());
+  scene.destroyObject(*camp);
+  EXPECT_TRUE(scene.objectsTagged("Enemy").empty()) << "no pointer to a destroyed object is left";
+  EXPECT_TRUE(scene.objectsTagged("Nobody").empty());
+}
+
 }  // namespace
