@@ -10,6 +10,7 @@
 //   fallen or inactive --revive()--> free, at fpos, full health
 #include <initializer_list>
 
+#include "combat/giveway.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "progress/levelloader.h"
@@ -119,6 +120,13 @@ class combatant : public ch::Component {
   void walkTo(const ch::Vec3& point, float speed);
   // Agent stopped where it is (keeps its destination).
   void halt();
+  // One frame of following the hero (giveway.h): out of his way when he walks at it, else
+  // after him until within `near`.  True while it moves.
+  bool followHero(float near);
+  // One frame of a fighter standing free: out of the hero's way when he walks at it, and
+  // still again once clear.  True while it steps aside.
+  bool giveWay();
+  bool steppingAside() const { return steppingAside_; }
   void setAttack(bool on);
   void setAnimBool(const char* name, bool on);
   // The same bool on the own controller and on `crew` (a siege machine's crew).
@@ -127,4 +135,8 @@ class combatant : public ch::Component {
  protected:
   // On start: fpos, fhp, own animator and agent (when not set in the scene), the camera rig.
   void recordStart();
+
+ private:
+  GiveWay way_;
+  bool steppingAside_ = false;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // A soldier of the player's army: a posted guard, infantry, an archer or cavalry (one kind
 // flag each).  A guard walks a beat 3 units either side of its post along the world z axis;
-// any soldier follows the hero when the army is called (playerUI.follow), and locks onto the
+// any soldier follows the hero when the army is called (playerUI.follow), keeping a little way
+// off and stepping out of his way (combat/giveway.h), and locks onto the
 // first enemy soldier or enemy siege machine its trigger volume reports, chases it and
 // strikes (archers shoot from 6 units).  It falls, is deactivated 3 s later and lowers its
 // kind's hired count; the army panel brings it back when hired again.  The hero feeds a

@@ -59,10 +59,7 @@ void machinePL::frameStep() {
   const float d = distance(object().position(), h->position());
   if (follow) {
     setAttack(false);
-    const bool walking = d >= stopDistance;
-    if (walking) walkTo(h->position(), agent ? agent->speed : 1.f);
-    else halt();
-    bothBool("walk", walking);
+    bothBool("walk", followHero(stopDistance));
   }
   showButtons(d);
 }

@@ -4,6 +4,7 @@
 // its volume (tagged "mage"): the rescue is saved under "mage", the mage stops casting and
 // follows the hero, halting within 3 units.  On every later start a saved rescue removes the
 // captive scene: the mage and its captors are switched off as they come into play.
+#include "combat/giveway.h"
 #include "platform/core/component.h"
 #include "progress/levelloader.h"
 
@@ -39,4 +40,5 @@ class mage : public ch::Component {
 
  private:
   ch::SceneObject* hero() const;
+  GiveWay way_;
 };

@@ -66,6 +66,7 @@ struct ColliderEntry {
   bool hasBuilt = false;
   Vec3 builtScale{1.f};
   bool trigger = false;
+  bool yielding = false;
   int layer = 0;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleMesh> mesh;
@@ -458,7 +459,7 @@ struct PhysicsWorld::Impl {
     int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
     flags |= e.moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-    if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (e.trigger || e.yielding) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
     o.setUserIndex2((e.trigger ? kTrigger : 0) | (e.moving ? kMoving : 0));
     // Things that do not move rest, as Bullet's own static bodies do: nothing re-tests them
@@ -486,6 +487,7 @@ struct PhysicsWorld::Impl {
       e.hasBuilt = true;
     }
     e.trigger = c.isTrigger;
+    e.yielding = c.yielding;
     e.layer = obj.layer();
     e.dirty = false;
     e.version = obj.placementVersion();
@@ -528,7 +530,7 @@ struct PhysicsWorld::Impl {
   void syncCollider(ColliderEntry& e) {
     Collider& c = *e.collider;
     SceneObject& obj = c.object();
-    if (e.dirty || c.isTrigger != e.trigger || obj.layer() != e.layer || !(c.shape() == e.built)) {
+    if (e.dirty || c.isTrigger != e.trigger || c.yielding != e.yielding || obj.layer() != e.layer || !(c.shape() == e.built)) {
       rebuildCollider(e);
       return;
     }
@@ -698,8 +700,9 @@ struct PhysicsWorld::Impl {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!ContactResultCallback::needsCollision(proxy)) return false;
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      // Solid colliders of their own; other bodies are the solver's business.
-      return o->getUserIndex() == kOwnerCollider && !(o->getUserIndex2() & kTrigger) && ownerObject(o) != ownerObject(self);
+      // Solid colliders of their own that do not give way; other bodies are the solver's business.
+      return o->getUserIndex() == kOwnerCollider && !(o->getUserIndex2() & kTrigger) &&
+             !static_cast<const ColliderEntry*>(o->getUserPointer())->yielding && ownerObject(o) != ownerObject(self);
     }
     // A character without gravity walks on the ground and is placed by its own component: it
     // is pushed out sideways only, by as far as it takes to clear the contact that way.  Pushed
