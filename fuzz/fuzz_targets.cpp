@@ -35,7 +35,6 @@ namespace {
 class Scratch {
  public:
   Scratch() {
-    setLogEcho(false);
     fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     dir_ = base / ("crownhold-fuzz-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
@@ -47,7 +46,6 @@ class Scratch {
     for (const auto& e : fs::directory_iterator(real / "prefabs"))
       fs::create_symlink(e.path(), assets() / "prefabs" / e.path().filename());
     write(assets() / "fuzzed_instance.json", R"({"objects": [{"prefab": "fuzzed"}]})");
-    AssetRoot::set(assets());
   }
   ~Scratch() {
     std::error_code ec;
@@ -82,7 +80,10 @@ std::shared_ptr<Runtime> freshRuntime() {
     registerGameComponents(r);
     return r;
   }();
-  return std::make_shared<Runtime>(types);
+  auto runtime = std::make_shared<Runtime>(types);
+  runtime->log().setEcho(false);
+  runtime->service<AssetRoot>().set(scratch().assets());
+  return runtime;
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include <memory>
 #include <string>
 
+namespace ch {
+class SceneObject;
+}
+
 namespace bot {
 
 class BotView;
@@ -30,6 +34,9 @@ class Goal {
   virtual Status tick(Context& c) = 0;
   // A few words for the event log and for test failures ("pay Kingdom/House Pad").
   virtual std::string name() const = 0;
+  // What a failure is down to when the goal has moved on from what it was given (a fight
+  // that turned to another raider); nullptr leaves it on the planner's target.
+  virtual const ch::SceneObject* culprit() const { return nullptr; }
 };
 
 using GoalPtr = std::unique_ptr<Goal>;

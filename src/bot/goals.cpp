@@ -215,6 +215,11 @@ Goal::Status PayPad::tick(Context& c) {
     onPad_ = false;  // pushed off: back on
     walk_ = WalkTo(pad_.object().position(), 0.35f, 20.0);
   }
+  // The purse is out of something the pad still asks: standing on would only feed it the
+  // mine's coins one by one while nothing else gets done.
+  const Purse purse = c.view.purse();
+  if ((v.coin > 0 && purse.coin == 0) || (v.wood > 0 && purse.wood == 0) || (v.stone > 0 && purse.stone == 0))
+    return Status::Done;
   // Nothing drawn for a while: what the purse holds is not what the pad still asks (done), or
   // the pad takes nothing from where the hero can stand (failed: something covers it).
   if (now - lastPaid_ <= 1.5) return Status::Running;
@@ -246,6 +251,33 @@ Goal::Status Chase::tick(Context& c) {
   }
   walk_.tick(c);
   return Status::Running;
+}
+
+// ---- Tax ----
+
+Tax::Tax(TaxPeasant& villager)
+    : villager_(villager),
+      chase_(
+          villager.object(), [&villager] { return !BotView::standing(&villager); }, "tax " + villager.object().path(), 0.3f),
+      lastBag_(villager.hitnum) {}
+
+Goal::Status Tax::tick(Context& c) {
+  const double now = c.view.time();
+  if (lastPunch_ < 0 || villager_.hitnum != lastBag_) {
+    lastPunch_ = now;
+    lastBag_ = villager_.hitnum;
+  }
+  const Vec3 hero = c.view.heroPosition(), there = villager_.object().position();
+  // Leaning on it this long without a punch: the bump that starts one is over.
+  if (now >= backUntil_ && now - lastPunch_ > 1.5 && groundDistance(hero, there) < 1.2f) {
+    backUntil_ = now + 0.4;
+    lastPunch_ = now;
+  }
+  if (now < backUntil_) {
+    if (c.view.joystickOn()) steerAlong(c, hero - there);
+    return Status::Running;
+  }
+  return chase_.tick(c);
 }
 
 // ---- Tap ----
@@ -402,13 +434,11 @@ Goal::Status FollowArrow::tick(Context& c) {
     stage_ = 0;
   }
   if (!sub_) {
-    // First what the target asks (paying, working, fighting); then, if the arrow still points
-    // there, onto the spot itself (a felled tree's stump counts when the hero stands on it);
-    // then a breath before looking again.
+    // What the target asks (paying, working, fighting, standing on a flag), and nothing more:
+    // done as asked, the step moves on; then a breath before looking again.
     if (stage_ == 0) sub_ = goalFor(c, *target);
-    else if (stage_ == 1) sub_ = std::make_unique<WalkTo>(target->position(), 0.5f, 15.0);
     else sub_ = std::make_unique<Rest>(0.5);
-    stage_ = (stage_ + 1) % 3;
+    stage_ = (stage_ + 1) % 2;
   }
   Status s = sub_->tick(c);
   if (s == Status::Failed && ++failures_ > 30) return Status::Failed;
@@ -420,9 +450,7 @@ GoalPtr goalFor(Context& c, SceneObject& target) {
   (void)c;
   if (auto* p = target.getComponentInChildren<unlocker>()) return std::make_unique<PayPad>(*p);
   if (target.getComponent<tree>() || target.getComponent<Rock>()) return std::make_unique<Work>(target);
-  if (auto* v = target.getComponent<TaxPeasant>())
-    return std::make_unique<Chase>(
-        target, [v] { return !BotView::standing(v); }, "tax " + target.path());
+  if (auto* v = target.getComponent<TaxPeasant>()) return std::make_unique<Tax>(*v);
   if (target.getComponent<combatant>()) {
     SceneObject* foe = &target;
     return std::make_unique<Chase>(

@@ -16,6 +16,7 @@ class SceneObject;
 class unlocker;
 class machinePL;
 class outpost;
+class TaxPeasant;
 
 namespace bot {
 
@@ -101,6 +102,23 @@ class Chase : public Goal {
   double replanAt_ = 0;
 };
 
+// Taxes a villager: runs into it until its bag is empty.  A punch comes only when the hero
+// bumps into a villager, so one leaned on without a punch is stepped back from and bumped
+// again, as a player does.
+class Tax : public Goal {
+ public:
+  explicit Tax(TaxPeasant& villager);
+  Status tick(Context& c) override;
+  std::string name() const override { return chase_.name(); }
+
+ private:
+  TaxPeasant& villager_;
+  Chase chase_;
+  int lastBag_;
+  double lastPunch_ = -1;
+  double backUntil_ = -1;
+};
+
 // Taps the shown button named `button` (whose path contains `within`), found by its rectangle
 // on the screen.  Fails when no such button is shown.
 class Tap : public Goal {
@@ -165,6 +183,7 @@ class Fight : public Goal {
   explicit Fight(float radius, ch::SceneObject* foe = nullptr) : radius_(radius), foe_(foe) {}
   Status tick(Context& c) override;
   std::string name() const override { return "fight"; }
+  const ch::SceneObject* culprit() const override { return foe_; }
 
  private:
   float radius_;

@@ -16,6 +16,9 @@ InputEvent Hand::event(InputEvent::Kind kind, const Vec2& at) {
 void Hand::steer(const Vec2& anchor, const Vec2& offset) {
   if (tapping()) return;
   if (!down_) {
+    // Lifted this frame: down again on the next (up and down in one frame would read as a
+    // finger that never came up, and the joystick would not take the press).
+    if (liftedNow_) return;
     push(InputEvent::Kind::PointerDown, anchor);
     down_ = true;
     anchor_ = anchor;
@@ -32,6 +35,7 @@ void Hand::lift() {
   if (!down_ || tapping()) return;
   push(InputEvent::Kind::PointerUp, at_);
   down_ = false;
+  liftedNow_ = true;
 }
 
 void Hand::tap(const Vec2& pixel) {
@@ -53,6 +57,7 @@ void Hand::tap(const Vec2& pixel) {
 
 InputState Hand::next() {
   state_.beginFrame();
+  liftedNow_ = false;
   if (tapBusy_ > 0) --tapBusy_;
   for (const InputEvent& e : pending_) state_.apply(e);
   pending_.clear();

@@ -39,6 +39,7 @@ class Hand {
   std::vector<Later> scheduled_;         // a tap's later events
   int tapBusy_ = 0;                      // frames until a tap's finger is up and gone
   bool down_ = false;
+  bool liftedNow_ = false;  // a lift went into this frame's input
   ch::Vec2 anchor_{0.f, 0.f};
   ch::Vec2 at_{0.f, 0.f};
 };

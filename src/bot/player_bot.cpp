@@ -92,7 +92,8 @@ InputState PlayerBot::sample(uint64_t frame, double time) {
     Goal::Status s = goal_->tick(c);
     if (s == Goal::Status::Failed) {
       failures_.push_back(goal_->name());
-      if (goalTarget_) planner_.failed(goalTarget_, view_->time());
+      if (const ch::SceneObject* blamed = goal_->culprit() ? goal_->culprit() : goalTarget_)
+        planner_.failed(blamed, view_->time());
     }
     if (s != Goal::Status::Running) goal_.reset();
   } else {

@@ -25,6 +25,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/ui/text_label.h"
 #include "progress/saturating.h"
 #include "progression/playerui.h"
@@ -278,6 +279,13 @@ void unlocker::startFlight(SceneObject* flight, SceneObject* hero) {
 
 void unlocker::triggerInside(const ch::ContactInfo& c) {
   if (!isHeroBody(c)) return;
+  // Shown under the hero, the pad waits until he has left it.  A body dropped without a leaving
+  // report (the hero mounting, fainting) is gone too once its reports stop for a step; the
+  // first report after the pad shows is the entering one, a step later.
+  const uint64_t now = scene().system<ch::PhysicsWorld>().stepCount();
+  if (waitsForStepOff_ && now > heroSeenStep_ + 2) waitsForStepOff_ = false;
+  heroSeenStep_ = now;
+  if (waitsForStepOff_) return;
   levelLoader.LoadCoin();
   levelLoader.LoadWood();
   levelLoader.LoadRock();
@@ -301,6 +309,7 @@ void unlocker::showLit() {
 
 void unlocker::triggerLeave(const ch::ContactInfo& c) {
   if (!isHeroBody(c)) return;
+  waitsForStepOff_ = false;
   counton = false;
   heroOn_ = false;
   stopFlights();
@@ -385,7 +394,8 @@ void unlocker::raise(Kind k) {
     building->setParent(nullptr, true);
     building->setActive(true);
   } else {
-    ch::logLine("unlocker on '" + object().path() + "': no raising effect ('building') for a " + kindName(k) + " pad");
+    ch::logLine(scene().runtime(),
+                "unlocker on '" + object().path() + "': no raising effect ('building') for a " + kindName(k) + " pad");
   }
   // Delayed calls belong to the pad and run although it is deactivated next.
   invoke("buildingappear", appearDelay);
@@ -413,8 +423,8 @@ void unlocker::returnCheck(Kind k) {
   if (machineKind || towerKind) {
     SceneObject* first = activate.empty() ? nullptr : activate.front();
     if (!first || !(machineKind ? first->getComponent<machinePL>() != nullptr : first->getComponent<tower>() != nullptr))
-      ch::logLine("unlocker on '" + object().path() + "': a " + kindName(k) + " pad needs its " +
-                  (machineKind ? "machine" : "tower") + " as the first object of 'activate'");
+      ch::logLine(scene().runtime(), "unlocker on '" + object().path() + "': a " + kindName(k) + " pad needs its " +
+                                         (machineKind ? "machine" : "tower") + " as the first object of 'activate'");
   }
   // Every fallen tower or machine this pad raises comes back whole: the factory's pad also
   // raises the catapult, whose fall reopens it.
@@ -441,24 +451,48 @@ void unlocker::awardExperience() {
   }
 }
 
-void unlocker::keepHeroClear() {
+SceneObject* unlocker::heroBody(float& radius) const {
   auto* rig = onMainCamera<cameramovement>(scene());
   SceneObject* hero = rig ? rig->target : nullptr;
-  if (!hero) return;
+  radius = 0.f;
+  if (hero)
+    if (auto* body = hero->getComponent<ch::CapsuleCollider>()) radius = body->radius;
+  return hero;
+}
+
+bool unlocker::footprintInside(const SceneObject& o, const ch::BoxCollider& walls, const ch::Vec3& at, float radius,
+                               ch::Vec3* local) {
+  const ch::Vec3 half = walls.size * 0.5f;
+  const ch::Vec3 p = o.inverseTransformPoint(at) - walls.center;
+  const ch::Vec3 scale = o.lossyScale();
+  const float rx = radius / std::max(scale.x, 1e-6f), rz = radius / std::max(scale.z, 1e-6f);
+  if (local) *local = p;
+  return std::abs(p.x) < half.x + rx && std::abs(p.z) < half.z + rz;
+}
+
+bool unlocker::heroStandsOnIt() const {
   float radius = 0.f;
-  if (auto* body = hero->getComponent<ch::CapsuleCollider>()) radius = body->radius;
+  const SceneObject* hero = heroBody(radius);
+  if (!hero || !hero->activeInHierarchy()) return false;
+  for (auto* volume : object().getComponents<ch::BoxCollider>())
+    if (volume->isTrigger && footprintInside(object(), *volume, hero->position(), radius)) return true;
+  return false;
+}
+
+void unlocker::keepHeroClear() {
+  float radius = 0.f;
+  SceneObject* hero = heroBody(radius);
+  if (!hero) return;
   for (SceneObject* o : activate) {
     if (!o) continue;
     for (auto* walls : o->getComponents<ch::BoxCollider>()) {
       if (walls->isTrigger) continue;
-      const ch::Vec3 half = walls->size * 0.5f;
-      ch::Vec3 local = o->inverseTransformPoint(hero->position()) - walls->center;
-      const ch::Vec3 scale = o->lossyScale();
-      const float rx = radius / std::max(scale.x, 1e-6f), rz = radius / std::max(scale.z, 1e-6f);
-      if (std::abs(local.x) >= half.x + rx || std::abs(local.z) >= half.z + rz) continue;
+      ch::Vec3 local;
+      if (!footprintInside(*o, *walls, hero->position(), radius, &local)) continue;
       // Out by the front, the side that faces the camera, so the player sees the new building
       // and the hero in front of it.
-      local.z = -(half.z + rz + clearance);
+      const float rz = radius / std::max(o->lossyScale().z, 1e-6f);
+      local.z = -(walls->size.z * 0.5f + rz + clearance);
       const ch::Vec3 out = o->transformPoint(local + walls->center);
       hero->setPosition(ch::Vec3(out.x, hero->position().y, out.z));
     }
@@ -481,6 +515,8 @@ void unlocker::buildingoff() {
 }
 
 void unlocker::onActivation() {
+  waitsForStepOff_ = heroStandsOnIt();
+  heroSeenStep_ = scene().system<ch::PhysicsWorld>().stepCount();
   // A finished pad switched on again in play (the zone controller re-applies every level's
   // objects after an upgrade) would ask its full price a second time and take it from a hero
   // standing there; it goes again at once, as it does on a later start.
@@ -496,6 +532,7 @@ void unlocker::onDeactivation() {
   // copied yet, and the editor values are the full prices already.  The end of the run is no
   // deactivation in play: what is still to pay stays saved for the next start.
   heroOn_ = false;
+  waitsForStepOff_ = false;
   if (!started_ || scene().tearingDown()) return;
   neededcoin = fneededcoin;
   neededwood = fneededwood;

@@ -14,13 +14,20 @@
 //   waiting --hero inside, something payable--> paying --all paid--> finished (inactive)
 //   paying --hero leaves--> waiting (what is left to pay is kept, and saved)
 //   finished --reactivated by a fallen tower or machine--> waiting, at the full price
+//
+// A pad that appears under the hero's feet (a tower wrecked while he stands on its pad, a pad
+// the tutorial shows where he stands) takes nothing until he has stepped off it once: the
+// player chooses to pay by walking on, never by standing where a pad happened to come back.
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
 #include "progress/levelloader.h"
 
 namespace ch {
+class BoxCollider;
 class SceneObject;
 class TextLabel;
 }  // namespace ch
@@ -89,7 +96,7 @@ class unlocker : public ch::Component {
   ch::SceneObject* woodcounter = nullptr;
   ch::SceneObject* rockcounter = nullptr;
   ch::SceneObject* building = nullptr;
-  ::resources* resources = nullptr;
+  ch::Handle<::resources> resources;
   bool once = false;
   ch::SceneObject* lit = nullptr;  // shown while payment runs: the pad lights up
 
@@ -143,6 +150,12 @@ class unlocker : public ch::Component {
   void raiseKindKey(Kind k);
   void awardExperience();
   void keepHeroClear();
+  // The hero's body (the camera rig's target) and whether its footprint lies within `walls`
+  // of `o`, widened by the body's radius; `local` gets the hero's place in the box's frame.
+  ch::SceneObject* heroBody(float& radius) const;
+  bool heroStandsOnIt() const;
+  static bool footprintInside(const ch::SceneObject& o, const ch::BoxCollider& walls, const ch::Vec3& at, float radius,
+                              ch::Vec3* local = nullptr);
   void returnCheck(Kind k);
   void showLit();
   // A tower or player siege machine among `activate` lies fallen: the pad is open to rebuild it.
@@ -150,5 +163,7 @@ class unlocker : public ch::Component {
   bool started_ = false;
   int completions_ = 0;
   bool heroOn_ = false;
+  bool waitsForStepOff_ = false;  // shown under the hero: nothing is taken until he leaves it
+  uint64_t heroSeenStep_ = 0;     // the physics step of the last report of the hero inside
   bool lacking_[3] = {false, false, false};
 };

@@ -59,8 +59,8 @@ bool zoneupg::radiusOf(int level, ch::Vec3& out) const {
     out = zoneradius[static_cast<size_t>(level)];
     return true;
   }
-  ch::logLine("zoneupg on '" + object().path() + "': 'zoneradius' has " + std::to_string(zoneradius.size()) +
-              " entries, none for zone level " + std::to_string(level) + "; the ring keeps its size");
+  ch::logLine(scene().runtime(), "zoneupg on '" + object().path() + "': 'zoneradius' has " + std::to_string(zoneradius.size()) +
+                                     " entries, none for zone level " + std::to_string(level) + "; the ring keeps its size");
   return false;
 }
 
@@ -81,7 +81,8 @@ void zoneupg::allSpawnersOff() {
 void zoneupg::spawnerOn(int index) {
   if (index >= 0 && static_cast<size_t>(index) < enemygens.size() && enemygens[static_cast<size_t>(index)])
     enemygens[static_cast<size_t>(index)]->setActive(true);
-  else ch::logLine("zoneupg on '" + object().path() + "': 'enemygens' has no spawner " + std::to_string(index));
+  else
+    ch::logLine(scene().runtime(), "zoneupg on '" + object().path() + "': 'enemygens' has no spawner " + std::to_string(index));
 }
 
 bool zoneupg::targetActive(int index) const {

@@ -7,6 +7,7 @@
 #include "economy/resources.h"
 #include "game_rules.h"
 #include "platform/core/fields.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text_label.h"
 #include "progress/saturating.h"
@@ -60,6 +61,11 @@ CH_REGISTER_COMPONENT(ArmyUpg) {
   t.field("infantries", &ArmyUpg::infantries, rules::items());
   t.field("archers", &ArmyUpg::archers, rules::items());
   t.field("cavalries", &ArmyUpg::cavalries, rules::items());
+  t.field("guardalivetxt", &ArmyUpg::guardalivetxt);
+  t.field("infantryalivetxt", &ArmyUpg::infantryalivetxt);
+  t.field("archeralivetxt", &ArmyUpg::archeralivetxt);
+  t.field("cavalryalivetxt", &ArmyUpg::cavalryalivetxt);
+  t.field("fallnotice", &ArmyUpg::fallnotice);
   t.method("hireguard", &ArmyUpg::hireguard);
   t.method("hireinfantry", &ArmyUpg::hireinfantry);
   t.method("hireArcher", &ArmyUpg::hireArcher);
@@ -250,8 +256,14 @@ void ArmyUpg::checkstatus() {
   }
   for (Kind k : order) {
     KindData d = kind(k);
-    if (d.count >= static_cast<int>(d.costs.size())) continue;  // all hired: the texts stay as they were
-    setText(d.pricetxt, std::to_string(entry(d.costs, d.count)));
+    // All hired: the last hire price stays (or MAX when none was shown this run).  The level
+    // and its figures are still shown as they stand, so a restart never shows zeros.
+    if (d.count < static_cast<int>(d.costs.size())) {
+      setText(d.pricetxt, std::to_string(entry(d.costs, d.count)));
+      priceShown_[k] = true;
+    } else if (!priceShown_[k]) {
+      setText(d.pricetxt, topLevelText);
+    }
     // A saved level at the bottom of the integer range must not wrap round.
     const int up = entry(d.upcosts, saturatingSubtract(d.level, 1));
     setText(d.upgtxt, up >= 0 && d.level >= 1 ? std::to_string(up) : std::string(topLevelText));
@@ -263,6 +275,67 @@ void ArmyUpg::checkstatus() {
   if (auto* upg = object().getComponent<playerUpg>()) upg->updateall();
   else if (auto* res = object().getComponent<resources>()) res->updateall();
 }
+
+// ================================================================ soldiers alive, falls
+
+std::array<int, 4> ArmyUpg::alive() const {
+  const std::vector<SceneObject*>* lists[] = {&guards, &infantries, &archers, &cavalries};
+  std::array<int, 4> n{};
+  for (size_t k = 0; k < n.size(); ++k)
+    for (SceneObject* s : *lists[k]) {
+      const Guard* g = s && s->activeInHierarchy() ? s->getComponent<Guard>() : nullptr;
+      if (g && !g->dead) ++n[k];
+    }
+  return n;
+}
+
+std::string ArmyUpg::fallText(const std::array<int, 4>& fallen) {
+  static constexpr const char* one[] = {"A guard", "An infantryman", "An archer", "A horseman"};
+  static constexpr const char* many[] = {"guards", "infantrymen", "archers", "horsemen"};
+  int total = 0, kinds = 0;
+  size_t last = 0;
+  for (size_t k = 0; k < fallen.size(); ++k)
+    if (fallen[k] > 0) {
+      total += fallen[k];
+      ++kinds;
+      last = k;
+    }
+  if (total == 0) return "";
+  if (kinds > 1) return std::to_string(total) + " soldiers fell";
+  if (total == 1) return std::string(one[last]) + " fell";
+  return std::to_string(total) + " " + many[last] + " fell";
+}
+
+void ArmyUpg::showAlive(const std::array<int, 4>& now) {
+  TextLabel* labels[] = {guardalivetxt, infantryalivetxt, archeralivetxt, cavalryalivetxt};
+  for (size_t k = 0; k < now.size(); ++k) setText(labels[k], std::to_string(now[k]) + " alive");
+  shownAlive_ = now;
+}
+
+void ArmyUpg::frameStep() {
+  const std::array<int, 4> now = alive();
+  if (now == shownAlive_) {
+    if (noticeLeft_ > 0.f && (noticeLeft_ -= scene().deltaTime()) <= 0.f) {
+      fallen_ = {};
+      if (fallnotice) fallnotice->setActive(false);
+    }
+    return;
+  }
+  // The first count of a run tells of no fall: soldiers were only brought into play.
+  bool fell = false;
+  for (size_t k = 0; k < now.size(); ++k)
+    if (shownAlive_[k] >= 0 && now[k] < shownAlive_[k]) {
+      fallen_[k] += shownAlive_[k] - now[k];
+      fell = true;
+    }
+  showAlive(now);
+  if (!fell || !fallnotice) return;
+  if (auto* label = fallnotice->getComponent<TextLabel>()) label->text = fallText(fallen_);
+  fallnotice->setActive(true);
+  noticeLeft_ = noticeTime;
+}
+
+// ================================================================ hiring and upgrades
 
 void ArmyUpg::hire(Kind k) {
   KindData d = kind(k);

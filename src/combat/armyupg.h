@@ -7,10 +7,15 @@
 // Soldiers are placed in the scene in advance; every refresh activates the first N of each
 // kind's list, N being the saved hired count, and revives those of them that have fallen.
 // A fallen soldier lowers its kind's count itself, so it comes back only by being hired again.
+//
+// Each kind's section also shows how many of its soldiers stand alive, and a notice on the
+// HUD names the soldiers that fell ("2 archers fell") for a few seconds, panel open or not.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "progress/levelloader.h"
 
 namespace ch {
@@ -69,7 +74,14 @@ class ArmyUpg : public ch::Component {
   std::vector<ch::SceneObject*> infantries;
   std::vector<ch::SceneObject*> archers;
   std::vector<ch::SceneObject*> cavalries;
-  ::playerUI* playerUI = nullptr;
+  ch::Handle<::playerUI> playerUI;
+  // How many of each kind stand alive, and the HUD notice (with a text label) of those that fell.
+  ch::TextLabel* guardalivetxt = nullptr;
+  ch::TextLabel* infantryalivetxt = nullptr;
+  ch::TextLabel* archeralivetxt = nullptr;
+  ch::TextLabel* cavalryalivetxt = nullptr;
+  ch::SceneObject* fallnotice = nullptr;
+  static constexpr float noticeTime = 4.f;  // seconds the fall notice stays after the last fall
 
   void hireguard();
   void hireinfantry();
@@ -85,9 +97,14 @@ class ArmyUpg : public ch::Component {
   // The damage figure a kind shows at `level`: level x 0.2 x 10 + figure, in single
   // precision, as its shortest text ("12", "36.000002").
   static std::string damageText(int level, int figure);
+  // The soldiers of each kind (guard, infantry, archer, cavalry) standing alive now.
+  std::array<int, 4> alive() const;
+  // The notice's text for the soldiers of each kind that fell ("A guard fell", "3 soldiers fell").
+  static std::string fallText(const std::array<int, 4>& fallen);
 
   void onActivation() override;
   void start() override;
+  void frameStep() override;
 
  private:
   enum Kind { kGuard, kInfantry, kArcher, kCavalry };
@@ -96,4 +113,9 @@ class ArmyUpg : public ch::Component {
   void hire(Kind k);
   void upgrade(Kind k);
   void showFollowButton();
+  void showAlive(const std::array<int, 4>& now);
+  std::array<int, 4> shownAlive_{-1, -1, -1, -1};
+  std::array<int, 4> fallen_{};  // falls the notice tells of
+  float noticeLeft_ = 0.f;
+  std::array<bool, 4> priceShown_{};  // a hire price was shown this run
 };

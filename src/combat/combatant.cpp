@@ -84,6 +84,12 @@ float combatant::targetDistance() const {
   return distance(object().position(), tempEnemy->position());
 }
 
+bool combatant::dropRemovedTarget() {
+  if (!tempEnemy.assigned() || tempEnemy) return false;
+  offenemy();
+  return true;
+}
+
 bool combatant::targetGone(bool heroToo, std::initializer_list<Kind> kinds) const {
   if (!tempEnemy) return false;
   if (heroToo)
@@ -165,6 +171,33 @@ void combatant::walkTo(const Vec3& point, float speed) {
 
 void combatant::halt() {
   if (agent) agent->setStopped(true);
+}
+
+bool combatant::followHero(float near) {
+  SceneObject* h = heroBody();
+  if (!h || !agent) return false;
+  way_.setRightHanded(id() % 2 == 0);
+  way_.watch(h->position(), scene().deltaTime());
+  const auto to = way_.follow(object().position(), agent->radius, near);
+  steppingAside_ = false;
+  if (!to) {
+    halt();
+    return false;
+  }
+  walkTo(*to, agent->speed);
+  return true;
+}
+
+bool combatant::giveWay() {
+  SceneObject* h = heroBody();
+  if (!h || !agent) return false;
+  way_.setRightHanded(id() % 2 == 0);
+  way_.watch(h->position(), scene().deltaTime());
+  const auto to = way_.aside(object().position(), agent->radius);
+  if (to) walkTo(*to, agent->speed);
+  else if (steppingAside_) halt();
+  steppingAside_ = to.has_value();
+  return steppingAside_;
 }
 
 void combatant::setAttack(bool on) { setAnimBool("attack", on); }

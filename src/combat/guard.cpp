@@ -147,6 +147,7 @@ void Guard::start() {
 }
 
 void Guard::frameStep() {
+  dropRemovedTarget();
   if (closecombat) {
     if (dead) return;
     if (tempEnemy) {
@@ -165,22 +166,19 @@ void Guard::frameStep() {
   }
   if (dead) return;
   if (follow) {
-    SceneObject* hero = heroBody();
-    if (!hero) return;
-    if (distance(object().position(), hero->position()) < followNear) {
-      halt();
-      setAnimBool("run", false);
-    } else {
-      resume();
-      setAnimBool("run", true);
-      goTo(hero->position());
-    }
+    // A place a little way from him, not his feet, and out of his way when he walks at it.
+    setAnimBool("run", followHero(followNear));
     return;
   }
   if (post) {
     if (distance(object().position(), frontPoint()) < beatArrival) goTo(backPoint());
     if (distance(object().position(), backPoint()) < beatArrival) goTo(frontPoint());
+    return;
   }
+  // Standing free (called back, or waiting where it was hired): it steps aside for him too.
+  const bool was = steppingAside();
+  const bool now = giveWay();
+  if (was || now) setAnimBool("run", now);
 }
 
 // ================================================================ 3. orders

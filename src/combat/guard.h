@@ -1,7 +1,8 @@
 #pragma once
 // A soldier of the player's army: a posted guard, infantry, an archer or cavalry (one kind
 // flag each).  A guard walks a beat 3 units either side of its post along the world z axis;
-// any soldier follows the hero when the army is called (playerUI.follow), and locks onto the
+// any soldier follows the hero when the army is called (playerUI.follow), keeping a little way
+// off and stepping out of his way (combat/giveway.h), and locks onto the
 // first enemy soldier or enemy siege machine its trigger volume reports, chases it and
 // strikes (archers shoot from 6 units).  It falls, is deactivated 3 s later and lowers its
 // kind's hired count; the army panel brings it back when hired again.  The hero feeds a
@@ -11,6 +12,7 @@
 // scene gives the soldier, so a soldier shows the same figures however often it is activated
 // and revived; a level bought in between shows on its next activation.
 #include "combat/combatant.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 namespace ch {
@@ -48,12 +50,12 @@ class Guard : public combatant {
   bool post = false;
   bool follow = false;
   ch::SceneObject* postpos = nullptr;
-  ::machine* machine = nullptr;
-  ::outpost* outpost = nullptr;
+  ch::Handle<::machine> machine;
+  ch::Handle<::outpost> outpost;
   ch::Vec3 fposcross{0.f};
   ch::Quat frotcross{1.f, 0.f, 0.f, 0.f};
   ch::SceneObject* needfish = nullptr;
-  ::resources* resources = nullptr;
+  ch::Handle<::resources> resources;
 
   Kind kind() const override { return Kind::soldier; }
 

@@ -56,6 +56,7 @@ void Enemy::onActivation() {
 }
 
 void Enemy::frameStep() {
+  dropRemovedTarget();
   if (closecombat) {
     if (dead) return;
     turnToTarget();
@@ -151,6 +152,7 @@ void Enemy::damage() {
   if (dead) return;
   playImpact();
   const bool byHero = !machine && targetIsHero();
+  const float before = hp;
   float strength = 0.f;
   if (machine) {
     hp -= machine->dmg;
@@ -162,7 +164,13 @@ void Enemy::damage() {
   } else {
     hp -= fighter::firstDamage({targetDmg({Kind::soldier, Kind::tower})});
   }
-  if (refreshBar() > 0.f) return;
+  // Every blow that lands shows what it took, whoever dealt it, and a soldier left standing
+  // flinches from it.
+  if (!byHero && hp < before) showDamageNumber(before - hp);
+  if (refreshBar() > 0.f) {
+    if (animator && hp < before) animator->setTrigger("dmg");
+    return;
+  }
 
   setAnimBool(fighter::dieName(scene().random()), true);
   setAttack(false);

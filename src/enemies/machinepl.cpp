@@ -47,6 +47,7 @@ void machinePL::start() { recordStart(); }
 // ---------------------------------------------------------------- frame step
 
 void machinePL::frameStep() {
+  dropRemovedTarget();
   if (closecombat) {
     if (dead || !tempEnemy) return;
     aimBody();
@@ -59,10 +60,7 @@ void machinePL::frameStep() {
   const float d = distance(object().position(), h->position());
   if (follow) {
     setAttack(false);
-    const bool walking = d >= stopDistance;
-    if (walking) walkTo(h->position(), agent ? agent->speed : 1.f);
-    else halt();
-    bothBool("walk", walking);
+    bothBool("walk", followHero(stopDistance));
   }
   showButtons(d);
 }

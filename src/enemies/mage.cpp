@@ -52,14 +52,12 @@ void mage::frameStep() {
   if (!folpl) return;
   ch::SceneObject* h = hero();
   if (!h) return;
-  if (ch::distance(object().position(), h->position()) < stopDistance) {
-    if (agent) agent->setStopped(true);
-    if (animator) animator->setBool("run", false);
-  } else {
-    if (agent) {
-      agent->setStopped(false);
-      agent->setDestination(h->position());
-    }
-    if (animator) animator->setBool("run", true);
-  }
+  if (!agent) return;
+  // As the soldiers do (giveway.h): a place a little way from him, out of his way.
+  way_.setRightHanded(id() % 2 == 0);
+  way_.watch(h->position(), scene().deltaTime());
+  const auto to = way_.follow(object().position(), agent->radius, stopDistance);
+  agent->setStopped(!to);
+  if (to) agent->setDestination(*to);
+  if (animator) animator->setBool("run", to.has_value());
 }

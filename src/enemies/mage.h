@@ -4,7 +4,9 @@
 // its volume (tagged "mage"): the rescue is saved under "mage", the mage stops casting and
 // follows the hero, halting within 3 units.  On every later start a saved rescue removes the
 // captive scene: the mage and its captors are switched off as they come into play.
+#include "combat/giveway.h"
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "progress/levelloader.h"
 
 namespace ch {
@@ -24,7 +26,7 @@ class mage : public ch::Component {
   ch::Animator* animator = nullptr;
   ch::NavAgent* agent = nullptr;
   ch::ParticleEffect* magicvfx = nullptr;
-  ::cameramovement* cameramovement = nullptr;
+  ch::Handle<::cameramovement> cameramovement;
   bool folpl = false;
   ch::SceneObject* enemies = nullptr;
 
@@ -39,4 +41,5 @@ class mage : public ch::Component {
 
  private:
   ch::SceneObject* hero() const;
+  GiveWay way_;
 };

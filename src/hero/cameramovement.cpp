@@ -1,11 +1,14 @@
 #include "hero/cameramovement.h"
 
+#include <algorithm>
+
 #include "game_rules.h"
 #include "hero/joystickmovement.h"
 #include "hero/player.h"
 #include "platform/core/fields.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "startup/changemat.h"
 
@@ -50,22 +53,51 @@ Vec3 cameramovement::fittedOffset() const {
 }
 
 void cameramovement::frameStep() {
-  if (!target) return;
-  Vec3 from = object().position();
-  Vec3 sight = target->position() + Vec3(0.f, sightHeight, 0.f);
-  auto hit = scene().system<PhysicsWorld>().raycast(from, sight - from, PhysicsWorld::kUnlimited);
-  if (hit && hit->object) {
-    if (auto* see = hit->object->getComponent<changemat>()) {
-      tmp = hit->object;
-      see->apply(see->trans);
-      return;
+  if (target) fadeWhatHidesTheHero();
+}
+
+void cameramovement::fadeWhatHidesTheHero() {
+  // Everything with a see-through look between the camera and the hero fades, each thing for
+  // as long as it is in the way (solid colliders, and the sight volumes of what draws
+  // without one: a crown, a roof).
+  auto& physics = scene().system<PhysicsWorld>();
+  const Vec3 from = object().position();
+  blocking_.clear();
+  for (float height : {sightHeight, headHeight}) {
+    const Vec3 to = target->position() + Vec3(0.f, height, 0.f);
+    for (const RaycastHit& hit : physics.raycastAll(from, to - from, distance(from, to), PhysicsWorld::kAllLayers, true)) {
+      if (!hit.object || (hit.collider->isTrigger && hit.object->layer() != changemat::sightLayer)) continue;
+      changemat* see = changemat::of(*hit.object);
+      if (!see || !see->isActiveAndEnabled() || see->object().isDescendantOf(target) || &see->object() == target) continue;
+      if (std::find(blocking_.begin(), blocking_.end(), see) == blocking_.end()) blocking_.push_back(see);
     }
-    if (!tmp) return;
   }
-  // Nothing see-through in the way: the last one shows its own look again (every frame, as
-  // `tmp` is kept).
-  if (tmp)
-    if (auto* see = tmp->getComponent<changemat>()) see->apply(see->fmat);
+  for (changemat* was : faded_)
+    if (std::find(blocking_.begin(), blocking_.end(), was) == blocking_.end()) {
+      was->setSeeThrough(false);
+      was->fadedBy_ = nullptr;
+    }
+  for (changemat* now : blocking_) {
+    now->setSeeThrough(true);
+    now->fadedBy_ = this;
+  }
+  faded_.swap(blocking_);
+  tmp = faded_.empty() ? nullptr : &faded_.front()->object();
+}
+
+void cameramovement::forget(changemat& gone) {
+  faded_.erase(std::remove(faded_.begin(), faded_.end(), &gone), faded_.end());
+  blocking_.erase(std::remove(blocking_.begin(), blocking_.end(), &gone), blocking_.end());
+  if (tmp == &gone.object()) tmp = faded_.empty() ? nullptr : &faded_.front()->object();
+}
+
+void cameramovement::onDeactivation() {
+  for (changemat* was : faded_) {
+    was->setSeeThrough(false);
+    was->fadedBy_ = nullptr;
+  }
+  faded_.clear();
+  tmp = nullptr;
 }
 
 bool cameramovement::goal(const Vec3& cameraPosition, int zone, Vec3& goalOut, float& rateOut) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "progress/levelloader.h"
 
@@ -15,6 +16,7 @@ namespace ch {
 class SceneObject;
 }
 class joystickmovement;
+class changemat;
 
 class cameramovement : public ch::Component {
   CH_COMPONENT(cameramovement)
@@ -22,7 +24,9 @@ class cameramovement : public ch::Component {
   static constexpr float chaseNear = 6.5f;  // per second, within nearDistance of the goal
   static constexpr float chaseFar = 2.5f;   // per second: far chase, shows and the overview
   static constexpr float nearDistance = 2.f;
+  // The rig looks for what hides the hero along rays to these heights above his feet.
   static constexpr float sightHeight = 0.5f;
+  static constexpr float headHeight = 1.5f;
   static constexpr float showLength = 3.f;
   static constexpr float show1Length = 5.f;
   static constexpr float guideShowLength = 3.f;
@@ -34,7 +38,7 @@ class cameramovement : public ch::Component {
   // held upright) the rig keeps its field of view and its angle and pulls back along `offset`
   // instead, so the player sees at least the kingdom's width that screen shows around the hero.
   float referenceAspect = 16.f / 9.f;
-  ch::SceneObject* target = nullptr;
+  ch::ObjectHandle target;
   ch::SceneObject* player = nullptr;
   ch::SceneObject* horse = nullptr;
   // Carried by whichever hero body is in play (the tutorial arrow): moved to the body taken
@@ -46,7 +50,8 @@ class cameramovement : public ch::Component {
   bool show = false;
   bool showzone = false;
   ch::SceneObject* shiftobj = nullptr;
-  ch::SceneObject* tmp = nullptr;
+  // The nearest see-through object in the way this frame; none while the view is clear.
+  ch::ObjectHandle tmp;
 
   void onhorse();
   void onfoot();
@@ -67,10 +72,18 @@ class cameramovement : public ch::Component {
   // `offset` fitted to the scene's screen.
   ch::Vec3 fittedOffset() const;
 
+  // Everything shown see-through now, nearest first.
+  const std::vector<changemat*>& seeThrough() const { return faded_; }
+  // A faded object going away (deactivated or destroyed) is dropped from the list.
+  void forget(changemat& gone);
+
   void start() override;
   void frameStep() override;
   void physicsStep() override;
+  void onDeactivation() override;
 
  private:
+  void fadeWhatHidesTheHero();
+  std::vector<changemat*> faded_, blocking_;
   void swapTo(ch::SceneObject* next, ch::SceneObject* previous);
 };

@@ -256,7 +256,10 @@ void playerUI::cast(SceneObject* button, bool first, const char* rechargeName) {
   if (!charge || charge->fillAmount() != 1.f) return;
   SceneObject* hero = cameramovement ? cameramovement->target : nullptr;
   Player* p = hero ? hero->getComponent<Player>() : nullptr;
-  if (ch::ParticleEffect* effect = p ? (first ? p->cast1 : p->cast2) : nullptr) effect->play();
+  if (ch::ParticleEffect* effect = p ? (first ? p->cast1 : p->cast2) : nullptr) {
+    effect->play();
+    ch::playSound(*effect, "spell");
+  }
   charge->setFillAmount(0.f);
   startSequence(rechargeName);
 }

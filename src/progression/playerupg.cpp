@@ -40,6 +40,7 @@ CH_REGISTER_COMPONENT(playerUpg) {
   t.field("swordsetbtn", &playerUpg::swordsetbtn);
   t.field("axesetbtn", &playerUpg::axesetbtn);
   t.field("bowsetbtn", &playerUpg::bowsetbtn);
+  t.field("quivergauge", &playerUpg::quivergauge);
   t.field("swordimage", &playerUpg::swordimage);
   t.field("axeimage", &playerUpg::axeimage);
   t.field("bowimage", &playerUpg::bowimage);
@@ -264,37 +265,46 @@ Player* playerUpg::player() const {
   return h ? h->getComponent<Player>() : nullptr;
 }
 
+SceneObject* playerUpg::quiverObject() const {
+  if (quivergauge) return quivergauge;
+  return bowsetbtn ? bowsetbtn->child(0) : nullptr;
+}
+
 ch::Image* playerUpg::quiver() const {
-  SceneObject* gauge = bowsetbtn ? bowsetbtn->child(0) : nullptr;
+  SceneObject* gauge = quiverObject();
   return gauge ? gauge->getComponent<ch::Image>() : nullptr;
 }
 
-void playerUpg::btnupd() {
+void playerUpg::showSwitches() {
+  // The icon in hand says which weapon is held; a button for it as well would show it twice.
   levelLoader.Loadaxeupg();
-  if (levelLoader.axeupg > 0) show(axesetbtn, true);
   levelLoader.Loadbowupg();
-  if (levelLoader.bowupg > 0) show(bowsetbtn, true);
+  const bool axeInHand = axeimage && axeimage->activeSelf();
+  const bool bowInHand = bowimage && bowimage->activeSelf();
+  show(swordsetbtn, axeInHand || bowInHand);
+  show(axesetbtn, levelLoader.axeupg > 0 && !axeInHand);
+  // A gauge that is the crossbow button's own child shows only on that button.
+  show(bowsetbtn, levelLoader.bowupg > 0 && (!bowInHand || !quivergauge));
 }
 
+void playerUpg::btnupd() { showSwitches(); }
+
 void playerUpg::swordset() {
-  show(swordsetbtn, false);
-  levelLoader.Loadaxeupg();
-  if (levelLoader.axeupg > 0) show(axesetbtn, true);
   if (plcustome* o = outfit()) o->swordset();
   show(swordimage, true);
   show(axeimage, false);
   show(bowimage, false);
-  if (SceneObject* gauge = bowsetbtn ? bowsetbtn->child(0) : nullptr) gauge->setActive(false);
+  showSwitches();
+  show(quiverObject(), false);
 }
 
 void playerUpg::axeset() {
-  show(swordsetbtn, true);
-  show(axesetbtn, false);
   if (plcustome* o = outfit()) o->axeset();
   show(swordimage, false);
   show(axeimage, true);
   show(bowimage, false);
-  if (SceneObject* gauge = bowsetbtn ? bowsetbtn->child(0) : nullptr) gauge->setActive(false);
+  showSwitches();
+  show(quiverObject(), false);
 }
 
 void playerUpg::crossbowset() {
@@ -305,6 +315,8 @@ void playerUpg::crossbowset() {
   show(swordimage, false);
   show(axeimage, false);
   show(bowimage, true);
+  // The sword and the axe stay at hand to switch back to.
+  showSwitches();
 }
 
 void playerUpg::decbow() {

@@ -8,12 +8,16 @@
 // button whose price the coins do not reach.
 //
 // The weapon switch takes the sword, the axe (from its first upgrade) or the crossbow (from
-// its first upgrade) in hand; the crossbow button's first child is the quiver gauge.  Six
+// its first upgrade) in hand; the weapon in hand shows on its own disc and the column of
+// switch buttons holds every other weapon owned, never the one in hand.  The quiver gauge is
+// `quivergauge` (in the kingdom a ring round the disc in hand), else the crossbow button's
+// first child.  Six
 // bolts empty a full quiver (0.2 each, in single precision); the hero then falls back to the
 // sword while the gauge refills over ten seconds.  The quiver state is the gauge itself.
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "progress/levelloader.h"
 
 namespace ch {
@@ -37,14 +41,14 @@ class playerUpg : public ch::Component {
   static constexpr int armorStep = 5;  // added to "playerhp" per upgrade
   static constexpr int shieldStep = 10;
 
-  ::cameramovement* cameramovement = nullptr;
+  ch::Handle<::cameramovement> cameramovement;
   ch::TextLabel* coinnum = nullptr;
   ch::TextLabel* woodnum = nullptr;
   ch::TextLabel* rocknum = nullptr;
   ch::SceneObject* upgrade = nullptr;  // the HUD's access to the panel
   ch::SceneObject* swordsetbtn = nullptr;
   ch::SceneObject* axesetbtn = nullptr;
-  ch::SceneObject* bowsetbtn = nullptr;  // first child: the quiver gauge
+  ch::SceneObject* bowsetbtn = nullptr;  // first child: the quiver gauge, unless quivergauge is set
   ch::SceneObject* swordimage = nullptr;
   ch::SceneObject* axeimage = nullptr;
   ch::SceneObject* bowimage = nullptr;
@@ -77,6 +81,9 @@ class playerUpg : public ch::Component {
   // while it is open its figures follow the stockpiles and its buttons the coins.
   ch::SceneObject* swordbtn = nullptr;
   ch::SceneObject* panel = nullptr;
+  // The quiver gauge, shown while the crossbow is in hand (optional: the crossbow button's
+  // first child otherwise).
+  ch::SceneObject* quivergauge = nullptr;
 
   // Shown in a price label once the item is at its maximum.
   static constexpr const char* maxLabel = "MAX";
@@ -99,7 +106,8 @@ class playerUpg : public ch::Component {
   void updateall();
   // Panel refresh: prices, levels, previews, figures, buy buttons, counters.
   void checkstatus();
-  // Shows the axe and crossbow switch buttons once they are bought; never hides one.
+  // Shows the axe and crossbow switch buttons once they are bought, unless that weapon is
+  // the one in hand.
   void btnupd();
   // The quiver refill, 0.1 per second until full.
   ch::Sequence refillbow();
@@ -122,6 +130,9 @@ class playerUpg : public ch::Component {
   void showPanel();
   void showFigures();
   ch::Image* quiver() const;
+  ch::SceneObject* quiverObject() const;
+  // Each switch button shown when its weapon is owned and not the one in hand.
+  void showSwitches();
   ch::SceneObject* hero() const;
   ::plcustome* outfit() const;
   ::Player* player() const;

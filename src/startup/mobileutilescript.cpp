@@ -33,7 +33,9 @@ std::string MobileUtileScript::drawnReadout(int drawCalls, long long triangles) 
 void MobileUtileScript::start() {
   scene().runtime().targetFrameRate = 60;
   label_ = object().getComponent<ch::OverlayLabel>();
-  if (!label_) ch::logLine("MobileUtileScript on '" + object().path() + "': no OverlayLabel to draw in; nothing is shown");
+  if (!label_)
+    ch::logLine(scene().runtime(),
+                "MobileUtileScript on '" + object().path() + "': no OverlayLabel to draw in; nothing is shown");
 }
 
 // Smoothed on the unscaled frame time, so a slowed or paused game still shows the real rate.

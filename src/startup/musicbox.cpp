@@ -34,8 +34,8 @@ bool musicbox::enemyNear() const {
   if (!rig || !rig->target) return false;
   const ch::Vec3 hero = rig->target->position();
   for (const char* tag : {combattags::Enemy, combattags::machineE})
-    for (ch::SceneObject* e : scene().findWithTag(tag))
-      if (ch::distance(e->position(), hero) <= battleRadius) return true;
+    for (ch::SceneObject* e : scene().objectsTagged(tag))
+      if (e->activeInHierarchy() && ch::distance(e->position(), hero) <= battleRadius) return true;
   return false;
 }
 

@@ -159,7 +159,7 @@ void pausemenu::cancelnew() { showCard(menu); }
 void pausemenu::confirmnew() {
   if (!ch::startNewRecordKeepingSettings(storeOf(*this))) {
     // The old save stays as it was; the store has said why.
-    ch::logLine("pausemenu: a new game could not be started; the kingdom is kept");
+    ch::logLine(scene().runtime(), "pausemenu: a new game could not be started; the kingdom is kept");
     showCard(menu);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/body.h"
 
@@ -10,7 +11,7 @@ CH_REGISTER_COMPONENT(TurnOnAfterSeconds) { t.sequence("wake", &TurnOnAfterSecon
 void TurnOnAfterSeconds::start() {
   _rigidbody = object().getComponent<ch::Body>();
   if (!_rigidbody) {
-    ch::logLine("TurnOnAfterSeconds on '" + object().path() + "': no Body on the object; nothing to wake");
+    ch::logLine(scene().runtime(), "TurnOnAfterSeconds on '" + object().path() + "': no Body on the object; nothing to wake");
     return;
   }
   _rigidbody->setKinematic(true);

@@ -65,7 +65,7 @@ void TaxPeasant::FindRandomPointOnNavMesh() {
     if (agent) agent->setDestination(target);
     return;
   }
-  logLine("Did not find a point on the NavMesh within range");
+  logLine(scene().runtime(), "Did not find a point on the NavMesh within range");
 }
 
 void TaxPeasant::frameStep() {

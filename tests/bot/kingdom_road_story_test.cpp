@@ -89,8 +89,8 @@ TEST(StoryKingdomRoad, TheBotPlaysFromANewGameToTheLastZoneAndTheReplayEndsTheSa
   for (const char* key : {"throneplace", "barrack", "guard", "woodhouse", "house", "smithhouse", "fishhouse", "mine", "factory",
                           "catapult", "ballista", "mageplace", "tower1", "tower2", "tower3"})
     EXPECT_GE(bought[key], 1) << key << " never built";
-  // The longest wait for the next purchase in the first zones, for the record (the economy
-  // is still being tuned towards a minute at most).
+  // The first zones flow: something new to buy at least every minute.
+  EXPECT_LE(longest, 60.0) << "a wait of " << longest << " s for the next purchase, ended at " << longestAt << " s";
   ::testing::Test::RecordProperty("longest_wait_zones_0_to_3_s", std::to_string(static_cast<int>(longest)));
   ::testing::Test::RecordProperty("longest_wait_ended_at_s", std::to_string(static_cast<int>(longestAt)));
 

@@ -22,7 +22,7 @@ void KingdomRun::housePrice(int coins) {
   onLoad([coins](KingdomRun& k) { k.component<unlocker>("Kingdom/House Pad").neededcoin = coins; });
 }
 
-bool KingdomRun::walkTo(float x, float z, float tolerance, int maxFrames, float push) {
+bool KingdomRun::walkTo(float x, float z, float tolerance, int maxFrames, float push, const std::function<void()>& eachFrame) {
   // The camera looks along +z without turning, so screen right is +x and screen up is +z.
   auto offset = [&] {
     ch::Vec3 p = hero().position();
@@ -40,6 +40,7 @@ bool KingdomRun::walkTo(float x, float z, float tolerance, int maxFrames, float 
           "{\"frame\": " + std::to_string(f + 1) + ", \"move\": [" + std::to_string(px) + ", " + std::to_string(py) + "]}]");
   for (int i = 0; i < maxFrames; ++i) {
     frame();
+    if (eachFrame) eachFrame();
     ch::Vec3 now = offset();
     if (std::sqrt(now.x * now.x + now.z * now.z) <= tolerance) {
       reached = true;

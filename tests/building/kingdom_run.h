@@ -30,7 +30,9 @@ class KingdomRun : public ch::test::Scenario {
   void idle(int frames) { this->frames(frames); }
   // Holds a finger on the joystick pushed `push` pixels towards the goal (x, z on the ground;
   // 90 is a full push, under 60 a walk) until the hero is within `tolerance` of it or
-  // `maxFrames` pass; then lifts it.  Returns whether the goal was reached.
-  bool walkTo(float x, float z, float tolerance = 0.3f, int maxFrames = 900, float push = 90.f);
+  // `maxFrames` pass; then lifts it.  Returns whether the goal was reached.  `eachFrame`, when
+  // given, looks on after every frame of the walk.
+  bool walkTo(float x, float z, float tolerance = 0.3f, int maxFrames = 900, float push = 90.f,
+              const std::function<void()>& eachFrame = {});
   void frame() { step(); }
 };

@@ -187,9 +187,11 @@ TEST(Kingdom, FirstFishComesAThirdOfAMinuteAfterTheFishHouse) {
   KingdomRun k("fish");
   k.store().setInt("coin", 40);
   k.store().setInt("wood", 10);
+  k.store().setInt("tut", 20);  // the tutorial shows the fish house's pad near its end
   k.start();
   ch::SceneObject& house = k.at("Kingdom/Fish House");
-  ASSERT_TRUE(k.walkTo(-4.5f, 5.5f));
+  const ch::Vec3 pad = k.at("Kingdom/Fish Pad").position();
+  ASSERT_TRUE(k.walkTo(pad.x, pad.z));
   ASSERT_TRUE(k.runUntil([&] { return house.activeSelf(); }, 300));
   const double shown = k.scene().time();
   ASSERT_TRUE(k.runUntil([&] { return k.store().getInt("fish", 0) == 1; }, 60 * 40));

@@ -14,6 +14,7 @@
 #include "enemies/outpost.h"
 #include "hero/cameramovement.h"
 #include "hero/player.h"
+#include "platform/assets/asset_root.h"
 #include "platform/assets/build_list.h"
 #include "platform/fx/particle_effect.h"
 
@@ -159,7 +160,7 @@ namespace {
 // The rig's scene-change control reloads the kingdom from the saved progress: the build list's
 // scene at its index is the kingdom itself.
 TEST(KingdomLands, TheSceneChangeControlReloadsTheKingdom) {
-  const ch::BuildList list = ch::BuildList::load();
+  const ch::BuildList list = ch::BuildList::load(ch::AssetRoot());
   ASSERT_GT(list.count(), cameramovement::mergeScene);
   EXPECT_EQ(list.scene(cameramovement::mergeScene), list.scene(0));
 }

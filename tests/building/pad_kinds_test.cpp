@@ -37,6 +37,7 @@ TEST_P(PadCompletion, RaisingWaitsForTheBuildingSwitchingDoesNot) {
   k.store().setInt("coin", 200);
   k.store().setInt("wood", 50);
   k.store().setInt("rock", 50);
+  k.store().setInt("tut", 20);  // the tutorial's pads are out
   k.start();
   auto& pad = k.component<unlocker>(std::string("Kingdom/") + c.pad);
   auto& ui = k.component<playerUI>("Main Camera/HUD");
@@ -61,7 +62,7 @@ TEST_P(PadCompletion, RaisingWaitsForTheBuildingSwitchingDoesNot) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PadCompletion,
                          ::testing::Values(Completion{"throne", "Throne Pad", "Throne", 0.f, 7.f, 0.f, 3.f, "throneplace", true},
-                                           Completion{"guard", "Guard Pad", "Guard Post", -5.f, 1.5f, -2.f, 0.5f, "guard", false},
+                                           Completion{"guard", "Guard Pad", "Guard Post", -5.f, 0.f, -2.f, -0.5f, "guard", false},
                                            // The zone pad leaves its key to the zone controller: one level, not two.
                                            Completion{"zone", "Zone Pad 1", "", 8.5f, -1.5f, 2.f, -3.5f, "zone", false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -75,6 +76,7 @@ TEST(PadRaising, TheHeroEndsOutsideTheBuildingThatRisesOverIt) {
   } cases[] = {{"House Pad", "House"}, {"Fish Pad", "Fish House"}, {"Mine Pad", "Mine"}, {"Throne Pad", "Throne"}};
   for (const auto& c : cases) {
     KingdomRun k(std::string("raise-clear-") + c.building);
+    k.store().setInt("tut", 20);  // the tutorial's pads are out
     k.store().setInt("coin", 500);
     k.store().setInt("wood", 50);
     k.store().setInt("rock", 50);

@@ -12,6 +12,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/world_anchor.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ TEST(PriceCard, ShowsOnlyThePricesAPadAsksSideBySide) {
       {"Kingdom/Factory Pad", {"Coin", "Wood", "Stone"}},
   };
   KingdomRun k("price-card-entries");
+  k.store().setInt("tut", 20);  // the guard post's pad is out
   k.start();
   k.idle(2);
   float previousWidth = 0.f;
@@ -64,11 +67,13 @@ TEST(PriceCard, PaidPricesLeaveTheCardAndTheHeroStaysInSight) {
   KingdomRun k("price-card-paying");
   k.store().setInt("coin", 30);  // the guard post's coins; no stone, so the stone stays due
   k.store().setInt("rock", 0);
+  k.store().setInt("tut", 20);  // the guard post's pad is out
   k.start();
   const std::string card = "Kingdom/Guard Pad/Prices/Card";
   k.idle(2);
   const float fullWidth = rectOf(k, card).width;
-  ASSERT_TRUE(k.walkTo(-5.f, 1.5f));
+  const ch::Vec3 guard = k.at("Kingdom/Guard Pad").position();
+  ASSERT_TRUE(k.walkTo(guard.x, guard.z));
   k.idle(45);
   EXPECT_EQ(k.store().getInt("coin", -1), 0);
   EXPECT_EQ(shownEntries(k, "Kingdom/Guard Pad"), std::vector<std::string>{"Stone"});
@@ -99,7 +104,8 @@ TEST(PriceCard, NamesWhatRisesAndShowsWhyNothingIsPaid) {
   auto* price = k.at(pad + "/Prices/Card/Coin/Price").getComponent<ch::TextLabel>();
   EXPECT_EQ(title->text, "House");
   const ch::Color usual = price->color;
-  ASSERT_TRUE(k.walkTo(5.f, 0.f));
+  const ch::Vec3 at = house.object().position();
+  ASSERT_TRUE(k.walkTo(at.x, at.z));
   k.idle(5);
   EXPECT_TRUE(house.lacking(0)) << "no coins to pay with";
   EXPECT_NE(price->color, usual) << "the coin price shows it";
@@ -112,7 +118,7 @@ TEST(PriceCard, NamesWhatRisesAndShowsWhyNothingIsPaid) {
   EXPECT_EQ(house.neededcoin, 60);
   EXPECT_FALSE(house.lit->activeSelf()) << "out of coins again";
   EXPECT_TRUE(house.lacking(0));
-  ASSERT_TRUE(k.walkTo(2.f, -2.f));
+  ASSERT_TRUE(k.walkTo(at.x - 3.5f, at.z - 2.f));
   EXPECT_FALSE(house.lacking(0)) << "off the pad, nothing to tell";
   EXPECT_EQ(price->color, usual);
 }
@@ -135,6 +141,56 @@ TEST(PriceCard, FadesWhileTheHeroStandsInFrontOfIt) {
   k.idle(60);
   EXPECT_FALSE(card.covered());
   EXPECT_EQ(card.opacity(), 1.f);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the screen layer (panels, bars, buttons, counters) and what is drawn over the
+// world (price cards, name tags, health bars), as drawn this frame.
+struct Drawn {
+  std::vector<ch::DrawItem> hud, world;
+};
+Drawn drawnLayers(KingdomRun& k) {
+  Drawn d;
+  for (const ch::DrawItem& item : k.scene().system<ch::UiSystem>().drawList()) {
+    if (!item.object) continue;
+    const bool overWorld = item.object->getComponentInParent<ch::WorldAnchor>() != nullptr;
+    if (overWorld) d.world.push_back(item);
+    else if (item.kind == ch::DrawItem::Kind::Image) d.hud.push_back(item);
+  }
+  return d;
+}
+
+// Wherever the hero stands, on a landscape and an upright screen, no card or bar over the
+// world is drawn under a piece of the HUD: through a see-through panel its figures would
+// read as the panel's own.
+TEST(PriceCard, NothingOverTheWorldIsDrawnUnderTheHud) {
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+    KingdomRun k("cards-under-hud");
+    k.store().setInt("plup", 1);
+    k.store().setInt("horse", 1);
+    k.store().setInt("mage", 1);
+    k.store().setInt("zone", 2);
+    k.load();
+    k.scene().screenWidth = w;
+    k.scene().screenHeight = h;
+    k.frame();
+    size_t cardsSeen = 0;
+    for (ch::Vec3 at : {ch::Vec3(0.f), ch::Vec3(-8.f, 0.f, 4.f), ch::Vec3(8.f, 0.f, -4.f), ch::Vec3(0.f, 0.f, 9.f),
+                        ch::Vec3(6.f, 0.f, 12.f), ch::Vec3(-6.f, 0.f, -8.f)}) {
+      k.hero().setPosition(at);
+      k.idle(150);
+      const Drawn d = drawnLayers(k);
+      cardsSeen += d.world.size();
+      for (const ch::DrawItem& card : d.world)
+        for (const ch::DrawItem& piece : d.hud)
+          EXPECT_FALSE(card.rect.overlaps(piece.rect)) << w << " x " << h << ", hero at " << at.x << ", " << at.z << ": "
+                                                       << card.object->path() << " under " << piece.object->path();
+    }
+    EXPECT_GT(cardsSeen, 20u) << "the cards still show where the HUD leaves room";
+  }
 }
 
 }  // namespace

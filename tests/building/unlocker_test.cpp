@@ -2,6 +2,7 @@
 // pad with nothing to pay; the payment flight's release; the landing boat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -52,8 +53,10 @@ TEST(UnlockerStone, StoneAloneStartsOnlyWithTheWholeStonePrice) {
     KingdomRun k("stone-" + std::to_string(c.coins) + "-" + std::to_string(c.stones));
     k.store().setInt("coin", c.coins);
     k.store().setInt("rock", c.stones);
+    k.store().setInt("tut", 20);  // the guard post's pad is out
     k.start();
-    ASSERT_TRUE(k.walkTo(-5.f, 1.5f));
+    const ch::Vec3 pad = k.at("Kingdom/Guard Pad").position();
+    ASSERT_TRUE(k.walkTo(pad.x, pad.z));
     k.idle(60);
     EXPECT_EQ(k.store().getInt("coin", -1), c.coinsAfter) << c.coins << "/" << c.stones;
     EXPECT_EQ(k.store().getInt("rock", -1), c.stonesAfter) << c.coins << "/" << c.stones;
@@ -268,5 +271,63 @@ TEST(KingdomPads, NoTwoPadsReachTheSameGround) {
       const Area& b = areas[j];
       const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.z1 <= b.z0 || b.z1 <= a.z0;
       EXPECT_TRUE(apart) << a.path << " and " << b.path;
+    }
+}
+
+// The pads of a new kingdom, and the pads their buildings bring, stand far enough apart for
+// the hero to walk between two of them without paying into either: nothing shown at the same
+// time is closer than the hero is wide, with a little to spare.
+TEST(KingdomPads, ANewKingdomLeavesTheHeroALaneBetweenItsPads) {
+  KingdomRun k("pads-lane");
+  k.store().setInt("tut", 20);  // every pad the tutorial shows is out
+  k.start();
+  constexpr float lane = 1.0f;  // the hero is 0.9 wide
+  struct Area {
+    unlocker* pad;
+    float x0, x1, z0, z1;
+    std::vector<unlocker*> brings;  // what paying it shows, and what those show in turn
+  };
+  std::vector<Area> areas;
+  auto add = [&](unlocker* u) {
+    for (const Area& a : areas)
+      if (a.pad == u) return false;
+    auto* box = u->object().getComponent<ch::BoxCollider>();
+    const ch::Vec3 c = u->object().position() + box->center;
+    areas.push_back({u, c.x - box->size.x / 2, c.x + box->size.x / 2, c.z - box->size.z / 2, c.z + box->size.z / 2, {}});
+    return true;
+  };
+  std::vector<unlocker*> shown;
+  k.scene().forEachObject([&](ch::SceneObject& o) {
+    if (auto* u = o.getComponent<unlocker>(); u && o.activeInHierarchy()) shown.push_back(u);
+  });
+  for (unlocker* u : shown) add(u);
+  // What a pad's building brings along (the zone pads' lands are the next zone's).
+  for (size_t i = 0; i < areas.size(); ++i) {
+    if (areas[i].pad->kind() == unlocker::Kind::zone) continue;
+    std::vector<unlocker*> next;
+    for (ch::SceneObject* o : areas[i].pad->activate)
+      if (o) o->getComponentsInChildren<unlocker>(next, true);
+    for (unlocker* n : next) {
+      add(n);
+      areas[i].brings.push_back(n);
+    }
+  }
+  auto brings = [&](const Area& a, const unlocker* b) {
+    std::vector<const unlocker*> todo(a.brings.begin(), a.brings.end());
+    for (size_t i = 0; i < todo.size(); ++i) {
+      if (todo[i] == b) return true;
+      for (const Area& x : areas)
+        if (x.pad == todo[i]) todo.insert(todo.end(), x.brings.begin(), x.brings.end());
+    }
+    return false;
+  };
+  ASSERT_GE(areas.size(), 10u);
+  for (size_t i = 0; i < areas.size(); ++i)
+    for (size_t j = i + 1; j < areas.size(); ++j) {
+      const Area& a = areas[i];
+      const Area& b = areas[j];
+      if (brings(a, b.pad) || brings(b, a.pad)) continue;  // one is paid before the other shows
+      const float dx = std::max({0.f, a.x0 - b.x1, b.x0 - a.x1}), dz = std::max({0.f, a.z0 - b.z1, b.z0 - a.z1});
+      EXPECT_GE(std::hypot(dx, dz), lane) << a.pad->object().path() << " and " << b.pad->object().path();
     }
 }

@@ -216,6 +216,50 @@ TEST(ArmyPanel, AFallenSoldierIsHiredAgainAtItsPrice) {
   EXPECT_GT(ch::distance(second.object().position(), start), 0.2f) << "and it walks its beat";
 }
 
+// The panel shows each kind's soldiers standing alive, and the HUD tells of every fall while
+// the panel is closed, naming the kind, until a few seconds after the last one.
+TEST(ArmyPanel, ShowsTheSoldiersAliveAndTellsOfEveryFall) {
+  KingdomRun k("army-alive");
+  k.store().setInt("xplevel", 3);
+  k.store().setInt("coin", 1000);
+  k.start();
+  const std::string notice = kHud + "/Experience/Fall Notice";
+  openPanel(k);
+  EXPECT_EQ(textOf(k, kPanel + "/Guard/Alive"), "0 alive");
+  k.tap(kPanel + "/Guard/Hire");
+  k.tap(kPanel + "/Guard/Hire");
+  k.tap(kPanel + "/Infantry/Hire");
+  EXPECT_EQ(textOf(k, kPanel + "/Guard/Alive"), "2 alive");
+  EXPECT_EQ(textOf(k, kPanel + "/Infantry/Alive"), "1 alive");
+  EXPECT_EQ(textOf(k, kPanel + "/Archer/Alive"), "0 alive");
+  EXPECT_FALSE(k.at(notice).activeInHierarchy()) << "hiring is no fall";
+  k.tap(kPanel + "/Close");
+
+  auto fell = [&](const std::string& name) {
+    Guard& g = soldier(k, name);
+    g.hp = 0.f;
+    g.damage();
+    k.idle(2);
+  };
+  fell("Guard 2");
+  ASSERT_TRUE(k.at(notice).activeInHierarchy()) << "a fall is told with the panel closed";
+  EXPECT_EQ(textOf(k, notice), "A guard fell");
+  k.idle(60);
+  fell("Guard 1");
+  EXPECT_EQ(textOf(k, notice), "2 guards fell") << "falls close together add up";
+  k.idle(static_cast<int>(ArmyUpg::noticeTime * 60) + 5);
+  EXPECT_FALSE(k.at(notice).activeInHierarchy()) << "gone a while after the last fall";
+  fell("Infantry 1");
+  EXPECT_EQ(textOf(k, notice), "An infantryman fell") << "a new notice counts afresh";
+  openPanel(k);
+  EXPECT_EQ(textOf(k, kPanel + "/Guard/Alive"), "0 alive");
+  EXPECT_EQ(textOf(k, kPanel + "/Infantry/Alive"), "0 alive");
+  k.tap(kPanel + "/Guard/Hire");
+  EXPECT_EQ(textOf(k, kPanel + "/Guard/Alive"), "1 alive");
+  EXPECT_EQ(ArmyUpg::fallText({1, 0, 2, 0}), "3 soldiers fell");
+  EXPECT_EQ(ArmyUpg::fallText({0, 0, 0, 3}), "3 horsemen fell");
+}
+
 // Three guards hired; the second falls (count 2): the next refresh brings back the first two
 // and leaves the third in play.  With the third fallen instead, it stays gone until hired.
 TEST(ArmyPanel, ARefreshRevivesOnlyTheHiredPlaces) {

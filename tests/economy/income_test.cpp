@@ -70,6 +70,7 @@ TEST(Chest, ItsLockFacesTheCamera) {
 TEST(Fisherman, CatchesAFishEveryThirdOfAMinuteAndStartsEmptyAfterARestart) {
   KingdomRun k("fisherman");
   k.store().setInt("fishhouse", 1);
+  k.store().setInt("tut", 20);  // paid near the tutorial's end
   k.start();
   ASSERT_TRUE(k.at("Kingdom/Fish House").activeSelf());
   const double shown = k.scene().time() - k.scene().deltaTime();  // shown in the first frame

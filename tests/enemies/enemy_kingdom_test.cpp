@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "building/kingdom_run.h"
+#include "building/zoneupg.h"
 #include "combat/combattags.h"
+#include "economy/tree.h"
 #include "enemies/enemy.h"
 #include "enemies/enemygen.h"
 #include "hero/player.h"
@@ -171,6 +173,33 @@ TEST(EnemyKingdom, TheBoatLandsAndItsRaidersChaseTheHero) {
   float now = 0.f;
   for (Enemy* e : crew) now += ch::distance(e->object().position(), k.hero().position());
   EXPECT_LT(now, start - 10.f);
+}
+
+// A zone up stands every camp down at once, whoever is mid-fight: the hero locked onto a
+// soldier that vanished must be free again to chop, tax and fight the next wave.
+TEST(EnemyKingdom, AZoneUpMidFightLeavesTheHeroFreeToWork) {
+  KingdomRun k("enemy-zone-up");
+  k.store().setInt("zone", 2);
+  k.start();
+  Player& hero = k.component<Player>("Hero");
+  ASSERT_TRUE(k.runUntil([&] { return hero.closecombat && hero.tempEnemy; }, 60 * 90)) << "the first wave reaches the hero";
+  ch::SceneObject* foe = hero.tempEnemy;
+
+  k.store().setInt("zone", 3);
+  k.component<zoneupg>("Main Camera").zoneupdate();
+  k.idle(2);
+  ASSERT_FALSE(foe->activeInHierarchy()) << "the old camp's soldiers are gone";
+  EXPECT_FALSE(hero.closecombat);
+  EXPECT_EQ(hero.tempEnemy, nullptr);
+
+  // Set beside a tree and pushed into it, the hero works it.
+  auto& oak = k.component<tree>("Forest/Tree 1");
+  const int hits = oak.cutnum;
+  const ch::Vec3 at = oak.object().position();
+  k.hero().setPosition(ch::Vec3(at.x - 1.5f, 0.f, at.z));
+  k.idle(2);
+  k.walkTo(at.x, at.z, 0.3f, 30);
+  EXPECT_TRUE(k.runUntil([&] { return oak.cutnum < hits; }, 60 * 6)) << "the hero swings at the tree";
 }
 
 }  // namespace

@@ -8,10 +8,15 @@
 #include "building/kingdom_run.h"
 #include "enemies/enemy.h"
 #include "enemies/mage.h"
+#include "hero/cameramovement.h"
 #include "hero/player.h"
 #include "platform/anim/animator.h"
+#include "platform/core/camera.h"
+#include "platform/core/scene.h"
 #include "platform/fx/particle_effect.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/render_fixture.h"
 #include "platform/ui/image.h"
 
 namespace {
@@ -128,6 +133,68 @@ TEST_P(Spells, CastOnlyWhenFullyChargedStrikeTheCaptorsAndRecharge) {
   EXPECT_LT(charge.fillAmount(), 1.f);
   k.scene().run(0.2);
   EXPECT_EQ(charge.fillAmount(), 1.f) << "ready again ten seconds later";
+}
+
+// A cast is seen: from 0.05 s to 0.8 s after the tap the picture round the hero differs from
+// the same moment drawn without particles, and the captors it reaches show their hurt
+// (impact sparks, the damage taken in numbers, a flinch).
+TEST_P(Spells, ACastIsDrawnWhereItLandsAndTheStruckShowIt) {
+  CH_REQUIRE_DISPLAY();
+  const Spell spell = GetParam();
+  k.store().setInt("zone", 6);
+  k.start();
+  rescue();
+  constexpr int kW = 640, kH = 360;
+  k.scene().screenWidth = kW;
+  k.scene().screenHeight = kH;
+  // The camera's tour of the new land ends; the captors come near, within the spell's reach,
+  // and the camera settles on the hero.
+  auto& rig = k.component<cameramovement>("Main Camera");
+  ASSERT_TRUE(k.runUntil([&] { return !rig.show && !rig.showzone; }, 60 * 30));
+  const ch::Vec3 m = theMage().object().position();
+  k.hero().setPosition(m + ch::Vec3(1.5f, 0.f, 0.f));
+  k.idle(120);
+  ch::GlRenderer r;
+  r.create(kW, kH, "test", false);
+  Player& hero = k.component<Player>("Hero");
+  const std::string button = std::string("Main Camera/HUD/Spells/") + spell.button;
+  const float before = captorHealth();
+  k.tap(button);  // plays 4 frames: 0.05 s after the cast
+  ASSERT_TRUE((hero.*spell.effect)->isPlaying());
+  bool impacts = false, numbers = false;
+  double seconds = 4.0 / 60.0;
+  for (double next : {0.05, 0.2, 0.5, 0.8}) {
+    if (next > seconds) k.scene().run(next - seconds);
+    seconds = std::max(seconds, next);
+    r.setParticles(true);
+    r.draw(k.scene());
+    const auto with = r.readPixels();
+    const int particles = r.drawnParticles();
+    r.setParticles(false);
+    r.draw(k.scene());
+    const auto without = r.readPixels();
+    r.setParticles(true);
+    if (const char* out = std::getenv("CROWNHOLD_KEEP_SHOTS")) {
+      r.draw(k.scene());
+      r.screenshot(std::string(out) + "/" + spell.button + "_" + std::to_string(next) + ".png");
+    }
+    EXPECT_GT(particles, 20) << seconds << " s after the cast";
+    // Where it lands: a square round the hero on the screen, a little over the spell's reach.
+    const ch::Vec3 at = k.scene().mainCamera()->worldToScreenPoint(k.hero().position(), kW, kH);
+    int changed = 0, total = 0;
+    for (int y = std::max(0, static_cast<int>(at.y) - 90); y < std::min(kH, static_cast<int>(at.y) + 90); ++y)
+      for (int x = std::max(0, static_cast<int>(at.x) - 90); x < std::min(kW, static_cast<int>(at.x) + 90); ++x) {
+        ++total;
+        const ch::test::Rgb a = ch::test::pixelAt(with, kW, x, y), b = ch::test::pixelAt(without, kW, x, y);
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30) ++changed;
+      }
+    EXPECT_GT(changed, total / 100) << next << " s after the cast: " << changed << " of " << total << " pixels round the hero";
+    for (Enemy* e : captors()) impacts = impacts || (e->impact && e->impact->isPlaying());
+    for (ch::ParticleEffect* d : hero.dmgs) numbers = numbers || d->isPlaying();
+  }
+  EXPECT_LT(captorHealth(), before);
+  EXPECT_TRUE(impacts) << "the struck captors burst with impact sparks";
+  EXPECT_TRUE(numbers) << "the damage they took rises over them";
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Spells,

@@ -18,6 +18,7 @@
 
 #include "bot/goals.h"
 #include "bot/player_bot.h"
+#include "building/unlocker.h"
 #include "combat/combattags.h"
 #include "enemies/enemy.h"
 #include "enemies/machinepl.h"
@@ -208,6 +209,38 @@ TEST(StoryTower, RaidersHackTheTowerDownAndTheBotPaysItsPadToRebuildItInPlace) {
   EXPECT_TRUE(ch::vecEqual(t.object().position(), at)) << "in place";
   EXPECT_FALSE(pad.activeSelf());
   EXPECT_LT(k.store().getInt("coin", 0), 400) << "the pad took its price";
+}
+
+// A pad that comes back under the hero's feet takes nothing while he stands there: the bot
+// waits at home while the raiders hack the first tower down, and when one blow is left the
+// hero stands on its pad beside the wreck-to-be; the pad comes back around him and keeps its
+// full price until he steps off and walks on again.
+TEST(StoryTower, APadThatComesBackUnderTheStandingHeroWaitsUntilHeStepsOffAndOn) {
+  auto run = play("tower-under-hero", kTowerStart);
+  ch::test::Scenario& k = *run;
+  auto& t = k.component<tower>(kTower0);
+  auto& pad = k.component<unlocker>(kTowerPad0);
+  bot::PlayerBot& bot = k.playerBot();
+  bot.planOwnGoals(false);
+  bot.push(std::make_unique<bot::WaitForKey>("tower1", 0, kTowerDown / 60.0, true));
+  ASSERT_TRUE(k.runUntil([&] { return t.hp <= 2.f || t.dead; }, kTowerDown)) << "the raiders hack at it";
+  ASSERT_FALSE(t.dead);
+  const ch::Vec3 spot = pad.object().position() + ch::Vec3(-1.1f, 0.f, -1.8f);  // on the pad, in front of the tower
+  k.at("Hero").setPosition(spot);
+  ASSERT_TRUE(k.runUntil([&] { return t.dead; }, kTowerDown)) << "the last blow";
+  ASSERT_TRUE(pad.object().activeSelf()) << "its pad comes back";
+  const ch::Vec3 at = k.at("Hero").position();
+  ASSERT_LT(std::hypot(at.x - spot.x, at.z - spot.z), 0.6f) << "the hero stands on the pad: " << at.x << ", " << at.z;
+  const int coins = k.store().getInt("coin", 0);
+  k.simulate(2.0);
+  EXPECT_EQ(k.store().getInt("coin", 0), coins) << "nothing is taken from the hero who stood there";
+  EXPECT_EQ(pad.neededcoin, pad.fneededcoin);
+
+  // Off the pad and on again: now it takes its price.
+  bot.push(std::make_unique<bot::WalkTo>(spot + ch::Vec3(0.f, 0.f, -3.f), 0.3f, 10.0));
+  bot.push(std::make_unique<bot::WalkTo>(spot, 0.3f, 10.0));
+  bot.push(std::make_unique<bot::Rest>(3.0));
+  EXPECT_TRUE(k.runUntil([&] { return k.store().getInt("coin", 0) < coins; }, 15 * 60)) << "the bot: " << bot.doing();
 }
 
 }  // namespace

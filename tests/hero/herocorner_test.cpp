@@ -36,10 +36,10 @@ class HeroCorner : public ::testing::Test {
   Player* foot = nullptr;
   Player* mounted = nullptr;
   playerUI* ui = nullptr;
-  // The crossbow button's gauge: the share of bolts left in the quiver.
+  // The quiver gauge round the weapon in hand: the share of bolts left.
   ch::Image* quiverGauge() {
     auto* panel = scene->findPath("Main Camera/HUD")->getComponent<playerUpg>();
-    return panel->bowsetbtn->child(0)->getComponent<ch::Image>();
+    return panel->quivergauge->getComponent<ch::Image>();
   }
 
   void SetUp() override {

@@ -26,6 +26,7 @@ std::string name(const Screen& s) { return std::to_string(s.width) + " x " + std
 // whether it lies wholly on a screen of that size.
 std::vector<std::pair<std::string, bool>> cardsAroundTheHero(const Screen& screen) {
   KingdomRun k("portrait-cards");
+  k.store().setInt("tut", 20);  // past the tutorial: every pad of the start is out
   k.onLoad([&](KingdomRun& run) {
     run.scene().screenWidth = screen.width;
     run.scene().screenHeight = screen.height;

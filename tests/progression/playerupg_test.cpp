@@ -68,7 +68,7 @@ class UpgradePanel : public ::testing::Test {
   }
   int coins() { return k.store().getInt("coin", -1); }
   bool shown(const std::string& path) { return k.at(path).activeInHierarchy(); }
-  ch::Image& quiver() { return k.component<ch::Image>(kWeapons + "/Bow Set/Quiver"); }
+  ch::Image& quiver() { return k.component<ch::Image>(kWeapons + "/In Hand/Quiver"); }
 };
 
 TEST_F(UpgradePanel, ANewGameShowsLevelOneTheFirstPricesAndThePreviews) {
@@ -245,8 +245,10 @@ TEST_F(UpgradePanel, TheFirstAxeAndCrossbowUpgradesShowTheirSwitchButtons) {
   EXPECT_TRUE(hero.crossbow);
   EXPECT_EQ(outfit.range->radius, 6.f);
   EXPECT_TRUE(shown(kWeapons + "/In Hand/Crossbow"));
-  EXPECT_TRUE(shown(kWeapons + "/Bow Set/Quiver"));
-  EXPECT_TRUE(shown(kWeapons + "/Sword Set")) << "left as it was";
+  EXPECT_TRUE(shown(kWeapons + "/In Hand/Quiver"));
+  EXPECT_TRUE(shown(kWeapons + "/Sword Set"));
+  EXPECT_TRUE(shown(kWeapons + "/Axe Set")) << "the axe stays at hand to switch back to";
+  EXPECT_FALSE(shown(kWeapons + "/Bow Set")) << "the crossbow in hand is not shown twice";
 
   k.tap(kWeapons + "/Sword Set");
   EXPECT_TRUE(shown("Hero/Model/Arm R/Sword"));
@@ -254,7 +256,45 @@ TEST_F(UpgradePanel, TheFirstAxeAndCrossbowUpgradesShowTheirSwitchButtons) {
   EXPECT_EQ(outfit.range->radius, 3.f);
   EXPECT_FALSE(shown(kWeapons + "/Sword Set"));
   EXPECT_TRUE(shown(kWeapons + "/Axe Set"));
-  EXPECT_FALSE(shown(kWeapons + "/Bow Set/Quiver"));
+  EXPECT_FALSE(shown(kWeapons + "/In Hand/Quiver"));
+}
+
+// Whichever weapon is in hand, the column shows every weapon owned exactly once: the one in
+// hand on its disc, the others as buttons.  Buying while the axe is in hand changes nothing.
+TEST_F(UpgradePanel, TheWeaponColumnShowsEveryOwnedWeaponOnce) {
+  k.store().setInt("bowupg", 1);
+  startWith(1000);
+  struct Weapon {
+    const char* name;
+    std::string icon, button;
+  };
+  const Weapon weapons[] = {{"sword", kWeapons + "/In Hand/Sword", kWeapons + "/Sword Set"},
+                            {"axe", kWeapons + "/In Hand/Axe", kWeapons + "/Axe Set"},
+                            {"crossbow", kWeapons + "/In Hand/Crossbow", kWeapons + "/Bow Set"}};
+  auto check = [&](const std::string& when, bool axeOwned) {
+    for (const Weapon& w : weapons) {
+      const int times = (shown(w.icon) ? 1 : 0) + (shown(w.button) ? 1 : 0);
+      const bool owned = std::string(w.name) != "axe" || axeOwned;
+      EXPECT_EQ(times, owned ? 1 : 0) << w.name << " " << when;
+    }
+    EXPECT_EQ(shown(kWeapons + "/In Hand/Quiver"), shown(kWeapons + "/In Hand/Crossbow")) << when;
+  };
+  check("at the start", false);
+  k.tap(kWeapons + "/Bow Set");
+  check("with the crossbow in hand, no axe yet", false);
+  open();
+  buy(kAxe);
+  k.tap(kPanel + "/Close");
+  check("the axe bought with the crossbow in hand", true);
+  for (const char* tap : {"/Axe Set", "/Bow Set", "/Sword Set", "/Axe Set", "/Sword Set", "/Bow Set", "/Axe Set"}) {
+    k.tap(kWeapons + tap);
+    check(std::string("after tapping ") + tap, true);
+  }
+  open();
+  buy(kAxe);
+  buy(kBow);
+  k.tap(kPanel + "/Close");
+  check("upgrades bought with the axe in hand", true);
 }
 
 TEST_F(UpgradePanel, SixBoltsEmptyTheQuiverThenTheSwordUntilItRefills) {
@@ -306,7 +346,7 @@ TEST_F(UpgradePanel, SixBoltsEmptyTheQuiverThenTheSwordUntilItRefills) {
   EXPECT_TRUE(shown("Hero/Model/Arm R/Sword"));
   EXPECT_FALSE(shown("Hero/Model/Arm R/Crossbow"));
   EXPECT_TRUE(shown(kWeapons + "/In Hand/Sword"));
-  EXPECT_FALSE(shown(kWeapons + "/Bow Set/Quiver"));
+  EXPECT_FALSE(shown(kWeapons + "/In Hand/Quiver"));
   k.scene().run(9.8);
   EXPECT_LT(quiver().fillAmount(), 1.f);
   k.scene().run(0.3);

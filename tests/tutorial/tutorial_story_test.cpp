@@ -5,12 +5,15 @@
 // fish house and walks to the last meeting point; then the woodcutters set to work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bot/goals.h"
 #include "bot/player_bot.h"
+#include "building/unlocker.h"
 #include "hero/cameramovement.h"
 #include "hero/joystickmovement.h"
 #include "support/scenario.h"
@@ -48,8 +51,10 @@ TEST(StoryTutorial, WhatTheSceneShowsAtTheMilestonesAsTheBotPlaysItThrough) {
   EXPECT_EQ(run.store().getInt("storyboard"), 2) << "the forest story";
 
   auto& rig = run.component<cameramovement>("Main Camera");
-  const uint64_t paid = frameOf([&] { return !run.at("Kingdom/Workers/Woodcutter Pad").activeSelf(); });
-  EXPECT_EQ(run.store().getInt("woodhouse"), 1);
+  // The woodcutters' pad shows only once the tutorial asks for it.
+  EXPECT_FALSE(run.at("Kingdom/Workers/Woodcutter Pad").activeSelf());
+  const uint64_t paid = frameOf([&] { return run.store().getInt("woodhouse") == 1; });
+  EXPECT_FALSE(run.at("Kingdom/Workers/Woodcutter Pad").activeSelf());
   const uint64_t shown = frameOf([&] { return rig.show; });
   EXPECT_EQ(tut(), 10);
   EXPECT_NEAR(static_cast<double>(shown - paid), 120.0, 2.0) << "2 s after the pad is paid";
@@ -108,5 +113,75 @@ TEST(StoryTutorial, AfterTheEndTheWoodcuttersBringLogsSixALoad) {
   }
   EXPECT_TRUE(delivered) << "a woodcutter brought its logs home";
 }
+
+}  // namespace
+
+namespace {
+
+// What each pad of the kingdom has taken so far, watched frame by frame.
+struct PadWatch {
+  unlocker* pad;
+  int left;       // coins, wood and stone still to pay
+  bool finished;  // its kind's count above its place
+};
+
+// The steps that send the hero to a pad, and the pad: reaching it (4) and waiting there until
+// it is paid (5) both ask for the guard post's pad.
+ch::SceneObject* padAskedAt(tutplayer& tut, int step) {
+  if (step == 5) step = 4;
+  if (step < 0 || step > tutplayer::lastStep) return nullptr;
+  ch::SceneObject* t = tut.targets[static_cast<size_t>(step)];
+  return t && t->getComponent<unlocker>() ? t : nullptr;
+}
+
+// A newcomer follows the arrow from a new game to the end: on the way to the meeting point,
+// the villagers, the trees, the rocks and the raiders, no pad takes a coin, a log or a stone
+// before the tutorial asks for it, and the pads it asks for take what they cost.
+class StoryTutorialPads : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(StoryTutorialPads, UntilEachStepAsksForItNoPadButTheAskedOneTakesAnything) {
+  ch::test::Scenario run(ch::test::Scenario::Options{GetParam(), "story-tutorial-pads", false});
+  run.start("scenes/meadow.json");
+  bot::PlayerBot& bot = run.playerBot();
+  auto& tut = run.component<tutplayer>("Kingdom/Tutorial");
+  std::vector<unlocker*> all;
+  for (ch::SceneObject* root : run.scene().roots()) root->getComponentsInChildren<unlocker>(all, true);
+  std::vector<PadWatch> pads;
+  for (unlocker* p : all) pads.push_back({p, p->neededcoin + p->neededwood + p->neededrock, p->loadKindCount() > p->needed});
+  std::vector<std::string> asked, unasked;
+  auto step = [&] { return run.store().getInt("tut"); };
+  int before = step();
+  ASSERT_TRUE(run.runUntil(
+      [&] {
+        const int now = step();
+        for (PadWatch& w : pads) {
+          const int left = w.pad->neededcoin + w.pad->neededwood + w.pad->neededrock;
+          const bool finished = w.pad->loadKindCount() > w.pad->needed;
+          const bool took = (w.pad->object().activeInHierarchy() && left < w.left) || (finished && !w.finished);
+          ch::SceneObject* ok = &w.pad->object();
+          const bool wanted = padAskedAt(tut, before) == ok || padAskedAt(tut, now) == ok;
+          if (took && !wanted && before < tutplayer::doneStep &&
+              std::find(unasked.begin(), unasked.end(), ok->path()) == unasked.end()) {
+            const ch::Vec3 at = run.at("Hero").position();
+            ADD_FAILURE() << ok->path() << " took payment at step " << before << " (hero at " << at.x << ", " << at.z
+                          << "; the bot: " << bot.doing() << ")";
+            unasked.push_back(ok->path());  // once a pad is enough
+          }
+          if (took && wanted) asked.push_back(ok->path());
+          w.left = left;
+          w.finished = finished;
+        }
+        before = now;
+        return now == tutplayer::doneStep;
+      },
+      180 * 60))
+      << "step " << step() << ", the bot: " << bot.doing();
+  for (const char* pad :
+       {"Kingdom/Guard Pad", "Kingdom/Workers/Woodcutter Pad", "Kingdom/Village Pads/Guard Pad 2", "Kingdom/Fish Pad"})
+    EXPECT_NE(std::find(asked.begin(), asked.end(), pad), asked.end()) << pad << " was asked for and paid";
+}
+
+// Villagers stroll, flee and fight by the random source: three newcomers, three routes.
+INSTANTIATE_TEST_SUITE_P(Seeds, StoryTutorialPads, ::testing::Values(1u, 2u, 3u));
 
 }  // namespace

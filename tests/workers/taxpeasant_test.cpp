@@ -6,6 +6,7 @@
 #include "building/unlocker.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/nav/nav_agent.h"
 #include "workers/taxpeasant.h"
 
@@ -99,11 +100,12 @@ TEST(TaxPeasants, APeasantFarFromItsHomeAreaGivesUpTheSearchAndKeepsItsDestinati
   k.idle(10);
   const ch::Vec3 before = p.target;
   p.fps = ch::Vec3(400.f, 0.f, 400.f);  // its home area lies far off the ground
-  ch::clearLogHistory();
+  ch::Log& log = p.scene().runtime().log();
+  log.clear();
   p.FindRandomPointOnNavMesh();
   EXPECT_EQ(p.target, before);
-  ASSERT_FALSE(ch::logHistory().empty());
-  EXPECT_EQ(ch::logHistory().back(), "Did not find a point on the NavMesh within range");
+  ASSERT_FALSE(log.history().empty());
+  EXPECT_EQ(log.history().back(), "Did not find a point on the NavMesh within range");
 }
 
 TEST(TaxPeasants, ABlowDuringAPauseSendsThePeasantRunningAtOnce) {

@@ -86,9 +86,7 @@ void Animator::onDeactivation() {
 // ================================================================ 1. diagnostics
 
 void Animator::logOnce(const std::string& key, const std::string& line) const {
-  static std::unordered_set<std::string> said;
-  std::string k = (def_ ? def_->source() : "(no controller) " + object().path()) + "|" + key;
-  if (said.insert(k).second) logLine(line);
+  scene().runtime().log().once((def_ ? def_->source() : "(no controller) " + object().path()) + "|" + key, line);
 }
 
 int Animator::param(const std::string& name, Def::ParamType type, const char* op) const {

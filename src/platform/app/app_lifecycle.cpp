@@ -89,7 +89,7 @@ void AppLifecycle::toBackground() {
   if (!store_.flush() && (store_.hasUnsavedChanges() || !store_.persistent())) {
     ++failedSaves_;
     lastSaveError_ = store_.lastWriteError();
-    logLine("going to the background: the progress could not be saved to " + store_.filePath() + ": " + lastSaveError_);
+    logLine(runtime_, "going to the background: the progress could not be saved to " + store_.filePath() + ": " + lastSaveError_);
   }
 }
 

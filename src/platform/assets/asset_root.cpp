@@ -8,31 +8,24 @@
 
 namespace ch {
 
-namespace {
-std::filesystem::path& current() {
-  static std::filesystem::path root = std::filesystem::path(CROWNHOLD_ASSET_DIR).lexically_normal();
-  return root;
-}
-}  // namespace
+AssetRoot::AssetRoot() { reset(); }
 
-const std::filesystem::path& AssetRoot::get() { return current(); }
+void AssetRoot::set(const std::filesystem::path& root) { root_ = std::filesystem::absolute(root).lexically_normal(); }
 
-void AssetRoot::set(const std::filesystem::path& root) { current() = std::filesystem::absolute(root).lexically_normal(); }
+void AssetRoot::reset() { root_ = std::filesystem::path(CROWNHOLD_ASSET_DIR).lexically_normal(); }
 
-void AssetRoot::reset() { current() = std::filesystem::path(CROWNHOLD_ASSET_DIR).lexically_normal(); }
-
-std::filesystem::path AssetRoot::resolve(const std::string& relative, const std::string& where) {
+std::filesystem::path AssetRoot::resolve(const std::string& relative, const std::string& where) const {
   if (relative.empty()) throw SceneLoadError(where + ": empty file name");
   std::filesystem::path p(relative);
   if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
     throw SceneLoadError(where + ": '" + relative + "' is an absolute path; name files relative to the assets folder");
   for (const auto& part : p)
     if (part == "..") throw SceneLoadError(where + ": '" + relative + "' leaves the assets folder (\"..\" is not allowed)");
-  return (get() / p).lexically_normal();
+  return (root_ / p).lexically_normal();
 }
 
-std::string AssetRoot::shown(const std::filesystem::path& file) {
-  std::filesystem::path rel = file.lexically_normal().lexically_relative(get());
+std::string AssetRoot::shown(const std::filesystem::path& file) const {
+  std::filesystem::path rel = file.lexically_normal().lexically_relative(root_);
   if (rel.empty() || *rel.begin() == "..") return file.string();
   return rel.string();
 }

@@ -9,10 +9,10 @@
 
 namespace ch {
 
-BuildList BuildList::load(const std::string& file) {
+BuildList BuildList::load(const AssetRoot& root, const std::string& file) {
   BuildList list;
   list.file_ = file;
-  std::filesystem::path full = AssetRoot::resolve(file, "build list");
+  std::filesystem::path full = root.resolve(file, "build list");
   nlohmann::json doc = readJsonFile(full, file);
   if (!doc.is_array())
     throw SceneLoadError(file + ": expected a list of scene files [\"scenes/a.json\", ...], got " + describeJson(doc));
@@ -20,10 +20,10 @@ BuildList BuildList::load(const std::string& file) {
     const std::string where = file + ": scene " + std::to_string(i);
     if (!doc[i].is_string()) throw SceneLoadError(where + ": expected a scene file name, got " + describeJson(doc[i]));
     std::string scene = doc[i].get<std::string>();
-    std::filesystem::path p = AssetRoot::resolve(scene, where);
+    std::filesystem::path p = root.resolve(scene, where);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(p, ec))
-      throw SceneLoadError(where + ": no scene file '" + scene + "' under " + AssetRoot::get().string());
+      throw SceneLoadError(where + ": no scene file '" + scene + "' under " + root.get().string());
     list.scenes_.push_back(scene);
   }
   return list;

@@ -259,14 +259,15 @@ class Builder {
 
   // The prefab's file (as shown in messages, also its identity) and its object definition.
   std::pair<std::string, const json*> loadPrefab(const std::string& prefab, const std::string& where) {
-    std::filesystem::path full = AssetRoot::resolve(prefabFile(prefab), where + ": prefab");
-    std::string file = AssetRoot::shown(full);
+    const AssetRoot& root = scene_.runtime().service<AssetRoot>();
+    std::filesystem::path full = root.resolve(prefabFile(prefab), where + ": prefab");
+    std::string file = root.shown(full);
     auto cached = prefabs_.find(file);
     if (cached != prefabs_.end()) return {file, &cached->second["object"]};
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec))
-      fail(where + ": prefab: no prefab '" + prefab + "' (looked for " + prefabFile(prefab) + " under " +
-           AssetRoot::get().string() + ")");
+      fail(where + ": prefab: no prefab '" + prefab + "' (looked for " + prefabFile(prefab) + " under " + root.get().string() +
+           ")");
     json doc = readJsonFile(full, file);
     if (!doc.is_object()) fail(file + ": expected a prefab { \"object\": {...} }, got " + describeJson(doc));
     checkKeys(doc, kPrefabKeys, file, "a prefab file");
@@ -493,9 +494,10 @@ class Builder {
 
 std::unique_ptr<Scene> SceneLoader::load(const std::string& file, std::shared_ptr<Runtime> runtime, uint64_t seed) {
   if (!runtime) throw std::invalid_argument("SceneLoader::load('" + file + "'): no runtime to load the scene on");
+  const AssetRoot& root = runtime->service<AssetRoot>();
   std::filesystem::path full = std::filesystem::path(file).is_absolute() ? std::filesystem::path(file).lexically_normal()
-                                                                         : AssetRoot::resolve(file, "scene file");
-  const std::string shown = AssetRoot::shown(full);
+                                                                         : root.resolve(file, "scene file");
+  const std::string shown = root.shown(full);
   auto scene = std::make_unique<Scene>(seed, std::move(runtime));
   scene->sourceFile = shown;
   // Built with activation held back; on any error the unique_ptr takes the half-built scene away.
@@ -516,7 +518,9 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& file, std::shared_pt
 }
 
 std::unique_ptr<Scene> SceneLoader::loadIndex(int index, std::shared_ptr<Runtime> runtime, uint64_t seed) {
-  BuildList list = BuildList::load();
+  if (!runtime)
+    throw std::invalid_argument("SceneLoader::loadIndex(" + std::to_string(index) + "): no runtime to load the scene on");
+  BuildList list = BuildList::load(runtime->service<AssetRoot>());
   auto scene = load(list.scene(index), std::move(runtime), seed);
   scene->buildIndex = index;
   return scene;

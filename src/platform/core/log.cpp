@@ -2,28 +2,27 @@
 
 #include <cstdio>
 
+#include "platform/core/runtime.h"
+
 namespace ch {
 
-namespace {
-std::vector<std::string>& history() {
-  static std::vector<std::string> h;
-  return h;
-}
-bool& echo() {
-  static bool e = true;
-  return e;
-}
-}  // namespace
-
-void logLine(const std::string& line) {
-  auto& h = history();
-  if (h.size() >= 1000) h.erase(h.begin(), h.begin() + 500);
-  h.push_back(line);
-  if (echo()) std::fprintf(stderr, "%s\n", line.c_str());
+void Log::line(const std::string& text) {
+  if (history_.size() >= 1000) history_.erase(history_.begin(), history_.begin() + 500);
+  history_.push_back(text);
+  if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-const std::vector<std::string>& logHistory() { return history(); }
-void clearLogHistory() { history().clear(); }
-void setLogEcho(bool e) { echo() = e; }
+void Log::once(const std::string& key, const std::string& text) {
+  if (said_.insert(key).second) line(text);
+}
+
+void logLine(Runtime& runtime, const std::string& line) { runtime.log().line(line); }
+
+void logLine(Log* log, const std::string& line) {
+  if (log) log->line(line);
+  else logLine(line);
+}
+
+void logLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 }  // namespace ch

@@ -14,6 +14,7 @@
 #include <typeindex>
 
 #include "platform/core/component_registry.h"
+#include "platform/core/log.h"
 #include "platform/core/time_control.h"
 
 namespace ch {
@@ -47,6 +48,8 @@ class Runtime {
     auto [it, added] = services_.emplace(std::type_index(typeid(S)), s);
     if (!added)
       throw std::logic_error(std::string("this runtime already has a ") + typeid(S).name() + "; make a new runtime instead");
+    // A service that logs (the store, analytics) logs into this run's history.
+    if constexpr (requires { s->setLog(&log_); }) s->setLog(&log_);
     return *s;
   }
   template <class S>
@@ -54,6 +57,10 @@ class Runtime {
     auto it = services_.find(typeid(S));
     return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
   }
+
+  // This run's development log and its history (platform/core/log.h).
+  Log& log() { return log_; }
+  const Log& log() const { return log_; }
 
   // Frames per second the windowed runner paces itself to; 0 or less: as fast as it can.
   int targetFrameRate = 60;
@@ -72,6 +79,7 @@ class Runtime {
 
  private:
   ComponentRegistry types_;
+  Log log_;  // before the services: they may still log while they go
   std::map<std::type_index, std::shared_ptr<void>> services_;
   bool quitRequested_ = false;
   TimeControl timeControl_;

@@ -91,15 +91,16 @@ std::unique_ptr<Scene> SandboxCatalog::load(const SandboxScenario& s, std::share
   std::unique_ptr<Scene> scene;
   if (!s.assetRoot.empty()) {
     // The fixtures name their prefabs from their own folder, as the tests load them.
-    const std::filesystem::path previous = AssetRoot::get();
-    AssetRoot::set(s.assetRoot);
+    AssetRoot& root = runtime->service<AssetRoot>();
+    const std::filesystem::path previous = root.get();
+    root.set(s.assetRoot);
     try {
       scene = SceneLoader::load(s.file, runtime, seed);
     } catch (...) {
-      AssetRoot::set(previous);
+      root.set(previous);
       throw;
     }
-    AssetRoot::set(previous);
+    root.set(previous);
   } else {
     scene = SceneLoader::load(s.file, runtime, seed);
   }
@@ -117,7 +118,7 @@ std::filesystem::path fixtureSceneDir() {
 }
 
 void addPlatformScenarios(SandboxCatalog& catalog) {
-  catalog.addSceneFolders(AssetRoot::get() / "sandbox");
+  catalog.addSceneFolders(AssetRoot().get() / "sandbox");
   if (!fixtureSceneDir().empty()) catalog.addSceneFiles(fixtureSceneDir(), "fixtures", fixtureSceneDir().parent_path());
 }
 

@@ -71,6 +71,17 @@ void ParticleEffect::onDeactivation() {
 // ---------------------------------------------------------------- control
 
 void ParticleEffect::play() {
+  // An effect made of parts (sparks and a flash) plays as one: the effects on the objects
+  // below this one start with it.
+  for (SceneObject* child : object().children()) {
+    std::vector<ParticleEffect*> parts;
+    child->getComponentsInChildren<ParticleEffect>(parts, false);
+    for (ParticleEffect* part : parts) part->startPass();
+  }
+  startPass();
+}
+
+void ParticleEffect::startPass() {
   if (!def_) return;
   playing_ = true;
   if (emitting_) return;

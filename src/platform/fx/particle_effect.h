@@ -54,7 +54,8 @@ class ParticleEffect : public Component {
   Vec3 gravityForce();
 
   // Starts emitting from the beginning of the duration; while already emitting it goes on
-  // as it is.  Particles in flight are kept.
+  // as it is.  Particles in flight are kept.  The effects on objects below this one (active
+  // ones) start with it, so an effect of several parts plays as one.
   void play();
   // Stops emitting; particles in flight live out their lifetime.
   void stop();
@@ -86,6 +87,8 @@ class ParticleEffect : public Component {
   ~ParticleEffect() override;
 
  private:
+  // play() for this effect alone.
+  void startPass();
   void spawn(int count);
   void emitOverTime(float from, float to, bool inclusive);
   Vec3 toWorld(const Vec3& p) const;

@@ -16,6 +16,7 @@ CH_REGISTER_COMPONENT(NavSettings) {
   // A tile's layer stores its cells in bytes.
   t.field("tileSize", &NavSettings::tileSize, between(16, 240), multipleOf(8));
   t.field("tilesPerFrame", &NavSettings::tilesPerFrame, between(1, 1000));
+  t.field("replansPerFrame", &NavSettings::replansPerFrame, between(1, 1000));
 }
 
 }  // namespace ch

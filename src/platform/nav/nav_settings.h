@@ -21,6 +21,7 @@ class NavSettings : public Component {
                                // that appear, move or go update the tiles they touch
   int tileSize = 48;           // cells per side of a mesh tile; an obstacle change rebuilds only its tiles
   int tilesPerFrame = 4;       // tiles rebuilt per frame at most, so raising a building never stalls a frame
+  int replansPerFrame = 12;    // walkers whose way a rebuilt tile cut given a new path per frame at most
 };
 
 }  // namespace ch

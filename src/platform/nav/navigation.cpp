@@ -34,6 +34,7 @@
 
 #include "platform/core/component_registry.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_mesh_builder.h"
@@ -55,6 +56,9 @@ constexpr int kInitialCrowd = 64;
 // An agent without a stopping distance counts as arrived this near the end of its path; the
 // crowd slows agents down over the last two radii, so the last centimetres would take long.
 constexpr float kArriveDistance = 0.1f;
+// A destination moved less than this from where its path was planned moves the path's end
+// along the mesh rather than planning again.
+constexpr float kFollowDrift = 1.f;
 // Closing in slower than this within a radius of the end counts as arrived (units per second).
 constexpr float kBlockedSpeed = 0.05f;
 // The tile cache takes at most this many obstacle requests, and queues at most this many
@@ -83,6 +87,7 @@ void copySettings(const NavSettings& from, NavSettings& to) {
   to.rebakeOnChange = from.rebakeOnChange;
   to.tileSize = from.tileSize;
   to.tilesPerFrame = from.tilesPerFrame;
+  to.replansPerFrame = from.replansPerFrame;
 }
 
 int nextPow2(int v) {
@@ -350,6 +355,8 @@ struct Navigation::Impl {
   bool baking = false;
   std::vector<NavAgent*> agents;        // active agents, in activation order
   std::vector<NavObstacle*> obstacles;  // active obstacle components, in activation order
+  // Agents whose way a rebuilt tile cut, waiting for a new path (a few a frame, oldest first).
+  std::deque<NavAgent*> replans;
 
   // Obstacles cut out of the mesh, by the id of the component that makes them.
   struct Tracked {
@@ -406,6 +413,7 @@ struct Navigation::Impl {
     return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration && a.maxSpeed == b.maxSpeed &&
            a.updateFlags == b.updateFlags;
   }
+  Log* log = nullptr;  // the scene's run's
   void retire(Tracked& t) {
     for (auto& p : t.pieces) {
       if (p->ref) toRemove.push_back(p);
@@ -453,8 +461,8 @@ struct Navigation::Impl {
         if (st & DT_OUT_OF_MEMORY) {
           full = true;
         } else if (!(st & DT_BUFFER_TOO_SMALL)) {
-          logLine("navigation: an obstacle at (" + std::to_string(p->center.x) + ", " + std::to_string(p->center.y) + ", " +
-                  std::to_string(p->center.z) + ") was refused (" + statusDetail(st) + ")");
+          logLine(log, "navigation: an obstacle at (" + std::to_string(p->center.x) + ", " + std::to_string(p->center.y) + ", " +
+                           std::to_string(p->center.z) + ") was refused (" + statusDetail(st) + ")");
           toAdd.pop_front();
           continue;
         }
@@ -471,7 +479,9 @@ struct Navigation::Impl {
 
 // ================================================================ 1. bake and settings
 
-Navigation::Navigation(Scene& scene) : EngineSystem(scene), impl_(std::make_unique<Impl>()) {}
+Navigation::Navigation(Scene& scene) : EngineSystem(scene), impl_(std::make_unique<Impl>()) {
+  impl_->log = &scene.runtime().log();
+}
 
 Navigation::~Navigation() {
   for (auto* a : impl_->agents) {
@@ -773,18 +783,22 @@ bool Navigation::updateTiles(int budget) {
 }
 
 // After tiles were rebuilt: agents standing where a new obstacle is go to its edge; agents
-// whose paths ran through a rebuilt tile plan again.
+// whose paths ran through a rebuilt tile keep the part of their path that is still there and
+// wait for a new one (replanWaiting).  Planning them all at once was the worst frame of a
+// building rising among a crowd.
 void Navigation::afterTileChanges() {
   Impl& m = *impl_;
   refreshStats();
   if (!m.crowd) return;
   for (auto* a : std::vector<NavAgent*>(m.agents)) {
     if (a->crowdIndex_ < 0) continue;
-    const dtCrowdAgent* ag = m.crowd->getAgent(a->crowdIndex_);
-    const dtPathCorridor& c = ag->corridor;
-    if (!m.query->isValidPolyRef(c.getFirstPoly(), &m.filter)) {
+    dtCrowdAgent* ag = m.crowd->getEditableAgent(a->crowdIndex_);
+    dtPathCorridor& c = ag->corridor;
+    dtPolyRef here = c.getFirstPoly();
+    if (!m.query->isValidPolyRef(here, &m.filter)) {
       Vec3 p;
-      if (!m.nearest(v3(ag->npos), Vec3(0.1f, 0.5f, 0.1f), p)) {
+      here = m.nearest(v3(ag->npos), Vec3(0.1f, 0.5f, 0.1f), p);
+      if (!here) {
         m.crowd->removeAgent(a->crowdIndex_);
         a->crowdIndex_ = -1;
         place(*a, v3(ag->npos));
@@ -793,8 +807,30 @@ void Navigation::afterTileChanges() {
     }
     bool crossed = false;
     for (int i = 0; i < c.getPathCount() && !crossed; ++i) crossed = !m.query->isValidPolyRef(c.getPath()[i], &m.filter);
-    if (crossed || ag->targetState == DT_CROWDAGENT_TARGET_FAILED) submit(*a);
+    if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+      submit(*a);
+    } else if (crossed && !a->awaitingPath_) {
+      // Walks on along what is left (the crowd would plan it again at once otherwise).
+      c.trimInvalidPath(here, ag->npos, m.query, &m.filter);
+      a->awaitingPath_ = true;
+      m.replans.push_back(a);
+    }
   }
+}
+
+// Gives the waiting agents new paths, a few a frame; the others are held back from the
+// crowd's own re-plan until their turn.
+void Navigation::replanWaiting() {
+  Impl& m = *impl_;
+  for (int n = 0; n < m.settings.replansPerFrame && !m.replans.empty();) {
+    NavAgent* a = m.replans.front();
+    m.replans.pop_front();
+    if (!a->awaitingPath_) continue;  // given a new destination meanwhile
+    submit(*a);
+    ++n;
+  }
+  for (NavAgent* a : m.replans)
+    if (a->awaitingPath_ && a->crowdIndex_ >= 0) m.crowd->getEditableAgent(a->crowdIndex_)->targetReplanTime = 0.f;
 }
 
 // ================================================================ 3. queries
@@ -883,6 +919,12 @@ int Navigation::agentsInCrowd() const {
   return n;
 }
 
+int Navigation::agentsAwaitingPaths() const {
+  int n = 0;
+  for (auto* a : impl_->replans) n += a->awaitingPath_;
+  return n;
+}
+
 void Navigation::attach(NavAgent& agent) {
   Impl& m = *impl_;
   if (std::find(m.agents.begin(), m.agents.end(), &agent) != m.agents.end()) return;
@@ -900,6 +942,8 @@ void Navigation::detach(NavAgent& agent) {
   agent.velocity_ = Vec3(0.f);
   agent.nav_ = nullptr;
   m.agents.erase(std::remove(m.agents.begin(), m.agents.end(), &agent), m.agents.end());
+  std::erase(m.replans, &agent);
+  agent.awaitingPath_ = false;
 }
 
 void Navigation::place(NavAgent& agent, const Vec3& at) {
@@ -927,6 +971,7 @@ void Navigation::putObject(NavAgent& agent, const Vec3& meshPoint) {
 
 void Navigation::submit(NavAgent& agent) {
   Impl& m = *impl_;
+  agent.awaitingPath_ = false;
   if (!m.crowd || agent.crowdIndex_ < 0) return;
   agent.lastRemaining_ = INFINITY;
   if (!agent.hasDestination_ || agent.stopped_ || agent.arrived_) {
@@ -936,7 +981,25 @@ void Navigation::submit(NavAgent& agent) {
   Vec3 p;
   dtPolyRef ref = m.nearest(agent.destination_, Vec3(0.1f, 0.5f, 0.1f), p);
   if (!ref) ref = m.nearest(agent.destination_, m.extents(), p);
-  if (ref) m.crowd->requestMoveTarget(agent.crowdIndex_, ref, vp(p));
+  if (!ref) return;
+  if (m.crowd->requestMoveTarget(agent.crowdIndex_, ref, vp(p))) agent.planned_ = p;
+}
+
+// A destination that creeps (a chaser's quarry, asked for every frame) moves the end of the
+// path along the mesh instead of planning anew, until it has crept kFollowDrift from where the
+// path was planned: a new plan also makes the crowd gather the agent's walls again, and in a
+// melee that was a third of the crowd's cost.  False when it needs a plan.
+bool Navigation::creep(NavAgent& agent) {
+  Impl& m = *impl_;
+  if (!m.crowd || agent.crowdIndex_ < 0 || agent.stopped_ || agent.awaitingPath_) return false;
+  dtCrowdAgent* ag = m.crowd->getEditableAgent(agent.crowdIndex_);
+  if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+  if (!(distance(agent.destination_, agent.planned_) < kFollowDrift)) return false;
+  if (!ag->corridor.moveTargetPosition(vp(agent.destination_), m.query, &m.filter)) return false;
+  dtVcopy(ag->targetPos, ag->corridor.getTarget());
+  ag->targetRef = ag->corridor.getLastPoly();
+  agent.lastRemaining_ = INFINITY;
+  return true;
 }
 
 Query<Vec3> Navigation::requestDestination(NavAgent& agent, const Vec3& target) {
@@ -951,7 +1014,7 @@ Query<Vec3> Navigation::requestDestination(NavAgent& agent, const Vec3& target) 
   agent.destination_ = p;
   agent.hasDestination_ = true;
   agent.arrived_ = false;
-  submit(agent);
+  if (!creep(agent)) submit(agent);
   return Query<Vec3>::found(p);
 }
 
@@ -1048,6 +1111,7 @@ void Navigation::frameStep(float dt) {
     if (updateTiles(m.settings.tilesPerFrame)) afterTileChanges();
   }
   if (!m.crowd || !(dt > 0.f)) return;
+  if (!m.replans.empty()) replanWaiting();
 
   // Objects moved by someone else since the last frame are warped there; parameters follow
   // the editor values.
@@ -1078,7 +1142,7 @@ void Navigation::frameStep(float dt) {
       // Others may push into it; it holds its place.
       dtVcopy(ag->npos, vp(a->pinned_));
       dtVset(ag->vel, 0, 0, 0);
-    } else if (a->hasDestination_ && !a->arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    } else if (a->hasDestination_ && !a->arrived_ && !a->awaitingPath_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
       float rem = -1.f;
       if (ag->ncorners == 0) {
         rem = dtVdist(ag->npos, ag->targetPos);

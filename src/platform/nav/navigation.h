@@ -7,7 +7,8 @@
 //
 // An obstacle that appears, moves or goes during play rebuilds only the tiles it touches, a
 // few tiles per frame (NavSettings.tilesPerFrame); agents whose paths ran through a rebuilt
-// tile plan again, and an agent the new obstacle stands on is put at its edge.  A change of
+// tile walk on along what is left and plan again a few a frame (replansPerFrame), and an
+// agent the new obstacle stands on is put at its edge.  A change of
 // the walkable ground itself re-bakes the whole mesh at the next frame.
 #include <memory>
 #include <optional>
@@ -75,6 +76,9 @@ class Navigation : public EngineSystem {
 
   // ---- agents ----
   int agentsInCrowd() const;
+  // Agents whose way a rebuilt tile cut, still waiting for their new path (a few get one each
+  // frame, NavSettings.replansPerFrame).
+  int agentsAwaitingPaths() const;
   // Each agent in the crowd: where it stands, then the next corners of its path (debug drawing).
   std::vector<std::vector<Vec3>> agentPaths() const;
 
@@ -91,6 +95,8 @@ class Navigation : public EngineSystem {
   void syncObstacles();
   bool updateTiles(int budget);
   void afterTileChanges();
+  void replanWaiting();
+  bool creep(NavAgent& agent);
   void refreshStats();
   void attach(NavAgent& agent);
   void detach(NavAgent& agent);

@@ -37,7 +37,11 @@ class Collider : public Component {
 
   bool isTrigger = false;       // a trigger volume: reports overlaps, no contact response
   bool staticObstacle = false;  // baked into the navigation mesh as an obstacle
-  Vec3 center{0.f};             // shape offset from the object's origin, in local units
+  // Gives way: a solid for contacts, casts and particles, but it pushes nothing and no
+  // character body is pushed out of it (the hero walks through his own soldiers).  For a
+  // collider without a Body of its own; a body's parts always respond.
+  bool yielding = false;
+  Vec3 center{0.f};  // shape offset from the object's origin, in local units
 
   // The shape in local units; the world rebuilds when this or the world scale changes.
   virtual ColliderShape shape() const = 0;
@@ -71,11 +75,12 @@ class Collider : public Component {
 struct Between;
 Between worldPlace();  // platform/core/fields.h, which the registering source includes
 
-// Registers the base fields (isTrigger, staticObstacle, center) on a concrete collider type.
+// Registers the base fields (isTrigger, staticObstacle, yielding, center) on a concrete collider type.
 template <class Builder>
 void describeColliderFields(Builder& t) {
   t.field("isTrigger", &Collider::isTrigger);
   t.field("staticObstacle", &Collider::staticObstacle);
+  t.field("yielding", &Collider::yielding);
   t.field("center", &Collider::center, worldPlace());
 }
 

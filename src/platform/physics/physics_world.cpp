@@ -66,6 +66,7 @@ struct ColliderEntry {
   bool hasBuilt = false;
   Vec3 builtScale{1.f};
   bool trigger = false;
+  bool yielding = false;
   int layer = 0;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleMesh> mesh;
@@ -458,7 +459,7 @@ struct PhysicsWorld::Impl {
     int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
     flags |= e.moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-    if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (e.trigger || e.yielding) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
     o.setUserIndex2((e.trigger ? kTrigger : 0) | (e.moving ? kMoving : 0));
     // Things that do not move rest, as Bullet's own static bodies do: nothing re-tests them
@@ -486,6 +487,7 @@ struct PhysicsWorld::Impl {
       e.hasBuilt = true;
     }
     e.trigger = c.isTrigger;
+    e.yielding = c.yielding;
     e.layer = obj.layer();
     e.dirty = false;
     e.version = obj.placementVersion();
@@ -528,7 +530,7 @@ struct PhysicsWorld::Impl {
   void syncCollider(ColliderEntry& e) {
     Collider& c = *e.collider;
     SceneObject& obj = c.object();
-    if (e.dirty || c.isTrigger != e.trigger || obj.layer() != e.layer || !(c.shape() == e.built)) {
+    if (e.dirty || c.isTrigger != e.trigger || c.yielding != e.yielding || obj.layer() != e.layer || !(c.shape() == e.built)) {
       rebuildCollider(e);
       return;
     }
@@ -698,8 +700,9 @@ struct PhysicsWorld::Impl {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!ContactResultCallback::needsCollision(proxy)) return false;
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      // Solid colliders of their own; other bodies are the solver's business.
-      return o->getUserIndex() == kOwnerCollider && !(o->getUserIndex2() & kTrigger) && ownerObject(o) != ownerObject(self);
+      // Solid colliders of their own that do not give way; other bodies are the solver's business.
+      return o->getUserIndex() == kOwnerCollider && !(o->getUserIndex2() & kTrigger) &&
+             !static_cast<const ColliderEntry*>(o->getUserPointer())->yielding && ownerObject(o) != ownerObject(self);
     }
     // A character without gravity walks on the ground and is placed by its own component: it
     // is pushed out sideways only, by as far as it takes to clear the contact that way.  Pushed
@@ -1005,6 +1008,31 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   }
 };
 
+// Every collider along the ray, not just the nearest: Bullet keeps testing past a hit as long
+// as the accepted fraction is left at 1.
+struct AllHitsCallback : btCollisionWorld::RayResultCallback {
+  struct Found {
+    const btCollisionObject* object;
+    int part;
+    btScalar fraction;
+    btVector3 normal;
+  };
+  uint32_t layerMask;
+  bool hitTriggers;
+  btVector3 from, to;
+  std::vector<Found> found;
+  AllHitsCallback(const btVector3& a, const btVector3& b, uint32_t mask, bool triggers)
+      : layerMask(mask), hitTriggers(triggers), from(a), to(b) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return castAccepts(proxy, layerMask, hitTriggers); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    m_collisionObject = r.m_collisionObject;
+    const btVector3 n =
+        normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    found.push_back({r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, r.m_hitFraction, n});
+    return m_closestHitFraction;
+  }
+};
+
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   uint32_t layerMask;
   bool hitTriggers;
@@ -1120,6 +1148,25 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
                             scene().unscaledTime());
   if (!cb.hasHit()) return std::nullopt;
   return makeHit(cb.m_collisionObject, cb.part, cb.m_closestHitFraction, length, cb.m_hitPointWorld, cb.m_hitNormalWorld);
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                                                 bool hitTriggers) {
+  std::vector<RaycastHit> hits;
+  Vec3 dir;
+  float length;
+  if (!castSpan(direction, maxDistance, dir, length)) return hits;
+  impl_->synchronizeForCasts();
+  const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
+  AllHitsCallback cb(from, to, layerMask, hitTriggers);
+  impl_->world.rayTest(from, to, cb);
+  for (const auto& f : cb.found)
+    if (auto hit = makeHit(f.object, f.part, static_cast<float>(f.fraction), length, from.lerp(to, f.fraction), f.normal))
+      hits.push_back(*hit);
+  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  scene().debugMarks().cast(origin, hits.empty() ? origin + dir * length : hits.back().point, !hits.empty(),
+                            scene().unscaledTime());
+  return hits;
 }
 
 std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,

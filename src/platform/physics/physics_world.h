@@ -67,6 +67,10 @@ class PhysicsWorld : public EngineSystem {
   // layer is in layerMask; trigger volumes only when hitTriggers.
   std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kUnlimited,
                                     uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+  // Every collider along the ray within maxDistance, nearest first (a compound collider's
+  // parts each count).
+  std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kUnlimited,
+                                     uint32_t layerMask = kAllLayers, bool hitTriggers = false);
   // The first collider a sphere of `radius` touches when swept along the ray.
   std::optional<RaycastHit> sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance = kUnlimited,
                                        uint32_t layerMask = kAllLayers, bool hitTriggers = false);

@@ -536,7 +536,7 @@ void PreferenceStore::apply(const WriteJob& job, const WriteOutcome& out) {
   lastWriteError_.clear();
   if (lastWriteFailed_) {
     lastWriteFailed_ = false;
-    logLine("preference store: saving works again (" + recordPath_ + ")");
+    logLine(log_, "preference store: saving works again (" + recordPath_ + ")");
   }
 }
 
@@ -628,7 +628,7 @@ bool PreferenceStore::startNewRecord() {
         report("preference store: cannot start a new record: cannot move " + *path + " to " + aside + ": " + errnoText(errno));
         return false;
       }
-      logLine("preference store: set aside " + *path + " as " + aside);
+      logLine(log_, "preference store: set aside " + *path + " as " + aside);
     }
   }
   values_.clear();
@@ -640,7 +640,7 @@ bool PreferenceStore::startNewRecord() {
 
 void PreferenceStore::report(const std::string& line) {
   problems_.push_back(line);
-  logLine(line);
+  logLine(log_, line);
 }
 
 }  // namespace ch

@@ -57,6 +57,8 @@
 
 namespace ch {
 
+class Log;
+
 class PreferenceStore {
  public:
   using Value = std::variant<int, float>;
@@ -134,6 +136,10 @@ class PreferenceStore {
 
   static constexpr int kFormatVersion = 1;
 
+  // Where its problems are logged besides problems() (the runtime gives its own); none:
+  // standard error.
+  void setLog(Log* log) { log_ = log; }
+
  private:
   // Transparent, so string_view lookups build no string.  Deliberately not noexcept: that
   // makes the standard library keep each node's hash, so walking a bucket compares stored
@@ -190,6 +196,7 @@ class PreferenceStore {
   std::uint64_t writeCount_ = 0;
   std::uint64_t generation_ = 0;  // changes made so far
   std::vector<std::string> problems_;
+  Log* log_ = nullptr;
   std::string lastWriteError_;
   std::function<void(int)> stepHook_;
 

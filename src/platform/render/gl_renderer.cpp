@@ -172,6 +172,9 @@ int GlRenderer::drawCalls() const { return impl_->scenePainter.drawCalls() + imp
 long long GlRenderer::triangles() const { return impl_->scenePainter.triangles() + impl_->hud.triangles(); }
 void GlRenderer::setCulling(bool on) { impl_->scenePainter.setCulling(on); }
 void GlRenderer::setBatching(bool on) { impl_->scenePainter.setBatching(on); }
+const std::vector<std::string>& GlRenderer::brokenWords() const { return impl_->hud.brokenWords(); }
+int GlRenderer::drawnParticles() const { return impl_->scenePainter.particleCount(); }
+void GlRenderer::setParticles(bool on) { impl_->scenePainter.setParticles(on); }
 int GlRenderer::drawnMeshes() const { return impl_->scenePainter.drawnCount(); }
 void GlRenderer::setDepthPrePass(bool on) { impl_->scenePainter.setDepthPrePass(on); }
 void GlRenderer::setShadowQuality(ShadowQuality q) {

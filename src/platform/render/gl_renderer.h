@@ -4,6 +4,7 @@
 // from its main camera and the interface layer over it into an offscreen frame (so hidden
 // windows and Xvfb work the same), shows it in the window, and writes it as a PNG.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/render/gl_program.h"
@@ -57,6 +58,12 @@ class GlRenderer : public Renderer {
   static ShadowQuality defaultShadowQuality();
   // Whether the context draws on the CPU (Mesa's llvmpipe and the like).
   bool softwareRenderer() const;
+  // Particles drawn by the last draw (before culling); whether particles are drawn (on by
+  // default: off gives the same moment without them, to hold a picture against).
+  int drawnParticles() const;
+  void setParticles(bool on);
+  // The interface texts the last draw broke inside a word.
+  const std::vector<std::string>& brokenWords() const;
   // The RGBA pixels of the last drawn frame, rows from the top.
   std::vector<unsigned char> readPixels() const;
 

@@ -414,6 +414,7 @@ void HudPainter::paint(Scene& scene, int width, int height, Overlay* overlay) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+  brokenWords_.clear();
   if (auto* ui = scene.findSystem<UiSystem>())
     for (const DrawItem& item : ui->drawList()) drawItem(dl, item);
   if (overlayShown) overlay->drawOverlay(scene, width, height);
@@ -446,16 +447,30 @@ void HudPainter::drawItem(ImDrawList& dl, const DrawItem& item) const {
   ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
   if (item.kind == DrawItem::Kind::Text) {
     if (item.text.empty() || item.fontSize <= 0.f || item.color.a <= 0.f) return;
-    ImFont* font = fontFor(item.fontSize);
     float size = item.fontSize;
+    const char* begin = item.text.c_str();
+    const char* end = begin + item.text.size();
+    if (item.bestFit) {
+      // The widest word sets the size: a figure is drawn smaller rather than broken.
+      float widest = 0.f;
+      for (const char* w = begin; w < end;) {
+        const char* e = std::find_if(w, end, [](char ch) { return ch == ' ' || ch == '\n'; });
+        widest = std::max(widest, fontFor(size)->CalcTextSizeA(size, FLT_MAX, 0.f, w, e).x);
+        w = e + 1;
+      }
+      // A hair under the width, so the wrap test below never splits on rounding.
+      if (widest > r.width * 0.98f) size *= r.width * 0.98f / widest;
+    }
+    ImFont* font = fontFor(size);
     // Lines broken at the rectangle's width, each placed by the alignment.
     std::vector<std::pair<const char*, const char*>> lines;
-    const char* s = item.text.c_str();
-    const char* end = s + item.text.size();
+    const char* s = begin;
     while (s < end) {
       const char* nl = std::find(s, end, '\n');
       const char* wrap = font->CalcWordWrapPositionA(size / font->FontSize, s, nl, r.width);
       if (wrap == s) wrap = std::min(nl, s + 1);
+      // A break that is neither at a space nor at a line's end splits a word.
+      if (wrap < nl && *wrap != ' ' && *(wrap - 1) != ' ') brokenWords_.push_back(item.text);
       lines.push_back({s, wrap});
       s = wrap;
       while (s < end && *s == ' ') ++s;

@@ -44,6 +44,9 @@ class HudPainter {
   int drawCalls() const { return drawCalls_; }
   long long triangles() const { return triangles_; }
 
+  // The texts the last paint had to break inside a word (a word wider than its rectangle).
+  const std::vector<std::string>& brokenWords() const { return brokenWords_; }
+
   // The font file in use ("" when the built-in one is).
   const std::string& fontFile() const { return fontFile_; }
 
@@ -61,6 +64,7 @@ class HudPainter {
   GlApi api_ = GlApi::Desktop;
   int drawCalls_ = 0;
   long long triangles_ = 0;
+  mutable std::vector<std::string> brokenWords_;
 };
 
 }  // namespace ch

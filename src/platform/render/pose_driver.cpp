@@ -5,6 +5,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 
 namespace ch {
@@ -123,7 +124,8 @@ void PoseDriver::resolveTargets() {
   for (size_t i = 0; i < poses.size(); ++i) {
     SceneObject* o = poses[i].part.empty() ? &object() : object().find(poses[i].part);
     if (!o) {
-      logLine("PoseDriver on '" + object().path() + "': no part '" + poses[i].part + "'; its rule does nothing");
+      logLine(scene().runtime(),
+              "PoseDriver on '" + object().path() + "': no part '" + poses[i].part + "'; its rule does nothing");
       continue;
     }
     int idx = -1;

@@ -9,6 +9,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
+#include "platform/fx/particle_effect.h"
 #include "platform/render/draw_pose.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/lighting.h"
@@ -322,10 +323,13 @@ void ScenePainter::init(GlApi api) {
 }
 
 int ScenePainter::meshFor(const MeshRenderer& r) {
-  std::string key = r.meshKey();
+  return meshFor(r.meshKey(), [&] { return r.buildMesh(); });
+}
+
+int ScenePainter::meshFor(std::string key, const std::function<Mesh()>& build) {
   auto it = meshIndex_.find(key);
   if (it != meshIndex_.end()) return it->second;
-  Mesh mesh = r.buildMesh();
+  Mesh mesh = build();
   GpuMesh g;
   g.first = static_cast<int>(vertices_.size());
   g.vertices = static_cast<int>(mesh.positions.size());
@@ -372,8 +376,13 @@ void ScenePainter::collect(SceneObject& o, const Mat4& parent, std::vector<const
       const GpuMesh& g = meshes_[static_cast<size_t>(mesh)];
       if (g.vertices == 0) continue;
       float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-      items_.push_back({mesh, model, m, r->castShadows, r->receiveShadows, distance(Vec3(model[3]), cameraPos_),
+      // A solid mesh faded for the camera's sake (it stands between the camera and the hero)
+      // still throws its shadow; one of see-through stuff does not.
+      const bool casts = r->castShadows && !r->material.transparent();
+      items_.push_back({mesh, model, m, casts, r->receiveShadows, distance(Vec3(model[3]), cameraPos_),
                         Vec3(model * Vec4(g.center, 1.f)), g.radius * scale});
+    } else if (auto* e = componentCast<const ParticleEffect>(c.get())) {
+      if (particlesOn_ && e->isActiveAndEnabled() && e->particleCount() > 0) collectParticles(*e);
     } else if (auto* d = componentCast<const PoseDriver>(c.get())) {
       if (d->isActiveAndEnabled()) {
         drivers.push_back(d);
@@ -383,6 +392,24 @@ void ScenePainter::collect(SceneObject& o, const Mat4& parent, std::vector<const
   }
   for (SceneObject* child : o.children()) collect(*child, world, drivers);
   drivers.resize(drivers.size() - pushed);
+}
+
+void ScenePainter::collectParticles(const ParticleEffect& e) {
+  // Each particle is a small glowing gem of its own colour and size, fading as its colour
+  // does; particles cast no shadows.
+  static const std::string kKey = "sphere/0";  // the same unit mesh as a detail-0 sphere
+  const int mesh = meshFor(kKey, [] { return Mesh::sphere(0); });
+  const float unitRadius = meshes_[static_cast<size_t>(mesh)].radius;
+  e.views(particleViews_);
+  for (const ParticleEffect::View& v : particleViews_) {
+    if (v.size <= 0.f || v.color.w <= 0.f) continue;
+    Material m;
+    m.color = Color{v.color.x, v.color.y, v.color.z, std::clamp(v.color.w, 0.f, 1.f)};
+    m.emission = 0.85f;
+    const Mat4 model = glm::scale(glm::translate(Mat4(1.f), v.position), Vec3(v.size));
+    items_.push_back({mesh, model, m, false, false, distance(v.position, cameraPos_), v.position, unitRadius * v.size});
+    ++particles_;
+  }
 }
 
 void ScenePainter::fitShadow(const Lighting& light, const Camera& cam, float aspect) {
@@ -474,6 +501,7 @@ void ScenePainter::paint(Scene& scene, int width, int height) {
 
   items_.clear();
   instances_.clear();
+  particles_ = 0;
   drawn_ = 0;
   drawCalls_ = 0;
   triangles_ = 0;
@@ -495,7 +523,7 @@ void ScenePainter::paint(Scene& scene, int width, int height) {
   std::vector<const Item*> solid, casters, seeThrough;
   for (const Item& it : items_) {
     bool transparent = it.material.transparent();
-    if (shadowsOn_ && it.castShadows && !transparent &&
+    if (shadowsOn_ && it.castShadows &&
         (!culling_ || (sunView.mayShow(it.center, it.radius) && view.mayShade(it.center, it.radius, sun))))
       casters.push_back(&it);
     if (culling_ && !view.mayShow(it.center, it.radius)) continue;

@@ -1,21 +1,25 @@
 #pragma once
 // Draws a scene's meshes from its main camera: the sun's shadow map, the solid meshes
 // (flat shaded, sun + sky ambient, shadows, haze), the sky, then the see-through meshes
-// back to front.  Draw poses from pose drivers are applied to the parts they name.
+// back to front.  The particles of every playing effect are drawn among them as small
+// glowing gems of their own size and colour.  Draw poses from pose drivers are applied to the parts they name.
 //
 // Within a phone's budget: every mesh drawn in a frame with the same unit mesh goes in one
 // instanced draw per pass (a forest of trees is a draw for the trunks and one for the
 // crowns), meshes outside the camera's view are not drawn, and only meshes inside the sun's
 // view of the ground on screen cast shadows.  The picture is the one drawing each mesh on its
 // own would give.
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/fx/particle_effect.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 
 namespace ch {
 
@@ -58,6 +62,10 @@ class ScenePainter {
   // Draw calls and triangles of the last paint, every pass counted.
   int drawCalls() const { return drawCalls_; }
   long long triangles() const { return triangles_; }
+  // Particles of the last paint (before culling).
+  int particleCount() const { return particles_; }
+  // Particles are drawn (on by default); off, the picture of the same moment without them.
+  void setParticles(bool on) { particlesOn_ = on; }
   // Solid meshes lay down their depths before they are shaded (off by default: with the
   // meshes drawn nearest first and a cheap lit pass it costs more than it saves); the picture
   // is the same either way, only the cost differs.
@@ -91,6 +99,8 @@ class ScenePainter {
     int mesh, firstInstance, count;
   };
   int meshFor(const MeshRenderer& r);
+  int meshFor(std::string key, const std::function<Mesh()>& build);
+  void collectParticles(const ParticleEffect& e);
   void uploadVertices();
   void collect(SceneObject& o, const Mat4& parent, std::vector<const PoseDriver*>& drivers);
   void fitShadow(const Lighting& light, const Camera& cam, float aspect);
@@ -126,6 +136,9 @@ class ScenePainter {
   bool culling_ = true;
   bool batching_ = true;
   int drawn_ = 0;
+  int particles_ = 0;
+  bool particlesOn_ = true;
+  std::vector<ParticleEffect::View> particleViews_;
   int drawCalls_ = 0;
   long long triangles_ = 0;
   bool ready_ = false;

@@ -18,7 +18,7 @@ std::filesystem::path Analytics::file() const { return saveDir_ / "analytics.jso
 
 void Analytics::initialise() {
   if (saveDir_.empty()) {
-    logLine("analytics: no save directory named; events will not be kept");
+    logLine(log_, "analytics: no save directory named; events will not be kept");
     return;
   }
   initialise(saveDir_);
@@ -30,16 +30,16 @@ void Analytics::initialise(const std::filesystem::path& saveDir) {
   std::error_code ec;
   std::filesystem::create_directories(saveDir_, ec);
   if (ec) {
-    logLine("analytics: cannot create '" + saveDir_.string() + "': " + ec.message() + "; events will not be kept");
+    logLine(log_, "analytics: cannot create '" + saveDir_.string() + "': " + ec.message() + "; events will not be kept");
     return;
   }
   initialised_ = true;
-  logLine("analytics: initialised, events go to '" + file().string() + "'");
+  logLine(log_, "analytics: initialised, events go to '" + file().string() + "'");
 }
 
 bool Analytics::progressionComplete(const std::string& progression) {
   if (!initialised_) {
-    logLine("analytics: progression_complete '" + progression + "' before initialise; dropped");
+    logLine(log_, "analytics: progression_complete '" + progression + "' before initialise; dropped");
     return false;
   }
   double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -54,13 +54,13 @@ bool Analytics::append(const std::string& line) {
   // but a plain file is refused before a byte is written.
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) {
-    logLine("analytics: cannot open '" + path + "': " + std::strerror(errno) + "; event dropped");
+    logLine(log_, "analytics: cannot open '" + path + "': " + std::strerror(errno) + "; event dropped");
     return false;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    logLine("analytics: '" + path + "' is not a regular file; event dropped");
+    logLine(log_, "analytics: '" + path + "' is not a regular file; event dropped");
     return false;
   }
   // One write per line, so lines from an interrupted run are never spliced together.
@@ -72,8 +72,8 @@ bool Analytics::append(const std::string& line) {
   const int writeErrno = errno;
   ::close(fd);
   if (wrote != static_cast<ssize_t>(whole.size())) {
-    logLine("analytics: writing '" + path + "' failed" +
-            (wrote < 0 ? std::string(": ") + std::strerror(writeErrno) : std::string()) + "; event dropped");
+    logLine(log_, "analytics: writing '" + path + "' failed" +
+                      (wrote < 0 ? std::string(": ") + std::strerror(writeErrno) : std::string()) + "; event dropped");
     return false;
   }
   return true;

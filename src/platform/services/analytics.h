@@ -6,6 +6,8 @@
 
 namespace ch {
 
+class Log;
+
 // One per run: components reach it as scene().runtime().service<Analytics>().
 class Analytics {
  public:
@@ -15,6 +17,8 @@ class Analytics {
   void initialise();
   void initialise(const std::filesystem::path& saveDir);
   bool initialised() const { return initialised_; }
+  // Where its problems are logged (the runtime gives its own); none: standard error.
+  void setLog(Log* log) { log_ = log; }
   std::filesystem::path file() const;
 
   // {"event":"progression_complete","progression":NAME,"time":SECONDS_SINCE_EPOCH}
@@ -25,6 +29,7 @@ class Analytics {
   bool append(const std::string& line);
   std::filesystem::path saveDir_;
   bool initialised_ = false;
+  Log* log_ = nullptr;
 };
 
 }  // namespace ch

@@ -6,7 +6,7 @@ namespace ch {
 
 void SocialNetwork::initialise() {
   initialised_ = true;
-  logLine("social network: initialised (offline, no account)");
+  logLine(log_, "social network: initialised (offline, no account)");
 }
 
 }  // namespace ch

@@ -70,7 +70,8 @@ bool Button::click() {
   for (const Call& c : calls) {
     Component* target = scene().componentById(c.componentId);
     if (!target) {
-      logLine("button '" + object().path() + "': the target of " + c.componentType + "." + c.method + " is gone");
+      logLine(scene().runtime(),
+              "button '" + object().path() + "': the target of " + c.componentType + "." + c.method + " is gone");
       continue;
     }
     target->callMethod(c.method);

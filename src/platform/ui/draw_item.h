@@ -28,6 +28,7 @@ struct DrawItem {
   // texts
   std::string text;
   float fontSize = 0.f;  // pixels
+  bool bestFit = false;  // drawn smaller where a word is wider than the rectangle
   TextAlignment alignment;
 };
 

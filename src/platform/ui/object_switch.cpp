@@ -62,7 +62,7 @@ void ObjectSwitch::apply() {
     for (const ComponentRef& r : refs) {
       Component* c = scene().componentById(r.componentId);
       if (!c) {
-        logLine("switch '" + object().path() + "': " + r.componentType + " on '" + r.objectPath + "' is gone");
+        logLine(scene().runtime(), "switch '" + object().path() + "': " + r.componentType + " on '" + r.objectPath + "' is gone");
         continue;
       }
       c->setEnabled(value);

@@ -1,7 +1,8 @@
 #pragma once
-// A text label: its text drawn in its element's rectangle.  fontSize is in canvas units (the
-// draw list gives pixels).  Text is not shrunk to fit: bestFit is kept for scene files and
-// must stay off.
+// A text label: its text drawn in its element's rectangle, broken into lines between words.
+// fontSize is in canvas units (the draw list gives pixels).  With bestFit the font is drawn
+// smaller where a word would not fit the rectangle's width, so a figure never breaks across
+// lines.
 #include <string>
 
 #include "platform/ui/graphic.h"

@@ -56,8 +56,7 @@ class AnimatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scene.runtime().service<AnimationLibrary>().addSearchDir(CROWNHOLD_TEST_FIXTURES "/animators");
-    setLogEcho(false);
-    clearLogHistory();
+    scene.runtime().log().setEcho(false);
     hero = scene.createObject("Hero");
     anim = hero->addComponent<Animator>();
     anim->setController("swing");
@@ -68,7 +67,6 @@ class AnimatorTest : public ::testing::Test {
     }
     hero->addComponent<AnimBystander>();
   }
-  void TearDown() override { setLogEcho(true); }
 
   int count(const std::string& who, const std::string& method) const {
     return static_cast<int>(
@@ -81,7 +79,7 @@ class AnimatorTest : public ::testing::Test {
     return out;
   }
   int logged(const std::string& needle) const {
-    return static_cast<int>(std::count_if(logHistory().begin(), logHistory().end(),
+    return static_cast<int>(std::count_if(scene.runtime().log().history().begin(), scene.runtime().log().history().end(),
                                           [&](const std::string& l) { return l.find(needle) != std::string::npos; }));
   }
 

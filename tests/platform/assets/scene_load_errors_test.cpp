@@ -232,12 +232,8 @@ class SceneLoadErrors : public ::testing::TestWithParam<ErrorCase> {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "scenes");
     std::filesystem::create_directories(root_ / "prefabs");
-    ch::AssetRoot::set(root_);
   }
-  void TearDown() override {
-    ch::AssetRoot::reset();
-    std::filesystem::remove_all(root_);
-  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
   void write(const std::string& path, const std::string& text) { std::ofstream(root_ / path) << text; }
   std::filesystem::path root_;
 };
@@ -248,7 +244,9 @@ TEST_P(SceneLoadErrors, StopTheLoadWithAMessageNamingFileObjectAndField) {
   for (const File& f : c.prefabs) write(f.path, f.text);
   const int alive = LoaderMark::alive;
   try {
-    auto scene = ch::SceneLoader::load("scenes/case.json", loaderRuntime());
+    auto runtime = loaderRuntime();
+    runtime->service<ch::AssetRoot>().set(root_);
+    auto scene = ch::SceneLoader::load("scenes/case.json", runtime);
     FAIL() << c.name << ": loaded without error";
   } catch (const ch::SceneLoadError& e) {
     std::string msg = e.what();

@@ -38,12 +38,11 @@ CH_REGISTER_COMPONENT(OrderProbe) {}
 namespace {
 
 TEST(SceneLoadOrder, ActivationThenStartThenFrameStepInHierarchyOrder) {
-  ch::AssetRoot::set(CROWNHOLD_TEST_FIXTURES);
   OrderProbe::events.clear();
   auto runtime = ch::test::makeRuntime({}, true);
+  runtime->service<ch::AssetRoot>().set(CROWNHOLD_TEST_FIXTURES);
   runtime->types().add<OrderProbe>();
   auto scene = ch::SceneLoader::load("scenes/lifecycle.json", runtime);
-  ch::AssetRoot::reset();
 
   // Hierarchy order, depth first; A2 is inactive (with its child), B's first probe disabled.
   const std::vector<std::string> order = {"A", "A/A1", "A/A1#1", "A/A3/A3x", "B#1", "C", "C/Second"};

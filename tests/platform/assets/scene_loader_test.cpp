@@ -24,8 +24,8 @@ void expectNear(const Vec3& got, const Vec3& want) {
 class SceneLoaderTest : public ::testing::Test {
  protected:
   std::shared_ptr<ch::Runtime> runtime = loaderRuntime();
-  void SetUp() override { ch::AssetRoot::set(CROWNHOLD_TEST_FIXTURES); }
-  void TearDown() override { ch::AssetRoot::reset(); }
+  void SetUp() override { runtime->service<ch::AssetRoot>().set(CROWNHOLD_TEST_FIXTURES); }
+  const ch::AssetRoot& root() const { return runtime->service<ch::AssetRoot>(); }
 
   ch::SceneObject& at(ch::Scene& s, const std::string& path) {
     ch::SceneObject* o = s.findPath(path);
@@ -236,7 +236,7 @@ TEST_F(SceneLoaderTest, KeepsTheSceneSettingsForSystems) {
 }
 
 TEST_F(SceneLoaderTest, BuildListNamesScenesByIndex) {
-  ch::BuildList list = ch::BuildList::load();
+  ch::BuildList list = ch::BuildList::load(root());
   ASSERT_EQ(list.count(), 3);
   EXPECT_EQ(list.scene(1), "scenes/prefabs.json");
   EXPECT_EQ(list.indexOf("scenes/lifecycle.json"), 2);
@@ -261,13 +261,13 @@ TEST_F(SceneLoaderTest, BuildListNamesScenesByIndex) {
 TEST_F(SceneLoaderTest, FileNamesStayInsideTheAssetRoot) {
   for (const char* bad : {"../CMakeLists.txt", "scenes/../../x.json", "/etc/hostname"}) {
     try {
-      ch::AssetRoot::resolve(bad, "test");
+      root().resolve(bad, "test");
       FAIL() << bad;
     } catch (const ch::SceneLoadError& e) {
       EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
     }
   }
-  EXPECT_EQ(ch::AssetRoot::resolve("scenes/./prefabs.json", "test"),
+  EXPECT_EQ(root().resolve("scenes/./prefabs.json", "test"),
             std::filesystem::path(CROWNHOLD_TEST_FIXTURES).lexically_normal() / "scenes/prefabs.json");
   EXPECT_THROW(ch::SceneLoader::load("../fixtures/scenes/prefabs.json", runtime), ch::SceneLoadError);
   // The caller (the command line) may name a scene anywhere by an absolute path.
@@ -275,9 +275,17 @@ TEST_F(SceneLoaderTest, FileNamesStayInsideTheAssetRoot) {
   EXPECT_EQ(scene->sourceFile, "scenes/prefabs.json");
 }
 
+// One run reading the fixtures leaves another run in the process on the game's own assets.
+TEST_F(SceneLoaderTest, TheAssetRootBelongsToOneRun) {
+  auto game = loaderRuntime();
+  EXPECT_EQ(game->service<ch::AssetRoot>().get(), ch::AssetRoot().get());
+  EXPECT_THROW(ch::SceneLoader::load("scenes/hierarchy.json", game), ch::SceneLoadError);  // a fixture only
+  EXPECT_NO_THROW(ch::SceneLoader::load("scenes/hierarchy.json", runtime));
+  EXPECT_EQ(ch::BuildList::load(game->service<ch::AssetRoot>()).scene(0), "scenes/meadow.json");
+}
+
 TEST_F(SceneLoaderTest, TheGamesDefaultSceneLoadsFromTheBuildList) {
-  ch::AssetRoot::reset();
-  ch::BuildList list = ch::BuildList::load();
+  ch::BuildList list = ch::BuildList::load(ch::AssetRoot());
   ASSERT_GE(list.count(), 1);
   EXPECT_EQ(list.scene(0), "scenes/meadow.json");  // the game starts in the meadow
   auto scene = ch::SceneLoader::loadIndex(0, ch::test::makeRuntime());

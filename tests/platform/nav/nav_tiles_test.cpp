@@ -146,6 +146,49 @@ TEST(NavigationTiles, WalkersReplanAroundABuildingRaisedAcrossTheirWay) {
   }
 }
 
+// A crowd whose way a new building cuts does not plan again all in one frame: a few walkers a
+// frame get their new paths, the others walk on along what is left of theirs meanwhile, and
+// every one of them goes round the building to its goal.
+TEST(NavigationTiles, ACrowdCutOffByABuildingPlansAgainAFewAFrame) {
+  TiledWorld w;
+  w.settings->replansPerFrame = 4;
+  w.scene.notifySceneLoaded();
+  std::vector<NavAgent*> walkers;
+  for (int i = 0; i < 32; ++i) {
+    const float z = -9.f + 1.2f * static_cast<float>(i / 2);
+    NavAgent* a = w.agent(Vec3(i % 2 ? 20.f : -20.f, 0, z));
+    a->setDestination(Vec3(i % 2 ? -20.f : 20.f, 0, z));
+    walkers.push_back(a);
+  }
+  w.scene.run(2.0);
+  w.box(Vec3(0, 1, 0), Vec3(4, 2, 22));
+  int most = 0, frames = 0, last = -1;
+  for (; frames < 120 && (frames < 3 || w.nav().agentsAwaitingPaths() > 0); ++frames) {
+    w.scene.step(1.0 / 60.0);
+    const int waiting = w.nav().agentsAwaitingPaths();
+    most = std::max(most, waiting);
+    if (last >= 0 && waiting < last) {
+      EXPECT_LE(last - waiting, 4) << "frame " << frames;
+    }
+    last = waiting;
+  }
+  EXPECT_GT(most, 16) << "most of the crowd had its way cut";
+  EXPECT_EQ(w.nav().agentsAwaitingPaths(), 0) << "after " << frames << " frames";
+  bool entered = false;
+  for (int f = 0; f < 60 * 25; ++f) {
+    w.scene.step(1.0 / 60.0);
+    for (auto* a : walkers) {
+      const Vec3 p = a->object().position();
+      entered |= std::fabs(p.x) < 2.f && std::fabs(p.z) < 11.f;
+    }
+  }
+  EXPECT_FALSE(entered);
+  for (size_t i = 0; i < walkers.size(); ++i) {
+    EXPECT_TRUE(walkers[i]->arrived()) << i;
+    EXPECT_GT(walkers[i]->object().position().x * (i % 2 ? -1.f : 1.f), 19.f) << i;
+  }
+}
+
 TEST(NavigationTiles, TileSettingsOutOfRangeNameTheField) {
   struct Case {
     int tileSize, tilesPerFrame;

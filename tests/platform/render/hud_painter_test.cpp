@@ -24,9 +24,9 @@ constexpr int kW = 320, kH = 240;
 struct FixtureScene {
   std::unique_ptr<Scene> scene;
   FixtureScene() {
-    AssetRoot::set(CROWNHOLD_TEST_FIXTURES);
-    scene = SceneLoader::load("scenes/render_box.json", ch::test::makeRuntime({}, true));
-    AssetRoot::reset();
+    auto runtime = ch::test::makeRuntime({}, true);
+    runtime->service<AssetRoot>().set(CROWNHOLD_TEST_FIXTURES);
+    scene = SceneLoader::load("scenes/render_box.json", runtime);
     scene->screenWidth = kW;
     scene->screenHeight = kH;
   }

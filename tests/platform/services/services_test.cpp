@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/services/analytics.h"
 #include "platform/services/scene_manager.h"
@@ -67,9 +68,10 @@ TEST(Analytics, OddNamesStayOneValidLine) {
 }
 
 TEST(Analytics, FailuresAreLoggedNotThrown) {
-  setLogEcho(false);
-  clearLogHistory();
+  Log quiet;
+  quiet.setEcho(false);
   Analytics early;
+  early.setLog(&quiet);
   EXPECT_FALSE(early.progressionComplete("1"));  // before initialise
   early.initialise();                            // no save directory named
   EXPECT_FALSE(early.initialised());
@@ -79,16 +81,18 @@ TEST(Analytics, FailuresAreLoggedNotThrown) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "save") << "x";
   Analytics blocked;
+  blocked.setLog(&quiet);
   EXPECT_NO_THROW(blocked.initialise(dir / "save"));
   EXPECT_FALSE(blocked.initialised());
   EXPECT_FALSE(blocked.progressionComplete("1"));
 
   // The directory made unusable after initialise: the event is dropped with a log line.
   Analytics late;
+  late.setLog(&quiet);
   late.initialise(dir / "late");
   std::filesystem::create_directories(late.file());  // a directory in the file's place
   EXPECT_FALSE(late.progressionComplete("4"));
-  const auto& log = logHistory();
+  const auto& log = quiet.history();
   auto mentions = [&](const std::string& s) {
     for (const auto& l : log)
       if (l.find(s) != std::string::npos) return true;
@@ -98,24 +102,24 @@ TEST(Analytics, FailuresAreLoggedNotThrown) {
   EXPECT_TRUE(mentions("no save directory"));
   EXPECT_TRUE(mentions((dir / "save").string()));
   EXPECT_TRUE(mentions("event dropped"));
-  setLogEcho(true);
 }
 
 // A FIFO in the file's place, read by someone or by no one: the event is refused at once
 // (an open that waited for a reader would stall the zone upgrade that logs it).
 TEST(Analytics, AFifoInTheFilesPlaceIsRefusedNotWaitedOn) {
-  setLogEcho(false);
   auto dir = freshDir("fifo");
-  Analytics a;
+  Runtime run;  // the service logs into its run's history
+  run.log().setEcho(false);
+  Analytics& a = run.service<Analytics>();
   a.initialise(dir);
   ASSERT_EQ(::mkfifo(a.file().c_str(), 0644), 0);
   for (const bool reader : {false, true}) {
     SCOPED_TRACE(reader ? "with a reader" : "with no reader");
     const int fd = reader ? ::open(a.file().c_str(), O_RDONLY | O_NONBLOCK) : -1;
-    clearLogHistory();
+    run.log().clear();
     EXPECT_FALSE(a.progressionComplete("2"));
     bool told = false;
-    for (const auto& l : logHistory())
+    for (const auto& l : run.log().history())
       told |= l.find("'" + a.file().string() + "'") != std::string::npos && l.find("event dropped") != std::string::npos;
     EXPECT_TRUE(told);
     if (fd >= 0) {
@@ -125,18 +129,19 @@ TEST(Analytics, AFifoInTheFilesPlaceIsRefusedNotWaitedOn) {
     }
   }
   EXPECT_EQ(std::filesystem::status(a.file()).type(), std::filesystem::file_type::fifo) << "left as it was";
-  setLogEcho(true);
 }
 
 TEST(SocialNetwork, InitialiseLeavesALogLine) {
-  setLogEcho(false);
-  clearLogHistory();
-  SocialNetwork network;
+  Runtime run;
+  run.log().setEcho(false);
+  SocialNetwork& network = run.service<SocialNetwork>();
   network.initialise();
   EXPECT_TRUE(network.initialised());
-  ASSERT_FALSE(logHistory().empty());
-  EXPECT_NE(logHistory().back().find("social network"), std::string::npos);
-  setLogEcho(true);
+  ASSERT_FALSE(run.log().history().empty());
+  EXPECT_NE(run.log().history().back().find("social network"), std::string::npos);
+  // Another run's log holds none of it.
+  Runtime other;
+  EXPECT_TRUE(other.log().history().empty());
 }
 
 TEST(SceneManager, LoadSceneAsksTheRunnerForThatBuildIndex) {
