@@ -49,8 +49,7 @@ TEST_F(FightReplay, FiveMinutesOfFightingEndTheSameOnTwoRuns) {
 TEST_F(FightReplay, ARecordedFightPlaysBackToTheSameWorld) {
   const std::string rec = (base / "fight.jsonl").string();
   const std::string log = (base / "rec.jsonl").string();
-  const std::string recorded =
-      hash("--seconds 90 --bot --bot-log " + log + " --record " + rec + " --save-dir " + save("rec"));
+  const std::string recorded = hash("--seconds 90 --bot --bot-log " + log + " --record " + rec + " --save-dir " + save("rec"));
   const std::string replayed = hash("--seconds 90 --replay " + rec + " --save-dir " + save("play"));
   EXPECT_EQ(recorded, replayed);
   EXPECT_GE(events(log, "fight"), 1) << "the recording holds a fight";
