@@ -68,6 +68,7 @@ bool machinePL::leftBehind() const {
 }
 
 void machinePL::frameStep() {
+  dropRemovedTarget();
   if (closecombat) {
     if (dead || !tempEnemy) return;
     // Told to follow, it keeps up with the hero: a target is let go once he is off.

@@ -12,6 +12,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/world_anchor.h"
 
 namespace {
 
@@ -139,6 +141,56 @@ TEST(PriceCard, FadesWhileTheHeroStandsInFrontOfIt) {
   k.idle(60);
   EXPECT_FALSE(card.covered());
   EXPECT_EQ(card.opacity(), 1.f);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the screen layer (panels, bars, buttons, counters) and what is drawn over the
+// world (price cards, name tags, health bars), as drawn this frame.
+struct Drawn {
+  std::vector<ch::DrawItem> hud, world;
+};
+Drawn drawnLayers(KingdomRun& k) {
+  Drawn d;
+  for (const ch::DrawItem& item : k.scene().system<ch::UiSystem>().drawList()) {
+    if (!item.object) continue;
+    const bool overWorld = item.object->getComponentInParent<ch::WorldAnchor>() != nullptr;
+    if (overWorld) d.world.push_back(item);
+    else if (item.kind == ch::DrawItem::Kind::Image) d.hud.push_back(item);
+  }
+  return d;
+}
+
+// Wherever the hero stands, on a landscape and an upright screen, no card or bar over the
+// world is drawn under a piece of the HUD: through a see-through panel its figures would
+// read as the panel's own.
+TEST(PriceCard, NothingOverTheWorldIsDrawnUnderTheHud) {
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+    KingdomRun k("cards-under-hud");
+    k.store().setInt("plup", 1);
+    k.store().setInt("horse", 1);
+    k.store().setInt("mage", 1);
+    k.store().setInt("zone", 2);
+    k.load();
+    k.scene().screenWidth = w;
+    k.scene().screenHeight = h;
+    k.frame();
+    size_t cardsSeen = 0;
+    for (ch::Vec3 at : {ch::Vec3(0.f), ch::Vec3(-8.f, 0.f, 4.f), ch::Vec3(8.f, 0.f, -4.f), ch::Vec3(0.f, 0.f, 9.f),
+                        ch::Vec3(6.f, 0.f, 12.f), ch::Vec3(-6.f, 0.f, -8.f)}) {
+      k.hero().setPosition(at);
+      k.idle(150);
+      const Drawn d = drawnLayers(k);
+      cardsSeen += d.world.size();
+      for (const ch::DrawItem& card : d.world)
+        for (const ch::DrawItem& piece : d.hud)
+          EXPECT_FALSE(card.rect.overlaps(piece.rect)) << w << " x " << h << ", hero at " << at.x << ", " << at.z << ": "
+                                                       << card.object->path() << " under " << piece.object->path();
+    }
+    EXPECT_GT(cardsSeen, 20u) << "the cards still show where the HUD leaves room";
+  }
 }
 
 }  // namespace

@@ -171,8 +171,22 @@ std::vector<UiSystem::Element> UiSystem::elements() const {
   }
   std::stable_sort(layers.world.begin(), layers.world.end(),
                    [](const Layers::Group& a, const Layers::Group& b) { return a.depth > b.depth; });
+  // A world group that reaches under a picture of the screen layer is left out whole: through
+  // a see-through panel a card's figures would read as the panel's own ("20" beside "890").
+  std::vector<ScreenRect> covers;
+  for (const Element& e : layers.screen)
+    if (componentCast<const Image>(e.graphic) && e.graphic->visible() && e.graphic->color.a * e.tint.a > 0.f)
+      covers.push_back(e.rect);
+  auto covered = [&](const Layers::Group& g) {
+    for (const Element& e : g.elements)
+      if (e.graphic && e.graphic->visible())
+        for (const ScreenRect& c : covers)
+          if (c.overlaps(e.rect)) return true;
+    return false;
+  };
   std::vector<Element> out;
-  for (auto& g : layers.world) out.insert(out.end(), g.elements.begin(), g.elements.end());
+  for (auto& g : layers.world)
+    if (!covered(g)) out.insert(out.end(), g.elements.begin(), g.elements.end());
   out.insert(out.end(), layers.screen.begin(), layers.screen.end());
   return out;
 }

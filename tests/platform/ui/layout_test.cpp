@@ -207,9 +207,10 @@ TEST(Layout, WorldAnchoredBarFollowsItsTargetAndHidesBehindTheCamera) {
   EXPECT_FALSE(Ui::isPointerOverElement(scene, {640, 330}));
 }
 
-// A HUD bar at the top of the screen and two price cards kept over scene objects, their
-// canvas sorted above the HUD's and the far card later in the hierarchy: the HUD still draws
-// last and takes the hit, and the near card draws over the far one.
+// A HUD bar and two price cards kept over scene objects, their canvas sorted above the HUD's
+// and the far card later in the hierarchy: the HUD still draws last, the near card draws over
+// the far one, and a card that reaches under the bar is left out (through a see-through bar
+// its figures would read as the bar's own).
 TEST(Layout, WorldAnchoredCardsDrawUnderTheHudNearestOnTop) {
   Scene scene;
   SceneObject* camObj = scene.createObject("Camera");
@@ -218,7 +219,7 @@ TEST(Layout, WorldAnchoredCardsDrawUnderTheHudNearestOnTop) {
   SceneObject* hudCanvas = scene.createObject("HUD");
   hudCanvas->addComponent<Canvas>()->referenceResolution = {1280, 720};
   SceneObject* bar = scene.createObject("XP Bar", hudCanvas);
-  uitest::place(*bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40});
+  auto* barPlace = uitest::place(*bar, {0.5f, 0.f}, {0.5f, 0.f}, {0, 10}, {400, 40});  // at the top, clear of the cards
   bar->addComponent<Image>();
 
   SceneObject* cards = scene.createObject("Cards");
@@ -249,9 +250,21 @@ TEST(Layout, WorldAnchoredCardsDrawUnderTheHudNearestOnTop) {
   const SceneObject* nearPrice = nearCard->children()[0];
   EXPECT_EQ(order, (std::vector<const SceneObject*>{farCard, farPrice, nearCard, nearPrice, bar}))
       << "far card, near card (each with its price), then the HUD";
-  ASSERT_NE(scene.system<UiSystem>().elementAt({640, 360}), nullptr);
-  EXPECT_EQ(&scene.system<UiSystem>().elementAt({640, 360})->object(), bar) << "the HUD takes the hit over the cards";
-  EXPECT_EQ(&scene.system<UiSystem>().elementAt({640, 390})->object(), nearCard) << "below the bar the near card is on top";
+  const Vec2 nearAt = nearCard->getComponent<RectTransform>()->screenRect().center();
+  ASSERT_NE(scene.system<UiSystem>().elementAt(nearAt), nullptr);
+  EXPECT_EQ(&scene.system<UiSystem>().elementAt(nearAt)->object(), nearCard) << "the near card is on top";
+
+  // The bar moved over the cards: they are left out, and the bar takes the hit.
+  barPlace->anchorMin = barPlace->anchorMax = {0.5f, 0.5f};
+  barPlace->pivot = {0.5f, 0.5f};
+  barPlace->anchoredPosition = nearAt - Vec2(640.f, 360.f);
+  scene.runFrames(1);
+  items = Ui::drawList(scene);
+  ASSERT_EQ(items.size(), 1u) << "only the bar";
+  EXPECT_EQ(items[0].object, bar);
+  EXPECT_EQ(&scene.system<UiSystem>().elementAt(nearAt)->object(), bar) << "the HUD takes the hit";
+  barPlace->anchorMin = barPlace->anchorMax = barPlace->pivot = {0.5f, 0.f};
+  barPlace->anchoredPosition = {0, 10};
 
   // Moving the pads swaps the cards: the order follows the distance, not the hierarchy.
   scene.findPath("Near Pad")->setPosition({0, 0, 30});
