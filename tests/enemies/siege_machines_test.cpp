@@ -65,7 +65,7 @@ TEST_P(Follow, FromItsButtonTheMachineRollsAfterTheHero) {
   ASSERT_TRUE(m.object().activeInHierarchy() && !m.dead);
   walkTo(k, before(m));
   ASSERT_TRUE(m.followbtn->activeInHierarchy()) << "the Follow button floats over it near the hero";
-  k.tap(m.followbtn->path());
+  k.tap(m.followbtn->path());  // a finger on it, as a player taps: nothing of the HUD shields it
   EXPECT_TRUE(m.follow) << "the tap takes it along";
   // He walks off; it rolls after him, stopping to shoot whatever comes within reach while he
   // stays within its leash, and lets it be when he walks on.
