@@ -385,17 +385,21 @@ void Player::contactBegin(const ContactInfo& c) {
 }
 
 void Player::duringContact(const ContactInfo& c) {
-  if (!c.other || closecombat || dead) return;
-  if (c.otherHasTag(tags::Rock)) {
-    auto* r = c.other->getComponentInParent<Rock>();
+  if (c.other && (c.otherHasTag(tags::Rock) || c.otherHasTag(tags::Tree))) workOn(*c.other);
+}
+
+void Player::workOn(SceneObject& o) {
+  if (closecombat || dead) return;
+  if (o.compareTag(tags::Rock)) {
+    auto* r = o.getComponentInParent<Rock>();
     if (r && r != tempRock && r->cutnum > 0) {
       tempRock = r;
       r->player = &object();
       oneslash = false;
     }
   }
-  if (c.otherHasTag(tags::Tree)) {
-    auto* t = c.other->getComponentInParent<tree>();
+  if (o.compareTag(tags::Tree)) {
+    auto* t = o.getComponentInParent<tree>();
     if (t && t != tempTree && t->cutnum > 0) {
       tempTree = t;
       t->player = &object();

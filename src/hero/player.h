@@ -115,6 +115,10 @@ class Player : public ch::Component {
   void triggerLeave(const ch::ContactInfo& c) override;
   void particleHit(ch::SceneObject& effect) override;
 
+  // Takes up work on the tree or rock `o` (or its parent's) when it has hits left and the hero
+  // is free to work: touching it, or standing by it where the work ring marks it.
+  void workOn(ch::SceneObject& o);
+
   // The "attack" value of a new sword swing: mounted 0.1 or 0.3, on foot one of 0.1, 0.3,
   // 0.7 and 0.9, each equally likely.  Tool swings at trees and rocks are the first two.
   static float swordVariant(bool mounted, ch::Random& random);
