@@ -156,6 +156,7 @@ void Player::setfhp() {
 }
 
 void Player::frameStep() {
+  if (tempEnemy.assigned() && !tempEnemy) offenemy();  // taken out of the scene
   if (guideon && guidearrow && guideobj) guidearrow->setRotation(fighter::yawLook(guidearrow->position(), guideobj->position()));
 
   if (tempTree && !dead && !closecombat) {
@@ -495,7 +496,7 @@ void Player::particleHit(SceneObject& effect) {
 
 bool Player::insideZone() {
   // A volume switched off or moved away drops its pair without a leaving report.
-  std::erase_if(zonesIn_, [](SceneObject* z) { return !z->activeInHierarchy(); });
+  std::erase_if(zonesIn_, [](SceneObject* z) { return !z || !z->activeInHierarchy(); });
   return !zonesIn_.empty();
 }
 

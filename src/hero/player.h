@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "progress/levelloader.h"
 
@@ -55,10 +56,10 @@ class Player : public ch::Component {
   ch::ParticleEffect* cast1 = nullptr;
   ch::ParticleEffect* cast2 = nullptr;
   bool peasant = false;
-  ch::SceneObject* tempEnemy = nullptr;
-  tree* tempTree = nullptr;
-  Rock* tempRock = nullptr;
-  ch::SceneObject* tempPeasant = nullptr;
+  ch::ObjectHandle tempEnemy;
+  ch::Handle<tree> tempTree;
+  ch::Handle<Rock> tempRock;
+  ch::ObjectHandle tempPeasant;
   ch::Animator* animator = nullptr;
   ch::ParticleEffect* slashmini1 = nullptr;
   ch::ParticleEffect* slashmini2 = nullptr;
@@ -72,14 +73,14 @@ class Player : public ch::Component {
   ch::SceneObject* guideobj = nullptr;
   bool guideon = false;
   std::vector<ch::SceneObject*> stories;
-  ::machine* machine = nullptr;
-  ::outpost* outpost = nullptr;
+  ch::Handle<::machine> machine;
+  ch::Handle<::outpost> outpost;
   ch::Vec3 fposcross{0.f};
   ch::Quat frotcross{1.f, 0.f, 0.f, 0.f};
-  ch::SceneObject* stone = nullptr;
-  ::playerUI* playerUI = nullptr;
+  ch::ObjectHandle stone;
+  ch::Handle<::playerUI> playerUI;
   ch::Vec3 fpos{0.f};
-  ::resources* resources = nullptr;
+  ch::Handle<::resources> resources;
 
   // ---- hero core ----
   void setfhp();
@@ -146,7 +147,7 @@ class Player : public ch::Component {
   bool insideZone();
   void startDrain();
   void stopDrain();
-  std::vector<ch::SceneObject*> zonesIn_;
+  std::vector<ch::ObjectHandle> zonesIn_;
   bool draining_ = false;
   bool drainedOut_ = false;  // fainted outside the kingdom: the HUD shows the way home
 };

@@ -7,6 +7,7 @@
 // as the hero stands inside them; only ones with hits left count.
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace ch {
 class MeshRenderer;
@@ -33,9 +34,9 @@ class worktarget : public ch::Component {
   void onDeactivation() override;
 
  private:
-  Player* player_ = nullptr;
-  ch::SceneObject* nearest_ = nullptr;  // found by the latest physics step
+  ch::Handle<Player> player_;
+  ch::ObjectHandle nearest_;  // found by the latest physics step
   float nearestDistance_ = 0.f;
-  ch::SceneObject* marked_ = nullptr;
+  ch::ObjectHandle marked_;
   bool worked_ = false;
 };
