@@ -34,6 +34,7 @@ pictures=(
   "kingdom_levelup|coin 20 wood 10 currentXP 80|--headless --bot|level+0.3"
   "kingdom_overview|tut 20|--headless --bot|zone+1.5"
   "kingdom_grown|zone 8 tut 20 coin 5000 wood 3000 rock 3000 horse 1 mage 1|--headless --bot|zone+2"
+  "kingdom_map|zone 9 tut 20 throneplace 10 barrack 10 woodhouse 10 smithhouse 10 fishhouse 10 mine 10 factory 10 catapult 10 ballista 10 mageplace 10 tower1 10 tower2 10 tower3 10 guard 10 house 10 horse 1 mage 1 woodworker 1|--headless --frames 560 --input tests/fixtures/input/kingdom_map.json"
   "kingdom_fight|zone 3 tut 20|--headless --bot|fight+3"
   "siege_outpost|horse 1 factory 1 catapult 1 zone 7 tut 20 mage 1 playerdmg 2.0 playerhp 200 outpost 1|--headless --bot|goal=siege+70"
   "smithy|plup 1 coin 150|--headless --frames 40 --input tests/fixtures/input/smithy_sword.json"
