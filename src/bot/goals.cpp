@@ -434,13 +434,11 @@ Goal::Status FollowArrow::tick(Context& c) {
     stage_ = 0;
   }
   if (!sub_) {
-    // First what the target asks (paying, working, fighting); then, if the arrow still points
-    // there, onto the spot itself (a felled tree's stump counts when the hero stands on it);
-    // then a breath before looking again.
+    // What the target asks (paying, working, fighting, standing on a flag), and nothing more:
+    // done as asked, the step moves on; then a breath before looking again.
     if (stage_ == 0) sub_ = goalFor(c, *target);
-    else if (stage_ == 1) sub_ = std::make_unique<WalkTo>(target->position(), 0.5f, 15.0);
     else sub_ = std::make_unique<Rest>(0.5);
-    stage_ = (stage_ + 1) % 3;
+    stage_ = (stage_ + 1) % 2;
   }
   Status s = sub_->tick(c);
   if (s == Status::Failed && ++failures_ > 30) return Status::Failed;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "progress/levelloader.h"
 
@@ -95,7 +96,7 @@ class unlocker : public ch::Component {
   ch::SceneObject* woodcounter = nullptr;
   ch::SceneObject* rockcounter = nullptr;
   ch::SceneObject* building = nullptr;
-  ::resources* resources = nullptr;
+  ch::Handle<::resources> resources;
   bool once = false;
   ch::SceneObject* lit = nullptr;  // shown while payment runs: the pad lights up
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "progress/levelloader.h"
 
 namespace ch {
@@ -73,7 +74,7 @@ class ArmyUpg : public ch::Component {
   std::vector<ch::SceneObject*> infantries;
   std::vector<ch::SceneObject*> archers;
   std::vector<ch::SceneObject*> cavalries;
-  ::playerUI* playerUI = nullptr;
+  ch::Handle<::playerUI> playerUI;
   // How many of each kind stand alive, and the HUD notice (with a text label) of those that fell.
   ch::TextLabel* guardalivetxt = nullptr;
   ch::TextLabel* infantryalivetxt = nullptr;

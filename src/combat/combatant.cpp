@@ -84,6 +84,12 @@ float combatant::targetDistance() const {
   return distance(object().position(), tempEnemy->position());
 }
 
+bool combatant::dropRemovedTarget() {
+  if (!tempEnemy.assigned() || tempEnemy) return false;
+  offenemy();
+  return true;
+}
+
 bool combatant::targetGone(bool heroToo, std::initializer_list<Kind> kinds) const {
   if (!tempEnemy) return false;
   if (heroToo)

@@ -12,6 +12,7 @@
 
 #include "combat/giveway.h"
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "progress/levelloader.h"
 
@@ -34,8 +35,8 @@ class combatant : public ch::Component {
   static constexpr float offDelay = 3.f;
 
   LevelLoader levelLoader;
-  ch::SceneObject* tempEnemy = nullptr;  // the opponent held, or none
-  bool closecombat = false;              // locked onto tempEnemy
+  ch::ObjectHandle tempEnemy;  // the opponent held, or none
+  bool closecombat = false;    // locked onto tempEnemy
   bool dead = false;
   float hp = 10.f;
   float fhp = 10.f;                      // full health, recorded from hp on start
@@ -44,7 +45,7 @@ class combatant : public ch::Component {
   ch::ParticleEffect* impact = nullptr;  // played on each hit
   ch::Animator* animator = nullptr;
   ch::NavAgent* agent = nullptr;
-  ::cameramovement* cameramovement = nullptr;
+  ch::Handle<::cameramovement> cameramovement;
   ch::Vec3 fpos{0.f};  // local position on start; revival returns here
 
   virtual Kind kind() const = 0;
@@ -86,6 +87,9 @@ class combatant : public ch::Component {
   bool aimBody();
   // Straight-line distance to the target (height included); infinity without one.
   float targetDistance() const;
+  // A target taken out of the scene while held (its handle reads empty) is let go the way
+  // the fighter lets go of any target; true when that happened.  First in every frame step.
+  bool dropRemovedTarget();
   // The frame-step release test: the target is the fallen hero (when `hero`), a fallen
   // fighter of one of `kinds`, or else its object is inactive.
   bool targetGone(bool hero, std::initializer_list<Kind> kinds) const;

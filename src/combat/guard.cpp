@@ -147,6 +147,7 @@ void Guard::start() {
 }
 
 void Guard::frameStep() {
+  dropRemovedTarget();
   if (closecombat) {
     if (dead) return;
     if (tempEnemy) {

@@ -12,6 +12,7 @@
 // scene gives the soldier, so a soldier shows the same figures however often it is activated
 // and revived; a level bought in between shows on its next activation.
 #include "combat/combatant.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 namespace ch {
@@ -49,12 +50,12 @@ class Guard : public combatant {
   bool post = false;
   bool follow = false;
   ch::SceneObject* postpos = nullptr;
-  ::machine* machine = nullptr;
-  ::outpost* outpost = nullptr;
+  ch::Handle<::machine> machine;
+  ch::Handle<::outpost> outpost;
   ch::Vec3 fposcross{0.f};
   ch::Quat frotcross{1.f, 0.f, 0.f, 0.f};
   ch::SceneObject* needfish = nullptr;
-  ::resources* resources = nullptr;
+  ch::Handle<::resources> resources;
 
   Kind kind() const override { return Kind::soldier; }
 

@@ -3,6 +3,7 @@
 // is full, adds one fish to the stockpile (one fish every 33 1/3 s, whatever the frame rate).
 // The progress of a catch is not saved.
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "progress/levelloader.h"
 
 namespace ch {
@@ -18,7 +19,7 @@ class fisherman : public ch::Component {
 
   LevelLoader levelLoader;
   ch::Image* filler = nullptr;
-  ::resources* resources = nullptr;
+  ch::Handle<::resources> resources;
   ch::Animator* animator = nullptr;
 
   void start() override;

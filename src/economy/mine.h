@@ -2,6 +2,7 @@
 // The gold mine's till: one coin each time the scene calls addcoin() (an event of the mine's
 // working animation, which so sets the income rate).
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "progress/levelloader.h"
 
 class resources;
@@ -10,7 +11,7 @@ class mine : public ch::Component {
   CH_COMPONENT(mine)
  public:
   LevelLoader levelLoader;
-  ::resources* resources = nullptr;
+  ch::Handle<::resources> resources;
 
   void addcoin();
   void start() override;

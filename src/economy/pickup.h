@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "progress/levelloader.h"
 
@@ -28,14 +29,14 @@ class pickup : public ch::Component {
 
   LevelLoader levelLoader;
   ch::Body* rb = nullptr;
-  ch::SceneObject* player = nullptr;  // the flight target, set by the source before release
+  ch::ObjectHandle player;  // the flight target, set by the source before release
   ch::Vec3 fpos{0.f};
   ch::Vec3 fscale{1.f};
-  ch::SceneObject* parent = nullptr;
+  ch::ObjectHandle parent;
   bool gopl = false;
   ch::Collider* Collider = nullptr;
-  ::resources* resources = nullptr;
-  Player* playersc = nullptr;
+  ch::Handle<::resources> resources;
+  ch::Handle<Player> playersc;
 
   void explosion();
   void absorb();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace ch {
 class Animator;
@@ -20,7 +21,7 @@ class Rock : public ch::Component {
   int cutnum = 4;
   ch::Animator* animator = nullptr;
   std::vector<ch::SceneObject*> rocks;  // the pool of stone pickups, children of the rock
-  ch::SceneObject* player = nullptr;    // where the pickups fly; set by the hero
+  ch::ObjectHandle player;              // where the pickups fly; set by the hero
   int rocknum = 0;
 
   void cut();    // a hit by the hero

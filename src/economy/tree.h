@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace ch {
 class Animator;
@@ -18,7 +19,7 @@ class tree : public ch::Component {
   int cutnum = 4;
   ch::Animator* animator = nullptr;
   std::vector<ch::SceneObject*> woods;  // the pool of wood pickups, children of the tree
-  ch::SceneObject* player = nullptr;    // where the pickups fly; set by the hero
+  ch::ObjectHandle player;              // where the pickups fly; set by the hero
   int woodnum = 0;
 
   void cut();    // a hit by the hero

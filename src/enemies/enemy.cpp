@@ -56,6 +56,7 @@ void Enemy::onActivation() {
 }
 
 void Enemy::frameStep() {
+  dropRemovedTarget();
   if (closecombat) {
     if (dead) return;
     turnToTarget();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "combat/combatant.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 namespace ch {
@@ -34,7 +35,7 @@ class Enemy : public combatant {
   ch::ParticleEffect* crossbowshoot = nullptr;
   std::vector<ch::SceneObject*> coins;
   bool horse = false;
-  ::machinePL* machine = nullptr;  // the last player catapult or ballista whose shot struck it
+  ch::Handle<::machinePL> machine;  // the last player catapult or ballista whose shot struck it
   ch::Vec3 fposcross{0.f};
   ch::Quat frotcross{1.f, 0.f, 0.f, 0.f};
   bool mageon = false;

@@ -47,6 +47,7 @@ void machine::findenemy() {
 }
 
 void machine::frameStep() {
+  dropRemovedTarget();
   if (!closecombat) {
     if (dead) return;
     if (SceneObject* h = heroBody()) walkTo(h->position(), rollSpeed);

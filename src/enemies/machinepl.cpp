@@ -47,6 +47,7 @@ void machinePL::start() { recordStart(); }
 // ---------------------------------------------------------------- frame step
 
 void machinePL::frameStep() {
+  dropRemovedTarget();
   if (closecombat) {
     if (dead || !tempEnemy) return;
     aimBody();

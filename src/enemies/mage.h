@@ -6,6 +6,7 @@
 // captive scene: the mage and its captors are switched off as they come into play.
 #include "combat/giveway.h"
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "progress/levelloader.h"
 
 namespace ch {
@@ -25,7 +26,7 @@ class mage : public ch::Component {
   ch::Animator* animator = nullptr;
   ch::NavAgent* agent = nullptr;
   ch::ParticleEffect* magicvfx = nullptr;
-  ::cameramovement* cameramovement = nullptr;
+  ch::Handle<::cameramovement> cameramovement;
   bool folpl = false;
   ch::SceneObject* enemies = nullptr;
 

@@ -45,6 +45,7 @@ void outpost::checkTurn() {
 }
 
 void outpost::frameStep() {
+  if (tempEnemy.assigned() && !tempEnemy) release();  // taken out of the scene
   if (!open_) checkTurn();
   if (!attack || !tempEnemy) return;
   if (crossbow)

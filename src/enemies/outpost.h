@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "progress/levelloader.h"
 
 namespace ch {
@@ -34,7 +35,7 @@ class outpost : public ch::Component {
   ch::SceneObject* crossbow = nullptr;  // the turning part that aims
   int outposthit = 0;                   // stones taken so far (the stage); not saved
   ch::Animator* animator = nullptr;
-  ch::SceneObject* tempEnemy = nullptr;
+  ch::ObjectHandle tempEnemy;
   bool attack = false;                  // locked onto tempEnemy
   ch::ParticleEffect* shoot = nullptr;  // the bolt ("outpost"), a child of the outpost
   float shoottime = 0.f;                // game time of the last shot

@@ -67,6 +67,7 @@ void tower::OFFanim() {
 }
 
 void tower::frameStep() {
+  dropRemovedTarget();
   // A wreck neither aims nor shoots.
   if (!attack || dead || !tempEnemy) return;
   if (targetDistance() > minRange && crossbow)

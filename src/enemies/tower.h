@@ -11,6 +11,7 @@
 // The animation controller runs only for the collapse and after a revival: it is switched
 // off one second after start.
 #include "combat/combatant.h"
+#include "platform/core/handle.h"
 
 namespace ch {
 class ParticleEffect;
@@ -32,7 +33,7 @@ class tower : public combatant {
   bool& attack = closecombat;                 // locked onto tempEnemy
   ch::ParticleEffect* shoot = nullptr;        // the bolt ("tballista"), a child of the tower
   float shoottime = 0.f;                      // game time of the last shot
-  ::machine* machine = nullptr;               // the last enemy siege machine whose shot struck it
+  ch::Handle<::machine> machine;              // the last enemy siege machine whose shot struck it
 
   tower() { hp = fhp = 20.f; }
   Kind kind() const override { return Kind::tower; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "progress/levelloader.h"
 
@@ -37,7 +38,7 @@ class cameramovement : public ch::Component {
   // held upright) the rig keeps its field of view and its angle and pulls back along `offset`
   // instead, so the player sees at least the kingdom's width that screen shows around the hero.
   float referenceAspect = 16.f / 9.f;
-  ch::SceneObject* target = nullptr;
+  ch::ObjectHandle target;
   ch::SceneObject* player = nullptr;
   ch::SceneObject* horse = nullptr;
   // Carried by whichever hero body is in play (the tutorial arrow): moved to the body taken
@@ -50,7 +51,7 @@ class cameramovement : public ch::Component {
   bool showzone = false;
   ch::SceneObject* shiftobj = nullptr;
   // The nearest see-through object in the way this frame; none while the view is clear.
-  ch::SceneObject* tmp = nullptr;
+  ch::ObjectHandle tmp;
 
   void onhorse();
   void onfoot();

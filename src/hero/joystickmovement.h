@@ -7,6 +7,7 @@
 // Screen positions are pixels with y down (the platform's); the offset `dir` is kept with y
 // up, so pushing the stick up the screen walks away from the camera.
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/input/input_state.h"
 
@@ -34,7 +35,7 @@ class joystickmovement : public ch::Component {
   ch::Vec3 dir{0.f};
   ch::Quat targetRotation{1.f, 0.f, 0.f, 0.f};
   ch::Vec3 dirrot{0.f};
-  Player* Playersc = nullptr;
+  ch::Handle<Player> Playersc;
 
   void off();
   void setplayer();

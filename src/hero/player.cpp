@@ -156,6 +156,7 @@ void Player::setfhp() {
 }
 
 void Player::frameStep() {
+  if (tempEnemy.assigned() && !tempEnemy) offenemy();  // taken out of the scene
   if (guideon && guidearrow && guideobj) guidearrow->setRotation(fighter::yawLook(guidearrow->position(), guideobj->position()));
 
   if (tempTree && !dead && !closecombat) {
@@ -385,17 +386,21 @@ void Player::contactBegin(const ContactInfo& c) {
 }
 
 void Player::duringContact(const ContactInfo& c) {
-  if (!c.other || closecombat || dead) return;
-  if (c.otherHasTag(tags::Rock)) {
-    auto* r = c.other->getComponentInParent<Rock>();
+  if (c.other && (c.otherHasTag(tags::Rock) || c.otherHasTag(tags::Tree))) workOn(*c.other);
+}
+
+void Player::workOn(SceneObject& o) {
+  if (closecombat || dead) return;
+  if (o.compareTag(tags::Rock)) {
+    auto* r = o.getComponentInParent<Rock>();
     if (r && r != tempRock && r->cutnum > 0) {
       tempRock = r;
       r->player = &object();
       oneslash = false;
     }
   }
-  if (c.otherHasTag(tags::Tree)) {
-    auto* t = c.other->getComponentInParent<tree>();
+  if (o.compareTag(tags::Tree)) {
+    auto* t = o.getComponentInParent<tree>();
     if (t && t != tempTree && t->cutnum > 0) {
       tempTree = t;
       t->player = &object();
@@ -491,7 +496,7 @@ void Player::particleHit(SceneObject& effect) {
 
 bool Player::insideZone() {
   // A volume switched off or moved away drops its pair without a leaving report.
-  std::erase_if(zonesIn_, [](SceneObject* z) { return !z->activeInHierarchy(); });
+  std::erase_if(zonesIn_, [](SceneObject* z) { return !z || !z->activeInHierarchy(); });
   return !zonesIn_.empty();
 }
 

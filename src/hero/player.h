@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "progress/levelloader.h"
 
@@ -55,10 +56,10 @@ class Player : public ch::Component {
   ch::ParticleEffect* cast1 = nullptr;
   ch::ParticleEffect* cast2 = nullptr;
   bool peasant = false;
-  ch::SceneObject* tempEnemy = nullptr;
-  tree* tempTree = nullptr;
-  Rock* tempRock = nullptr;
-  ch::SceneObject* tempPeasant = nullptr;
+  ch::ObjectHandle tempEnemy;
+  ch::Handle<tree> tempTree;
+  ch::Handle<Rock> tempRock;
+  ch::ObjectHandle tempPeasant;
   ch::Animator* animator = nullptr;
   ch::ParticleEffect* slashmini1 = nullptr;
   ch::ParticleEffect* slashmini2 = nullptr;
@@ -72,14 +73,14 @@ class Player : public ch::Component {
   ch::SceneObject* guideobj = nullptr;
   bool guideon = false;
   std::vector<ch::SceneObject*> stories;
-  ::machine* machine = nullptr;
-  ::outpost* outpost = nullptr;
+  ch::Handle<::machine> machine;
+  ch::Handle<::outpost> outpost;
   ch::Vec3 fposcross{0.f};
   ch::Quat frotcross{1.f, 0.f, 0.f, 0.f};
-  ch::SceneObject* stone = nullptr;
-  ::playerUI* playerUI = nullptr;
+  ch::ObjectHandle stone;
+  ch::Handle<::playerUI> playerUI;
   ch::Vec3 fpos{0.f};
-  ::resources* resources = nullptr;
+  ch::Handle<::resources> resources;
 
   // ---- hero core ----
   void setfhp();
@@ -115,6 +116,10 @@ class Player : public ch::Component {
   void triggerLeave(const ch::ContactInfo& c) override;
   void particleHit(ch::SceneObject& effect) override;
 
+  // Takes up work on the tree or rock `o` (or its parent's) when it has hits left and the hero
+  // is free to work: touching it, or standing by it where the work ring marks it.
+  void workOn(ch::SceneObject& o);
+
   // The "attack" value of a new sword swing: mounted 0.1 or 0.3, on foot one of 0.1, 0.3,
   // 0.7 and 0.9, each equally likely.  Tool swings at trees and rocks are the first two.
   static float swordVariant(bool mounted, ch::Random& random);
@@ -142,7 +147,7 @@ class Player : public ch::Component {
   bool insideZone();
   void startDrain();
   void stopDrain();
-  std::vector<ch::SceneObject*> zonesIn_;
+  std::vector<ch::ObjectHandle> zonesIn_;
   bool draining_ = false;
   bool drainedOut_ = false;  // fainted outside the kingdom: the HUD shows the way home
 };

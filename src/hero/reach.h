@@ -7,6 +7,7 @@
 // on a layer of its own (13) that the kingdom's physics layers let meet only the enemies' (10),
 // so it pairs with nothing else.
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 class Player;
 
@@ -19,5 +20,5 @@ class reach : public ch::Component {
 
  private:
   bool passes(const ch::ContactInfo& c) const;
-  Player* player_ = nullptr;
+  ch::Handle<Player> player_;
 };

@@ -1,17 +1,23 @@
 #include "hero/worktarget.h"
 
+#include <algorithm>
+
 #include "economy/rock.h"
 #include "economy/tree.h"
+#include "game_rules.h"
 #include "hero/player.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
 
 CH_REGISTER_COMPONENT(worktarget) {
   t.field("ring", &worktarget::ring);
   t.field("near", &worktarget::near);
   t.field("working", &worktarget::working);
+  t.field("reachGap", &worktarget::reachGap, rules::distance());
 }
 
 namespace {
@@ -19,6 +25,18 @@ bool hasHitsLeft(const ch::SceneObject& o) {
   if (const auto* t = o.getComponent<tree>()) return t->cutnum > 0;
   if (const auto* r = o.getComponent<Rock>()) return r->cutnum > 0;
   return false;
+}
+
+// The radius of an object's solid round body (a trunk's capsule, a rock's sphere, the hero's
+// capsule), in world units; 0 without one.
+float solidRadius(const ch::SceneObject& o) {
+  const ch::Vec3 s = o.lossyScale();
+  const float scale = std::max(s.x, s.z);
+  for (const auto* c : o.getComponents<ch::CapsuleCollider>())
+    if (!c->isTrigger) return c->radius * scale;
+  for (const auto* c : o.getComponents<ch::SphereCollider>())
+    if (!c->isTrigger) return c->radius * scale;
+  return 0.f;
 }
 }  // namespace
 
@@ -32,15 +50,17 @@ void worktarget::start() {
 }
 
 void worktarget::physicsStep() {
-  // Trigger reports follow the physics step: keep what the last step found, start afresh.
-  candidate_ = nearest_;
+  // Trigger reports follow the physics step: each step finds afresh what lies within reach.
   nearest_ = nullptr;
 }
 
 void worktarget::triggerInside(const ch::ContactInfo& c) {
   if (!c.other || !c.otherIsTrigger || !(c.otherHasTag("Tree") || c.otherHasTag("Rock"))) return;
   if (!hasHitsLeft(*c.other)) return;
-  const float d = ch::distance(c.other->position(), object().position());
+  ch::Vec3 apart = c.other->position() - object().position();
+  apart.y = 0.f;
+  const float d = ch::magnitude(apart);
+  if (d > solidRadius(*c.other) + solidRadius(object()) + reachGap) return;  // a step short of a swing
   if (!nearest_ || d < nearestDistance_) {
     nearest_ = c.other;
     nearestDistance_ = d;
@@ -53,8 +73,16 @@ void worktarget::lateFrameStep() {
     if (player_->tempTree && player_->tempTree->cutnum > 0) work = &player_->tempTree->object();
     else if (player_->tempRock && player_->tempRock->cutnum > 0) work = &player_->tempRock->object();
   }
+  // What the latest physics step found (the one before may be a place the hero has left).
+  ch::SceneObject* found = nearest_;
+  if (!work && found && player_ && !player_->dead) {
+    // Within a swing's reach: the hero takes it up as if he had walked into it.
+    player_->workOn(*found);
+    if (player_->tempTree && &player_->tempTree->object() == found) work = found;
+    if (player_->tempRock && &player_->tempRock->object() == found) work = found;
+  }
   worked_ = work != nullptr;
-  marked_ = work ? work : (player_ && !player_->dead ? candidate_ : nullptr);
+  marked_ = work ? work : (player_ && !player_->dead ? found : nullptr);
   if (!ring) return;
   if (!marked_) {
     if (ring->activeSelf()) ring->setActive(false);
@@ -69,5 +97,5 @@ void worktarget::lateFrameStep() {
 void worktarget::onDeactivation() {
   // The mounted hero takes over; a ring left behind would mark a tree nobody works.
   if (ring) ring->setActive(false);
-  marked_ = candidate_ = nearest_ = nullptr;
+  marked_ = nearest_ = nullptr;
 }

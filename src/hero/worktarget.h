@@ -1,11 +1,13 @@
 #pragma once
-// The hero's work cue: a ring on the ground round the tree or rock the hero is about to work.
-// Under a canopy, short of the trunk, the ring already marks the trunk (faint), so the player
-// sees what one more step will chop; while the hero works it, the ring shows full.  Trees and
-// rocks are found by their trigger volumes (tags "Tree" and "Rock") as the hero stands inside
-// them; only ones with hits left count.
+// The hero's work cue: a ring on the ground round the tree or rock the hero works.  A trunk or
+// rock within a swing's reach (its solid edge no further than `reachGap` from the hero's) is
+// marked and the work starts there, without pushing into it: the ring never promises work
+// that does not come.  It shows faint only while the hero cannot work yet (in a fight), full
+// while he works.  Trees and rocks are found by their trigger volumes (tags "Tree" and "Rock")
+// as the hero stands inside them; only ones with hits left count.
 #include "platform/core/color.h"
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace ch {
 class MeshRenderer;
@@ -19,6 +21,7 @@ class worktarget : public ch::Component {
   ch::SceneObject* ring = nullptr;           // detached from the hero on start; placed each frame
   ch::Color near{1.f, 1.f, 1.f, 0.45f};      // a trunk within reach of a step
   ch::Color working{1.f, 0.86f, 0.3f, 1.f};  // the one being worked
+  float reachGap = 0.2f;                     // between the hero's body and the work's solid edge
 
   // What the ring marks now (none when it is hidden), and whether it is being worked.
   ch::SceneObject* marked() const { return marked_; }
@@ -31,10 +34,9 @@ class worktarget : public ch::Component {
   void onDeactivation() override;
 
  private:
-  Player* player_ = nullptr;
-  ch::SceneObject* nearest_ = nullptr;  // found in this physics step
+  ch::Handle<Player> player_;
+  ch::ObjectHandle nearest_;  // found by the latest physics step
   float nearestDistance_ = 0.f;
-  ch::SceneObject* candidate_ = nullptr;  // the last step's finding
-  ch::SceneObject* marked_ = nullptr;
+  ch::ObjectHandle marked_;
   bool worked_ = false;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "progress/levelloader.h"
 
@@ -34,7 +35,7 @@ class playerUI : public ch::Component {
   LevelLoader levelLoader;
   ch::SceneObject* horsebtn = nullptr;
   ch::SceneObject* footbtn = nullptr;
-  ::cameramovement* cameramovement = nullptr;
+  ch::Handle<::cameramovement> cameramovement;
   ch::Slider* xpslider = nullptr;
   int xpadder = 0;
   int nextxp = 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "progress/levelloader.h"
 
 namespace ch {
@@ -40,7 +41,7 @@ class playerUpg : public ch::Component {
   static constexpr int armorStep = 5;  // added to "playerhp" per upgrade
   static constexpr int shieldStep = 10;
 
-  ::cameramovement* cameramovement = nullptr;
+  ch::Handle<::cameramovement> cameramovement;
   ch::TextLabel* coinnum = nullptr;
   ch::TextLabel* woodnum = nullptr;
   ch::TextLabel* rocknum = nullptr;

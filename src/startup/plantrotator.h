@@ -2,6 +2,7 @@
 // A plant that bends away as the hero walks through it and swings back once it has gone.
 // Needs a trigger volume on its object.  At rest (`itsStable`) it does no work per frame.
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 class cameramovement;
@@ -17,7 +18,7 @@ class PlantRotator : public ch::Component {
   ch::Quat firstRot{1.f, 0.f, 0.f, 0.f};
   bool playerIsAround = false;
   bool itsStable = true;
-  ::cameramovement* cameramovement = nullptr;
+  ch::Handle<::cameramovement> cameramovement;
 
   void start() override;
   void frameStep() override;

@@ -6,6 +6,7 @@
 //   5. the rebuild on start
 #include "tutorial/tutplayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,6 +22,9 @@
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "workers/taxpeasant.h"
 #include "workers/woodcutter.h"
 
@@ -32,6 +36,7 @@ CH_REGISTER_COMPONENT(tutplayer) {
   t.field("targets", &tutplayer::targets, rules::items(tutplayer::targetCount));
   t.field("stories", &tutplayer::stories, rules::items());
   t.field("woodcutters", &tutplayer::woodcutters, rules::items());
+  t.field("mark", &tutplayer::mark);
   t.method("tutupdate", &tutplayer::tutupdate);
   t.method("checktut", &tutplayer::checktut);
   t.method("camshowenemy", &tutplayer::camshowenemy);
@@ -435,6 +440,39 @@ void tutplayer::pointArrow(SceneObject& at) {
   tutarrow->setRotation(q);
 }
 
+namespace {
+// The height of an object's top: the highest point of its solid colliders (a fighter's wide
+// volumes of sight do not count); a mark over something without one (a pad) hovers at a
+// villager's height.
+float topOf(const SceneObject& o) {
+  constexpr float flat = 1.4f;
+  const float sy = o.lossyScale().y;
+  float top = 0.f;
+  for (const auto& comp : o.components()) {
+    const auto* col = dynamic_cast<const ch::Collider*>(comp.get());
+    if (!col || !col->enabled() || col->isTrigger) continue;
+    float up = 0.f;
+    if (const auto* b = dynamic_cast<const ch::BoxCollider*>(col)) up = b->size.y * 0.5f;
+    else if (const auto* s = dynamic_cast<const ch::SphereCollider*>(col)) up = s->radius;
+    else if (const auto* k = dynamic_cast<const ch::CapsuleCollider*>(col)) up = k->height * 0.5f;
+    top = std::max(top, (col->center.y + up) * sy);
+  }
+  return top > 0.f ? top : flat;
+}
+}  // namespace
+
+// The mark follows the target (a villager or a raider walks); it goes with the target when
+// that is not shown, and once the tutorial is over.
+void tutplayer::placeMark(SceneObject* at) {
+  if (!mark) return;
+  const bool show = at && at->activeInHierarchy();
+  if (mark->activeSelf() != show) mark->setActive(show);
+  if (!show) return;
+  const ch::Vec3 p = at->position();
+  mark->setPosition(ch::Vec3(p.x, 0.f, p.z));
+  if (SceneObject* lift = mark->child(0)) lift->setLocalPosition(ch::Vec3(0.f, topOf(*at) + markAbove, 0.f));
+}
+
 // ================================================================ 3. lifecycle
 
 void tutplayer::start() {
@@ -455,17 +493,24 @@ SceneObject* tutplayer::goal(int& step) {
 }
 
 void tutplayer::lateFrameStep() {
-  if (notshow || !tutarrow) return;
+  if (notshow || !tutarrow) {
+    placeMark(nullptr);
+    return;
+  }
   levelLoader.LoadTut();
   const int s = levelLoader.tut;
   SceneObject* target = T(s);
-  if (!target) return;  // a saved step outside the tutorial's range
+  if (!target) {  // a saved step outside the tutorial's range
+    placeMark(nullptr);
+    return;
+  }
   pointArrow(*target);
   if (horizontalDistance(*tutarrow, *target) < reach) checktut();
 
   levelLoader.LoadTut();
   const int now = levelLoader.tut;
   if (SceneObject* next = T(now)) tutarrow->setActive(horizontalDistance(*tutarrow, *next) >= arrowNear);
+  placeMark(now <= lastStep && !notshow ? T(now) : nullptr);
 
   // The group's own progress moves it on too, wherever the hero stands.
   const Step* st = stepAt(now);

@@ -44,6 +44,10 @@ class tutplayer : public ch::Component {
   std::vector<ch::SceneObject*> stories;
   std::vector<::woodcutter*> woodcutters;
   bool notshow = false;
+  // Stands on the current target while the tutorial runs, plain to see where the arrow hides:
+  // its first child is raised above the target's top (the tallest of its colliders).
+  ch::SceneObject* mark = nullptr;
+  static constexpr float markAbove = 0.6f;
 
   void tutupdate();
   void checktut();
@@ -86,4 +90,5 @@ class tutplayer : public ch::Component {
   void story(int card);  // a storybook::Card
   void cameraShow(int i);
   void pointArrow(ch::SceneObject& at);
+  void placeMark(ch::SceneObject* at);
 };

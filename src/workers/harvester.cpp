@@ -49,7 +49,7 @@ void harvester<W>::search(W& w) {
 
 template <class W>
 void harvester<W>::blow(W& w) {
-  auto* n = W::node(w);
+  auto* n = W::node(w).get();
   if (!n) return;
   n->cutwc();
   ++w.handful;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "progress/levelloader.h"
 #include "workers/harvester.h"
 
@@ -22,17 +23,17 @@ class miner : public ch::Component {
   static constexpr int delivery = 5;
 
   LevelLoader levelLoader;
-  Rock* temprock = nullptr;
+  ch::Handle<Rock> temprock;
   ch::NavAgent* agent = nullptr;
   ch::Animator* animator = nullptr;
   ch::SceneObject* barn = nullptr;       // the drop-off point at home; hidden until built
   ch::SceneObject* rockmined = nullptr;  // the stone carried home
   std::vector<Rock*> rocks;              // in order of preference
-  ch::SceneObject* target = nullptr;
+  ch::ObjectHandle target;
   bool gomine = false;
   bool gobarn = false;
   int handful = 0;
-  ::resources* resources = nullptr;
+  ch::Handle<::resources> resources;
 
   void checkstatus() {}
   void chooserock();
@@ -49,7 +50,7 @@ class miner : public ch::Component {
   static constexpr bool waitsForHome = true;
   static constexpr const char* searchMethod = "chooserock";
   static constexpr const char* homeState = "smith";
-  static Rock*& node(miner& w) { return w.temprock; }
+  static ch::Handle<Rock>& node(miner& w) { return w.temprock; }
   static std::vector<Rock*>& nodes(miner& w) { return w.rocks; }
   static bool& going(miner& w) { return w.gomine; }
   static ch::SceneObject* load(miner& w) { return w.rockmined; }

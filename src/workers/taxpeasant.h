@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 namespace ch {
@@ -45,7 +46,7 @@ class TaxPeasant : public ch::Component {
   int hitnum = 3;
   int fhit = 3;
   std::vector<ch::SceneObject*> coins;  // the coin pickups, three per paying blow
-  ch::SceneObject* player = nullptr;    // who struck it last; its coins fly there
+  ch::ObjectHandle player;              // who struck it last; its coins fly there
   int coinnum = 0;
   ch::ParticleEffect* emptyfx = nullptr;
   ch::ParticleEffect* hitfx = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "progress/levelloader.h"
 #include "workers/harvester.h"
 
@@ -22,17 +23,17 @@ class woodcutter : public ch::Component {
   static constexpr int delivery = 6;
 
   LevelLoader levelLoader;
-  tree* tempTree = nullptr;
+  ch::Handle<tree> tempTree;
   ch::NavAgent* agent = nullptr;
   ch::Animator* animator = nullptr;
   ch::SceneObject* barn = nullptr;       // the drop-off point at home
   ch::SceneObject* woodchops = nullptr;  // the logs carried home
   std::vector<tree*> trees;              // in order of preference
-  ch::SceneObject* target = nullptr;
+  ch::ObjectHandle target;
   bool gochop = false;
   bool gobarn = false;
   int handful = 0;
-  ::resources* resources = nullptr;
+  ch::Handle<::resources> resources;
 
   void checkstatus();
   void choosetree();
@@ -49,7 +50,7 @@ class woodcutter : public ch::Component {
   static constexpr bool waitsForHome = false;
   static constexpr const char* searchMethod = "choosetree";
   static constexpr const char* homeState = "woodhouse";
-  static tree*& node(woodcutter& w) { return w.tempTree; }
+  static ch::Handle<tree>& node(woodcutter& w) { return w.tempTree; }
   static std::vector<tree*>& nodes(woodcutter& w) { return w.trees; }
   static bool& going(woodcutter& w) { return w.gochop; }
   static ch::SceneObject* load(woodcutter& w) { return w.woodchops; }

@@ -66,7 +66,10 @@ TEST_F(Tutorial, TheArrowRidesWithWhicheverHeroBodyIsInPlay) {
   run.idle(2);
   EXPECT_EQ(shown.parent(), &horse);
   EXPECT_TRUE(shown.activeInHierarchy()) << "the mounted hero shows the way too";
-  EXPECT_NEAR(ch::distance(shown.position(), horse.position()), 0.15f, 0.01f) << "at the horse's feet";
+  // Its point, from which the targets are measured, rides half a unit ahead of the feet.
+  const ch::Vec3 ahead = horse.inverseTransformPoint(shown.position());
+  EXPECT_NEAR(ahead.x, 0.f, 0.01f);
+  EXPECT_NEAR(ahead.z, 0.5f, 0.01f) << "just ahead of the horse's feet";
   // Ridden to the meeting point, the arrow's distance is the horse's: the first step is met.
   for (int i = 0; i < 60 && tut() != 1; ++i) {
     horse.setPosition({target(0).x, horse.position().y, target(0).z - 0.5f});
@@ -149,9 +152,12 @@ TEST_F(Tutorial, TheLastMeetingPointEndsItAndTheWoodcuttersStartThreeSecondsLate
   run.store().setInt("tut", 19);
   run.store().setInt("storyboard", 2);
   run.start();
-  EXPECT_TRUE(arrow().activeSelf()) << "hidden by the rebuild, shown again 3 or more from T19";
-  // Short pushes, so the run stops within a few frames of the end.
+  // Hidden by the rebuild, shown again 3 or more from T19.
   const ch::Vec3 last = target(19);
+  run.walkTo(last.x - 3.f, last.z - 3.5f, 0.3f, 120);
+  run.idle(2);
+  EXPECT_TRUE(arrow().activeSelf()) << "3 or more from the last flag";
+  // Short pushes, so the run stops within a few frames of the end.
   for (int i = 0; i < 60 && tut() != 20; ++i) run.walkTo(last.x, last.z, 0.3f, 10);
   EXPECT_EQ(tut(), 20);
   EXPECT_EQ(run.store().getInt("woodworker"), 1);
@@ -199,5 +205,51 @@ TEST_F(Tutorial, ATouchedUpgradeStoneStaysHiddenAfterARestartWhateverTheStep) {
   run.restart();
   EXPECT_TRUE(active("Upgrade Stone")) << "untouched, it stays";
 }
+
+}  // namespace
+
+namespace {
+
+// A step met by doing what it asks and nothing more: standing on a flag, or breaking the
+// marked tree or rock from wherever the hero strikes it, no finger on the screen.
+struct AsAsked {
+  const char* name;
+  int step;
+  int target;
+  float off;     // from the target's middle
+  float facing;  // the way the hero looks, degrees about the vertical (0: +z)
+  int next;
+};
+class TutorialAsAsked : public ::testing::TestWithParam<AsAsked> {};
+
+TEST_P(TutorialAsAsked, IsEnoughToMoveTheStepOn) {
+  const AsAsked c = GetParam();
+  KingdomRun run(std::string("tutorial-as-asked-") + c.name);
+  run.store().setInt("tut", c.step);
+  if (c.step == 5) run.store().setInt("guard", 1);  // the guard post's pad is paid
+  run.start();
+  ASSERT_EQ(run.store().getInt("tut"), c.step);
+  auto& driver = run.component<tutplayer>("Kingdom/Tutorial");
+  ch::SceneObject& target = *driver.targets[static_cast<size_t>(c.target)];
+  // Put down beside it on the side the facing looks away from, so the hero looks at it...
+  const ch::Quat look = ch::euler(0.f, c.facing, 0.f);
+  const ch::Vec3 at = target.position() - look * ch::Vec3(0.f, 0.f, c.off);
+  run.hero().setPositionAndRotation(ch::Vec3(at.x, 0.f, at.z), look);
+  ASSERT_TRUE(run.runUntil([&] { return run.store().getInt("tut") == c.next; }, 20 * 60))
+      << "still at step " << run.store().getInt("tut");
+  const ch::Vec3 now = run.hero().position();
+  EXPECT_LT(std::hypot(now.x - at.x, now.z - at.z), 0.3f) << "the hero stayed where it was put down";
+}
+
+// Flags: the hero on the mark (its radius is 0.5), looking any way; trees and rocks: at a
+// swing's reach from the trunk or rock (0.2 beyond the touch of 0.9 and 1.25), looking at it.
+INSTANTIATE_TEST_SUITE_P(Steps, TutorialAsAsked,
+                         ::testing::Values(AsAsked{"MeetingPoint", 0, 0, 0.f, 0.f, 1},
+                                           AsAsked{"MeetingPointEdgeLookingOut", 0, 0, -0.45f, 200.f, 1},
+                                           AsAsked{"ForestSpotLookingBack", 5, 5, -0.4f, 90.f, 6},
+                                           AsAsked{"LastFlagLookingAway", 19, 19, -0.45f, 0.f, 20},
+                                           AsAsked{"Tree", 6, 6, 1.05f, 45.f, 7}, AsAsked{"Rock", 12, 12, 1.4f, 300.f, 13},
+                                           AsAsked{"RockFromTheNorth", 12, 12, 1.4f, 180.f, 13}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,7 +16,7 @@ Scene& Component::scene() const { return object_->scene(); }
 void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
-  if (!object_ || object_->scene().building() || !object_->activeInHierarchy()) return;
+  if (!object_ || object_->removed() || object_->scene().building() || !object_->activeInHierarchy()) return;
   if (e && !active_) scene().componentActivated(*this);
   else if (!e && active_) scene().componentDeactivated(*this, false);
 }

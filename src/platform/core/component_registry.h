@@ -30,6 +30,7 @@
 namespace ch {
 
 class FieldContext;
+class SceneObject;
 
 struct FieldInfo {
   std::string name;
@@ -48,6 +49,10 @@ struct FieldInfo {
   int countRules = 0;
   // The value now, as a scene file would give it; empty for fields that cannot show theirs.
   std::function<void(const Component&, nlohmann::json&)> get{};
+  // For reference fields held as plain pointers: empties those (or those items) that lead to
+  // an object `gone` says is being removed, so no pointer outlives its target.  Empty for
+  // other fields (a handle empties itself).
+  std::function<void(Component&, const std::function<bool(const SceneObject*)>& gone)> forget{};
 };
 
 struct MethodInfo {

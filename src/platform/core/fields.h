@@ -20,6 +20,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
 
 namespace ch {
@@ -187,6 +188,21 @@ struct FieldTraits<T*> {
   static void write(T* const& v, nlohmann::json& out) { FieldTraits<SceneObject*>::write(v ? &v->object() : nullptr, out); }
 };
 
+// A handle is set from a scene file as the pointer it stands for would be.
+template <class T>
+struct FieldTraits<Handle<T>> {
+  static const char* name() { return FieldTraits<T*>::name(); }
+  static Handle<T> resolve(Scene& scene, SceneObject& self, const std::string& path) {
+    return FieldTraits<T*>::resolve(scene, self, path);
+  }
+  static void read(const nlohmann::json& j, Handle<T>& out, FieldContext& ctx) {
+    std::optional<std::string> path = readReferencePath(j, "the path of an object");
+    ctx.defer(
+        [slot = &out, path, &self = ctx.self(), &scene = ctx.scene()] { *slot = path ? resolve(scene, self, *path) : nullptr; });
+  }
+  static void write(const Handle<T>& v, nlohmann::json& out) { FieldTraits<T*>::write(v.get(), out); }
+};
+
 template <class T>
 concept ReferenceField = requires(Scene& s, SceneObject& o, const std::string& p) {
   { FieldTraits<T>::resolve(s, o, p) } -> std::convertible_to<T>;
@@ -242,6 +258,24 @@ template <class V>
 concept WritableField = requires(const V& v, nlohmann::json& j) {
   FieldTraits<V>::write(v, j);
 };
+
+// Empties the plain pointers of a reference field (or list) that lead into what is being
+// removed; handles need nothing.
+using RemovedTest = std::function<bool(const SceneObject*)>;
+inline void forgetRemoved(SceneObject*& v, const RemovedTest& gone) {
+  if (v && gone(v)) v = nullptr;
+}
+template <class T>
+requires std::derived_from<T, Component>
+void forgetRemoved(T*& v, const RemovedTest& gone) {
+  if (v && gone(&v->object())) v = nullptr;
+}
+template <class T>
+void forgetRemoved(Handle<T>&, const RemovedTest&) {}
+template <class T>
+void forgetRemoved(std::vector<T>& v, const RemovedTest& gone) {
+  for (T& item : v) forgetRemoved(item, gone);
+}
 
 // ================================================================ 3. range and sanity rules
 // Given with a field's registration (t.field("radius", &SphereCollider::radius, ch::atLeast(0.f)))
@@ -497,6 +531,8 @@ class TypeBuilder {
           (checkNumberRule(rules, v), ...);
         };
     }
+    if constexpr (ReferenceField<V> || kIsReferenceList<V>)
+      info.forget = [member](Component& c, const RemovedTest& gone) { forgetRemoved(static_cast<T&>(c).*member, gone); };
     if constexpr (WritableField<V>)
       info.get = [member](const Component& c, nlohmann::json& out) {
         FieldTraits<V>::write(static_cast<const T&>(c).*member, out);

@@ -15,6 +15,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/component.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 
@@ -34,6 +35,7 @@ Scene::~Scene() {
     if (r->activeInHierarchy()) r->propagateActivation(false);
   for (auto& s : sequences_) s->seq.reset();
   sequences_.clear();
+  freeRemoved();
   objects_.clear();
   systems_.clear();
 }
@@ -50,6 +52,8 @@ bool Scene::knowsTag(const std::string& tag) const { return ownTags_.count(tag) 
 SceneObject* Scene::createObject(const std::string& name, SceneObject* parent) {
   auto o = std::make_unique<SceneObject>(*this, name);
   SceneObject* raw = o.get();
+  raw->id_ = objectSlots_.size();
+  objectSlots_.push_back(raw);
   objects_.push_back(std::move(o));
   roots_.push_back(raw);
   if (parent) raw->setParent(parent, false);
@@ -58,6 +62,8 @@ SceneObject* Scene::createObject(const std::string& name, SceneObject* parent) {
 
 void Scene::destroyObject(SceneObject& object) {
   if (&object.scene() != this) throw std::invalid_argument("destroyObject: '" + object.path() + "' belongs to another scene");
+  if (object.removed_) return;  // already on its way out (a handler of its removal asked again)
+  object.removed_ = true;       // from here it cannot be switched on or given a new parent
   if (object.activeInHierarchy()) object.propagateActivation(false);
   auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
@@ -67,20 +73,43 @@ void Scene::destroyObject(SceneObject& object) {
     for (auto* c : o->children_) collect(c);
   };
   collect(&object);
-  // Delayed calls and sequences hold component ids and skip owners that are gone.
-  for (SceneObject* o : doomed)
+  std::unordered_set<const SceneObject*> gone(doomed.begin(), doomed.end());
+  for (SceneObject* o : doomed) {
+    o->removed_ = true;
+    objectSlots_[static_cast<size_t>(o->id_)] = nullptr;
+    // Delayed calls and sequences hold component ids and skip owners that are gone.
     for (auto& c : o->components_) {
       cancelCalls(*c, nullptr);
       stopSequences(*c, nullptr);
+      unregisterComponent(*c);
     }
-  std::unordered_set<SceneObject*> gone(doomed.begin(), doomed.end());
+  }
   for (SceneObject* o : doomed)
     if (auto it = tagged_.find(o->tag_); it != tagged_.end()) std::erase(it->second, o);
+  // The plain pointers the rest of the scene keeps in its reference fields.
+  const RemovedTest isGone = [&gone](const SceneObject* o) { return gone.count(o) != 0; };
+  for (Component* c : componentSlots_)
+    if (c)
+      for (const FieldInfo& f : c->type().fields)
+        if (f.forget) f.forget(*c, isGone);
   std::vector<std::unique_ptr<SceneObject>> removed;
   for (auto& p : objects_)
     if (gone.count(p.get())) removed.push_back(std::move(p));
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-  removed.clear();  // the destructors unregister the components
+  if (stepping_ > 0) {
+    for (auto& p : removed) graveyard_.push_back(std::move(p));
+  } else {
+    removed.clear();
+  }
+}
+
+void Scene::freeRemoved() {
+  // Each destructor may remove more (a component that cleans up after itself).
+  while (!graveyard_.empty()) {
+    auto batch = std::move(graveyard_);
+    graveyard_.clear();
+    batch.clear();
+  }
 }
 
 SceneObject* Scene::findPath(const std::string& path) const {
@@ -194,8 +223,8 @@ void Scene::addSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
 // ================================================================ 3. lifecycle
 
 void Scene::registerComponent(Component& c) {
-  c.id_ = nextComponentId_++;
-  components_[c.id_] = &c;
+  c.id_ = componentSlots_.size();
+  componentSlots_.push_back(&c);
 }
 
 void Scene::unregisterComponent(Component& c) {
@@ -206,12 +235,8 @@ void Scene::unregisterComponent(Component& c) {
   c.liveIndex_ = -1;
   if (c.active_) std::erase(cameras_, &c);
   c.active_ = false;
-  components_.erase(c.id_);
-}
-
-Component* Scene::componentById(uint64_t id) const {
-  auto it = components_.find(id);
-  return it == components_.end() ? nullptr : it->second;
+  if (c.id_ < componentSlots_.size() && componentSlots_[static_cast<size_t>(c.id_)] == &c)
+    componentSlots_[static_cast<size_t>(c.id_)] = nullptr;
 }
 
 void Scene::componentActivated(Component& c) {
@@ -292,7 +317,20 @@ void Scene::forEachLive(Fn&& fn) {
 
 // ================================================================ 4. loop
 
+namespace {
+// Marks a frame as running, so objects removed during it are freed only once it is over.
+struct SteppingScope {
+  int& depth;
+  std::function<void()> atEnd;
+  ~SteppingScope() {
+    if (--depth == 0) atEnd();
+  }
+};
+}  // namespace
+
 void Scene::step(double frameSeconds) {
+  ++stepping_;
+  SteppingScope scope{stepping_, [this] { freeRemoved(); }};
   FrameProfiler* prof = runtime_->profiler();
   if (prof) prof->beginFrame();
   // A paused frame runs for 0 s of game time; a single step while paused runs kStepSeconds.

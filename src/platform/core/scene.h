@@ -54,10 +54,17 @@ class Scene {
 
   // ---- objects ----
   SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
-  // Removes an object and its descendants (their components are deactivated first).  For
-  // tools and for undoing a failed prefab instantiation; play itself deactivates instead.
-  // Not from inside forEachObject() or a handler of the object being destroyed.
+  // Removes an object and its descendants at once: their components are deactivated first,
+  // then the object leaves the hierarchy, its delayed calls and sequences are dropped, handles
+  // to it read as empty and the plain reference fields of every other component that lead
+  // into it are emptied.  Safe at any time, also during play and from a handler of the object
+  // itself: while a frame runs, the memory is freed only once the frame is over.  Not from
+  // inside forEachObject().
   void destroyObject(SceneObject& object);
+  // The live object or component of an id (what handles resolve); null once it is gone.
+  SceneObject* objectById(uint64_t id) const {
+    return id < objectSlots_.size() ? objectSlots_[static_cast<size_t>(id)] : nullptr;
+  }
   const std::vector<SceneObject*>& roots() const { return roots_; }
   // "A/B/C" from the roots; nullptr when there is none.
   SceneObject* findPath(const std::string& path) const;
@@ -160,7 +167,9 @@ class Scene {
   };
   std::vector<PendingCall> callsOf(const Component& c) const;
   std::vector<std::string> sequencesOf(const Component& c) const;
-  Component* componentById(uint64_t id) const;
+  Component* componentById(uint64_t id) const {
+    return id < componentSlots_.size() ? componentSlots_[static_cast<size_t>(id)] : nullptr;
+  }
 
  private:
   friend class SceneObject;
@@ -199,7 +208,13 @@ class Scene {
   std::shared_ptr<Runtime> runtime_;  // first in, last out: everything below may use it
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
-  std::unordered_map<uint64_t, Component*> components_;
+  // By id; ids are never reused, so an entry stays null once its owner is gone.
+  std::vector<SceneObject*> objectSlots_{nullptr};
+  std::vector<Component*> componentSlots_{nullptr};
+  // Removed during a frame, freed when it ends (a handler may still be running on them).
+  std::vector<std::unique_ptr<SceneObject>> graveyard_;
+  int stepping_ = 0;
+  void freeRemoved();
   std::vector<Component*> live_;
   std::vector<Camera*> cameras_;  // active ones, in activation order
   bool liveDirty_ = false;

@@ -13,6 +13,8 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() {
   for (auto& c : components_) scene_->unregisterComponent(*c);
+  if (id_ < scene_->objectSlots_.size() && scene_->objectSlots_[static_cast<size_t>(id_)] == this)
+    scene_->objectSlots_[static_cast<size_t>(id_)] = nullptr;
 }
 
 std::string SceneObject::path() const {
@@ -44,11 +46,12 @@ void SceneObject::setTag(const std::string& t) {
   auto& index = scene_->tagged_;
   if (auto it = index.find(tag_); it != index.end()) std::erase(it->second, this);
   tag_ = t;
-  if (tag_ != "Untagged") index[tag_].push_back(this);
+  if (tag_ != "Untagged" && !removed_) index[tag_].push_back(this);  // the index keeps no removed object
 }
 
 void SceneObject::setActive(bool active) {
-  if (activeSelf_ == active) return;
+  // A removed object never comes back: its components are no longer the scene's.
+  if (activeSelf_ == active || removed_) return;
   activeSelf_ = active;
   bool parentActive = !parent_ || parent_->activeInHierarchy_;
   bool now = active && parentActive;
@@ -118,7 +121,8 @@ int SceneObject::siblingIndex() const {
 }
 
 void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
-  if (newParent == parent_) return;
+  if (newParent == parent_ || removed_) return;
+  if (newParent && newParent->removed_) throw std::logic_error("cannot parent '" + path() + "' under a removed object");
   if (newParent == this || (newParent && newParent->isDescendantOf(this)))
     throw std::invalid_argument("cannot parent '" + path() + "' under its own descendant");
   Vec3 wp = position();
@@ -211,6 +215,7 @@ Mat4 SceneObject::worldMatrix() const {
 }
 
 Component* SceneObject::attach(std::unique_ptr<Component> c) {
+  if (removed_) throw std::logic_error("cannot add a component to '" + name_ + "': the object was removed");
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));

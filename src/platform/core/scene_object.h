@@ -22,6 +22,10 @@ class SceneObject {
   SceneObject& operator=(const SceneObject&) = delete;
 
   Scene& scene() const { return *scene_; }
+  // Unique in its scene and never reused: what a handle keeps (platform/core/handle.h).
+  uint64_t id() const { return id_; }
+  // Taken out of the scene by Scene::destroyObject (its memory may live to the frame's end).
+  bool removed() const { return removed_; }
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
   // "Root/Child/Grandchild"
@@ -141,6 +145,8 @@ class SceneObject {
   Vec3 parentScale() const;
 
   Scene* scene_;
+  uint64_t id_ = 0;
+  bool removed_ = false;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

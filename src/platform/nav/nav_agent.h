@@ -68,6 +68,7 @@ class NavAgent : public Component {
   bool hasDestination_ = false;
   Vec3 requested_{0.f};    // the point the caller asked for
   Vec3 destination_{0.f};  // its mesh point
+  Vec3 planned_{0.f};      // the mesh point its path was last planned to
   bool stopped_ = false;
   bool arrived_ = false;
   bool awaitingPath_ = false;  // its way was cut; it walks on what is left until its turn to plan

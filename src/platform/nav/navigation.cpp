@@ -56,6 +56,9 @@ constexpr int kInitialCrowd = 64;
 // An agent without a stopping distance counts as arrived this near the end of its path; the
 // crowd slows agents down over the last two radii, so the last centimetres would take long.
 constexpr float kArriveDistance = 0.1f;
+// A destination moved less than this from where its path was planned moves the path's end
+// along the mesh rather than planning again.
+constexpr float kFollowDrift = 1.f;
 // Closing in slower than this within a radius of the end counts as arrived (units per second).
 constexpr float kBlockedSpeed = 0.05f;
 // The tile cache takes at most this many obstacle requests, and queues at most this many
@@ -978,7 +981,25 @@ void Navigation::submit(NavAgent& agent) {
   Vec3 p;
   dtPolyRef ref = m.nearest(agent.destination_, Vec3(0.1f, 0.5f, 0.1f), p);
   if (!ref) ref = m.nearest(agent.destination_, m.extents(), p);
-  if (ref) m.crowd->requestMoveTarget(agent.crowdIndex_, ref, vp(p));
+  if (!ref) return;
+  if (m.crowd->requestMoveTarget(agent.crowdIndex_, ref, vp(p))) agent.planned_ = p;
+}
+
+// A destination that creeps (a chaser's quarry, asked for every frame) moves the end of the
+// path along the mesh instead of planning anew, until it has crept kFollowDrift from where the
+// path was planned: a new plan also makes the crowd gather the agent's walls again, and in a
+// melee that was a third of the crowd's cost.  False when it needs a plan.
+bool Navigation::creep(NavAgent& agent) {
+  Impl& m = *impl_;
+  if (!m.crowd || agent.crowdIndex_ < 0 || agent.stopped_ || agent.awaitingPath_) return false;
+  dtCrowdAgent* ag = m.crowd->getEditableAgent(agent.crowdIndex_);
+  if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+  if (!(distance(agent.destination_, agent.planned_) < kFollowDrift)) return false;
+  if (!ag->corridor.moveTargetPosition(vp(agent.destination_), m.query, &m.filter)) return false;
+  dtVcopy(ag->targetPos, ag->corridor.getTarget());
+  ag->targetRef = ag->corridor.getLastPoly();
+  agent.lastRemaining_ = INFINITY;
+  return true;
 }
 
 Query<Vec3> Navigation::requestDestination(NavAgent& agent, const Vec3& target) {
@@ -993,7 +1014,7 @@ Query<Vec3> Navigation::requestDestination(NavAgent& agent, const Vec3& target) 
   agent.destination_ = p;
   agent.hasDestination_ = true;
   agent.arrived_ = false;
-  submit(agent);
+  if (!creep(agent)) submit(agent);
   return Query<Vec3>::found(p);
 }
 

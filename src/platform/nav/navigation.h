@@ -96,6 +96,7 @@ class Navigation : public EngineSystem {
   bool updateTiles(int budget);
   void afterTileChanges();
   void replanWaiting();
+  bool creep(NavAgent& agent);
   void refreshStats();
   void attach(NavAgent& agent);
   void detach(NavAgent& agent);

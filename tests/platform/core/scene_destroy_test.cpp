@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/fields.h"
+#include "platform/core/handle.h"
 #include "platform/core/scene.h"
 
 namespace {
@@ -32,6 +33,33 @@ class DestroyProbe : public ch::Component {
 CH_REGISTER_COMPONENT(DestroyProbe) {
   t.method("ring", &DestroyProbe::ring);
   t.sequence("ticking", &DestroyProbe::ticking);
+}
+
+// Holds others the ways components do: editor references as plain pointers (one, a list, a
+// component) and a handle; may remove an object, itself included, from its own frame step.
+class Holder : public ch::Component {
+  CH_COMPONENT(Holder)
+ public:
+  ch::SceneObject* one = nullptr;
+  std::vector<ch::SceneObject*> many;
+  DestroyProbe* probe = nullptr;
+  ch::Handle<DestroyProbe> remembered;
+  ch::SceneObject* removeInFrame = nullptr;
+  int framesAfterRemoval = 0;
+  void frameStep() override {
+    if (ch::SceneObject* o = std::exchange(removeInFrame, nullptr)) {
+      scene().destroyObject(*o);
+      // Still this component's own memory, whatever it removed.
+      framesAfterRemoval = static_cast<int>(object().name().size());
+    }
+  }
+};
+
+CH_REGISTER_COMPONENT(Holder) {
+  t.field("one", &Holder::one);
+  t.field("many", &Holder::many);
+  t.field("probe", &Holder::probe);
+  t.field("remembered", &Holder::remembered);
 }
 
 TEST(SceneDestroy, RemovesTheSubtreeAndEverythingAimedAtIt) {
@@ -74,6 +102,86 @@ TEST(SceneDestroy, DestroyingAChildLeavesItsParent) {
   EXPECT_EQ(scene.objectCount(), 2u);
   ch::Scene other;
   EXPECT_THROW(other.destroyObject(*parent), std::invalid_argument);
+}
+
+TEST(SceneDestroy, HandlesReadEmptyAndPlainReferencesIntoTheSubtreeAreForgotten) {
+  ch::Scene scene;
+  ch::SceneObject* gone = scene.createObject("Gone");
+  ch::SceneObject* part = scene.createObject("Part", gone);
+  ch::SceneObject* keep = scene.createObject("Keep");
+  auto* h = keep->addComponent<Holder>();
+  auto* partProbe = part->addComponent<DestroyProbe>();
+  auto* keptProbe = keep->addComponent<DestroyProbe>();
+  h->one = part;
+  h->many = {keep, gone, part};
+  h->probe = partProbe;
+  h->remembered = partProbe;
+  ch::Handle<DestroyProbe> kept = keptProbe;
+  ch::ObjectHandle toGone = gone;
+  ASSERT_EQ(h->remembered, partProbe);
+  ASSERT_EQ(toGone, gone);
+
+  scene.destroyObject(*gone);
+  EXPECT_FALSE(toGone);
+  EXPECT_FALSE(h->remembered);
+  EXPECT_TRUE(h->remembered.assigned()) << "set once, and now empty";
+  EXPECT_EQ(h->one, nullptr);
+  EXPECT_EQ(h->probe, nullptr);
+  EXPECT_EQ(h->many, (std::vector<ch::SceneObject*>{keep, nullptr, nullptr})) << "a list keeps its places";
+  EXPECT_EQ(kept, keptProbe) << "handles to what stays still lead there";
+  EXPECT_EQ(ch::Handle<Holder>(h).get(), h);
+  EXPECT_EQ(ch::Handle<Holder>(nullptr).get(), nullptr);
+}
+
+// Steps after the removal, in the same frame, may still hold the object's address from earlier.
+class LatePoker : public ch::Component {
+  CH_COMPONENT(LatePoker)
+ public:
+  ch::SceneObject* target = nullptr;
+  bool stayedOff = false, refusedChild = false, refusedComponent = false;
+  int aliveDuring = 0;
+  void frameStep() override {
+    if (!target) return;
+    ch::SceneObject* t = std::exchange(target, nullptr);
+    aliveDuring = DestroyProbe::alive;
+    t->setActive(true);
+    stayedOff = !t->activeInHierarchy() && t->removed();
+    ch::SceneObject* child = scene().createObject("Child");
+    try {
+      child->setParent(t);
+    } catch (const std::logic_error&) {
+      refusedChild = true;
+    }
+    try {
+      t->addComponent<DestroyProbe>();
+    } catch (const std::logic_error&) {
+      refusedComponent = true;
+    }
+  }
+};
+CH_REGISTER_COMPONENT(LatePoker) {}
+
+TEST(SceneDestroy, DuringAFrameTheMemoryLastsUntilTheFrameEndsAndCannotComeBack) {
+  ch::Scene scene;
+  ch::SceneObject* self = scene.createObject("Self");
+  ch::SceneObject* other = scene.createObject("Other");
+  auto* h = self->addComponent<Holder>();
+  self->addComponent<DestroyProbe>();
+  auto* again = other->addComponent<Holder>();
+  auto* poker = other->addComponent<LatePoker>();
+  h->removeInFrame = self;      // a component removing its own object from its frame step
+  again->removeInFrame = self;  // and a later step asking again for what is already gone
+  poker->target = self;
+  const int before = DestroyProbe::alive;
+  scene.step(1.0 / 60.0);
+  EXPECT_EQ(poker->aliveDuring, before) << "still memory for the rest of the frame";
+  EXPECT_TRUE(poker->stayedOff);
+  EXPECT_TRUE(poker->refusedChild);
+  EXPECT_TRUE(poker->refusedComponent);
+  EXPECT_EQ(scene.findPath("Self"), nullptr);
+  EXPECT_EQ(DestroyProbe::alive, before - 1) << "freed once the frame is over";
+  EXPECT_EQ(scene.objectCount(), 2u) << "Other, and the child the poker made";
+  scene.run(0.2);  // nothing of it is stepped or freed twice
 }
 
 // The tag index answers as a walk of the scene would, through retagging and destruction.

@@ -102,6 +102,34 @@ TEST(Navigation, AgentWalksAroundObstacleAndStopsAtDestination) {
   EXPECT_EQ(a->velocity(), Vec3(0.f));
 }
 
+// A chaser asks every frame for the place of a quarry that walks round a wall (the end of its
+// path creeps after the quarry along the mesh): it follows the quarry round the wall's end,
+// never walks into the wall, and catches up when the quarry stops.
+TEST(Navigation, AChaserAskingEveryFrameFollowsAQuarryRoundAWall) {
+  NavWorld w;
+  w.box("Wall", Vec3(0, 1, 0), Vec3(2, 2, 8));  // footprint x in [-1, 1], z in [-4, 4]
+  w.bake();
+  NavAgent* quarry = w.agent("Quarry", Vec3(-3, 0, -6));
+  quarry->speed = 2.f;
+  ASSERT_TRUE(quarry->setDestination(Vec3(6, 0, 2)));
+  NavAgent* chaser = w.agent("Chaser", Vec3(-8, 0, -8));
+  chaser->speed = 3.f;
+  bool entered = false;
+  float nearest = 1e9f;
+  for (int f = 0; f < 60 * 15; ++f) {
+    chaser->setDestination(quarry->object().position());
+    w.scene.step(1.0 / 60.0);
+    const Vec3 p = chaser->object().position();
+    entered |= std::fabs(p.x) < 1.f && std::fabs(p.z) < 4.f;
+    nearest = std::min(nearest, flatDistance(p, quarry->object().position()));
+  }
+  EXPECT_TRUE(quarry->arrived());
+  EXPECT_FALSE(entered);
+  EXPECT_LT(flatDistance(chaser->object().position(), quarry->object().position()), 1.2f)
+      << "the chaser at " << chaser->object().position().x << ", " << chaser->object().position().z;
+  EXPECT_GT(chaser->object().position().x, 2.f) << "round the wall, on the quarry's side";
+}
+
 TEST(Navigation, AgentTurnsAlongItsMotion) {
   NavWorld w;
   w.bake();
