@@ -1,7 +1,7 @@
 // Nothing in the kingdom stands inside anything else: at every zone, with every pad paid and
 // the horse and the mage still to win or already won, the ground taken by each solid thing
 // (its solid colliders and the obstacle it cuts out of the navigation mesh) is clear of the
-// ground every other one takes, where the scene places them.
+// ground every other one takes, as the kingdom starts.  Walkers may brush past each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "building/kingdom_run.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_obstacle.h"
 #include "platform/physics/collider.h"
 
@@ -107,6 +108,8 @@ std::vector<std::string> overlaps(ch::Scene& scene) {
     for (size_t j = i + 1; j < all.size(); ++j) {
       const Footprint &a = all[i], &b = all[j];
       if (related(a.object, b.object)) continue;
+      // Two walkers brush past each other as they go; a walker inside a building is a fault.
+      if (a.object->getComponent<ch::NavAgent>() && b.object->getComponent<ch::NavAgent>()) continue;
       if (std::min(a.maxY, b.maxY) - std::max(a.minY, b.minY) <= kTolerance) continue;  // one above the other
       const float depth = penetration(a.hull, b.hull);
       if (depth <= kTolerance) continue;
