@@ -2,6 +2,7 @@
 // zone pads that lead from level to level, and the guide that points at the next one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -156,6 +157,31 @@ TEST(KingdomLands, EachLevelOpensTheNextZonePadAtARisingPrice) {
 }  // namespace
 
 namespace {
+
+// The HUD's map button lifts the camera over the whole kingdom for a few seconds and brings it
+// back behind the hero.
+TEST(KingdomLands, TheMapButtonShowsTheWholeKingdomForAMoment) {
+  KingdomRun k("lands-map-button");
+  k.store().setInt("zone", 6);
+  k.store().setInt("tut", 20);
+  k.start();
+  k.idle(400);  // the restore's show is over
+  auto& rig = k.component<cameramovement>("Main Camera");
+  ch::SceneObject& camera = k.at("Main Camera");
+  const float behind = camera.position().y;
+  ASSERT_FALSE(rig.showzone);
+  k.tap("Main Camera/HUD/Info/Kingdom View");
+  EXPECT_TRUE(rig.showzone);
+  float highest = behind;
+  for (int f = 0; f < 60 * 3; ++f) {
+    k.frame();
+    highest = std::max(highest, camera.position().y);
+  }
+  EXPECT_GT(highest, behind * 3.f) << "high over the kingdom at level 6";
+  EXPECT_FALSE(rig.showzone) << "over after 3 s";
+  k.idle(60 * 4);
+  EXPECT_NEAR(camera.position().y, behind, 0.5f) << "back behind the hero";
+}
 
 // The rig's scene-change control reloads the kingdom from the saved progress: the build list's
 // scene at its index is the kingdom itself.

@@ -136,6 +136,7 @@ bool GameLoop::openRenderer() {
   }
   try {
     auto gl = std::make_unique<GlRenderer>(options_.gles ? GlApi::Es : GlRenderer::defaultApi());
+    if (auto q = shadowQualityFromName(options_.shadows)) gl->setShadowQuality(*q);
     gl->create(options_.width, options_.height, "Crownhold", !headless_);
     renderer_ = std::move(gl);
   } catch (const std::exception& e) {

@@ -109,6 +109,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
   app.add_flag("--hash", o.printHash, "Print a hash of the final world state (placements, active flags, store)");
   app.add_flag("--quiet", o.quiet, "No progress line per simulated second in headless runs");
   app.add_flag("--gles", o.gles, "Draw with OpenGL ES 3.0, as a phone does (else desktop OpenGL 3.3)");
+  app.add_option("--shadows", o.shadows, "Shadow quality: low (phones), medium (the default) or high (the softest edges)")
+      ->check(CLI::IsMember({"low", "medium", "high"}));
   app.add_flag("--mute", o.mute, "No sound in a window (headless runs are always silent)");
   app.add_flag("--dev", o.dev, "Open the developer windows (F1 opens and closes them in a window)");
   app.add_option("--inspect", o.inspect, "Open the developer windows with the object at this path selected");

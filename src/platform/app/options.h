@@ -31,6 +31,7 @@ struct Options {
   bool quiet = false;          // --quiet: no per-second progress lines
   bool gles = false;           // --gles: draw with OpenGL ES 3.0 (the default where only ES is)
   bool mute = false;           // --mute: no sound card opened in a window
+  std::string shadows;         // --shadows low|medium|high (empty: the platform's default)
   int width = 1280, height = 720;
   bool dev = false;       // --dev: the developer windows open
   std::string inspect;    // --inspect PATH: the object the inspector shows

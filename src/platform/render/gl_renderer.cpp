@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <stb_image_write.h>
 
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -29,6 +31,8 @@ struct GlRenderer::Impl {
   unsigned fbo = 0, color = 0, depth = 0;
   int fboWidth = 0, fboHeight = 0;
   bool drawn = false;
+  std::optional<ShadowQuality> shadows;  // as asked for; else chosen by the device
+  bool software = false;
 
   void ensureFrame(int w, int h) {
     if (fbo && w == fboWidth && h == fboHeight) return;
@@ -78,6 +82,11 @@ GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::create(int width, int height, const std::string& title, bool visible) {
   impl_->window.open(width, height, title, visible, impl_->api);
+  // Unless asked for one, the shadows suit the device: a renderer that draws on the CPU is
+  // the weakest there is.
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  impl_->software = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
+  impl_->scenePainter.setShadowQuality(impl_->shadows.value_or(impl_->software ? ShadowQuality::Low : defaultShadowQuality()));
   impl_->scenePainter.init(impl_->api);
   impl_->hud.init(impl_->api);
   if (visible) impl_->hud.attachWindow(impl_->window.handle(), impl_->window.glContext());
@@ -168,5 +177,19 @@ int GlRenderer::drawnParticles() const { return impl_->scenePainter.particleCoun
 void GlRenderer::setParticles(bool on) { impl_->scenePainter.setParticles(on); }
 int GlRenderer::drawnMeshes() const { return impl_->scenePainter.drawnCount(); }
 void GlRenderer::setDepthPrePass(bool on) { impl_->scenePainter.setDepthPrePass(on); }
+void GlRenderer::setShadowQuality(ShadowQuality q) {
+  impl_->shadows = q;
+  impl_->scenePainter.setShadowQuality(q);
+}
+ShadowQuality GlRenderer::shadowQuality() const { return impl_->scenePainter.shadowQuality(); }
+bool GlRenderer::softwareRenderer() const { return impl_->software; }
+
+ShadowQuality GlRenderer::defaultShadowQuality() {
+#if defined(__ANDROID__)
+  return ShadowQuality::Low;
+#else
+  return ShadowQuality::Medium;
+#endif
+}
 
 }  // namespace ch

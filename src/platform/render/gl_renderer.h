@@ -9,6 +9,7 @@
 
 #include "platform/render/gl_program.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scene_painter.h"
 
 namespace ch {
 
@@ -48,8 +49,15 @@ class GlRenderer : public Renderer {
   void setCulling(bool on);
   // One draw per mesh in the scene's order instead of one per unit mesh (on by default).
   void setBatching(bool on);
-  // The solid meshes' depth pre-pass (on by default; the picture is the same without it).
+  // The solid meshes' depth pre-pass (off by default; the picture is the same with it).
   void setDepthPrePass(bool on);
+  // The shadow map's size and filtering.  Unless set, chosen when the window opens: low in
+  // builds for phones and under a renderer that draws on the CPU, medium elsewhere.
+  void setShadowQuality(ShadowQuality q);
+  ShadowQuality shadowQuality() const;
+  static ShadowQuality defaultShadowQuality();
+  // Whether the context draws on the CPU (Mesa's llvmpipe and the like).
+  bool softwareRenderer() const;
   // Particles drawn by the last draw (before culling); whether particles are drawn (on by
   // default: off gives the same moment without them, to hold a picture against).
   int drawnParticles() const;

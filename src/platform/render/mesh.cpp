@@ -82,10 +82,28 @@ Mesh Mesh::box() {
   return m;
 }
 
-Mesh Mesh::plane() {
+Mesh Mesh::plane(int cells, Vec2 hole) {
   Mesh m;
-  const float h = 0.5f;
-  m.quad(Vec3(-h, 0, -h), Vec3(-h, 0, h), Vec3(h, 0, h), Vec3(h, 0, -h));
+  cells = std::clamp(cells, 1, 64);
+  // A rectangle of the unit plane in nx x nz cells.
+  auto rect = [&m](float x0, float x1, float z0, float z1, int nx, int nz) {
+    auto x = [&](int i) { return x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(nx); };
+    auto z = [&](int i) { return z0 + (z1 - z0) * static_cast<float>(i) / static_cast<float>(nz); };
+    for (int i = 0; i < nx; ++i)
+      for (int k = 0; k < nz; ++k)
+        m.quad(Vec3(x(i), 0, z(k)), Vec3(x(i), 0, z(k + 1)), Vec3(x(i + 1), 0, z(k + 1)), Vec3(x(i + 1), 0, z(k)));
+  };
+  const float hx = std::clamp(hole.x, 0.f, 0.99f) * 0.5f, hz = std::clamp(hole.y, 0.f, 0.99f) * 0.5f;
+  if (hx <= 0.f || hz <= 0.f) {
+    rect(-0.5f, 0.5f, -0.5f, 0.5f, cells, cells);
+    return m;
+  }
+  // A frame round the hole: a strip each side, cut in cells along its length.
+  const int across = std::max(1, cells / 4);
+  rect(-0.5f, 0.5f, hz, 0.5f, cells, across);
+  rect(-0.5f, 0.5f, -0.5f, -hz, cells, across);
+  rect(hx, 0.5f, -hz, hz, across, cells);
+  rect(-0.5f, -hx, -hz, hz, across, cells);
   return m;
 }
 

@@ -26,8 +26,11 @@ class Mesh {
   Vec3 boundsMax() const;
 
   // All unit sized, centred on the origin unless noted.
-  static Mesh box();                   // 1 x 1 x 1
-  static Mesh plane();                 // 1 x 1 in x/z at y = 0, facing up
+  static Mesh box();  // 1 x 1 x 1
+  // 1 x 1 in x/z at y = 0, facing up, in `cells` x `cells` squares (1..64): what the renderer
+  // works out per vertex (the haze) then follows a plane of any size.  With a `hole` (fractions
+  // of the extents, below 1) the middle is left out: a frame of four strips.
+  static Mesh plane(int cells = 16, Vec2 hole = Vec2(0.f));
   static Mesh sphere(int detail);      // diameter 1; an icosahedron subdivided `detail` times (0..3)
   static Mesh cylinder(int segments);  // diameter 1, height 1
   static Mesh cone(int segments);      // base diameter 1 at y = -0.5, tip at y = 0.5

@@ -36,6 +36,13 @@ CH_REGISTER_COMPONENT(MeshRenderer) {
       throw FieldError("detail: expected an integer from 0 to 3, got " + describeJson(j));
     r.detail = j.get<int>();
   });
+  t.custom("hole", "vector2", [](MeshRenderer& r, const nlohmann::json& j, FieldContext&) {
+    Vec2 v;
+    readFloats(j, &v.x, 2, 2, "[x, z]");
+    if (!(v.x >= 0.f && v.x <= 0.99f && v.y >= 0.f && v.y <= 0.99f))
+      throw FieldError("hole: expected fractions of the plane's size from 0 to 0.99, got " + describeJson(j));
+    r.hole = v;
+  });
   t.field("material", &MeshRenderer::material);
   t.field("seeThroughOpacity", &MeshRenderer::seeThroughOpacity, between(0, 1));
   t.field("castShadows", &MeshRenderer::castShadows);
@@ -79,6 +86,10 @@ std::string MeshRenderer::meshKey() const {
     case MeshShape::Capsule:
       std::snprintf(buf, sizeof buf, "capsule/%.2f/%d", static_cast<double>(capsuleRatio(size)), segments);
       break;
+    case MeshShape::Plane:
+      if (hole == Vec2(0.f)) std::snprintf(buf, sizeof buf, "plane");
+      else std::snprintf(buf, sizeof buf, "plane/%.4f/%.4f", static_cast<double>(hole.x), static_cast<double>(hole.y));
+      break;
     default:
       std::snprintf(buf, sizeof buf, "%s", meshShapeName(shape));
       break;
@@ -93,7 +104,7 @@ Mesh MeshRenderer::buildMesh() const {
     case MeshShape::Box:
       return Mesh::box();
     case MeshShape::Plane:
-      return Mesh::plane();
+      return Mesh::plane(16, hole);
     case MeshShape::Sphere:
       return Mesh::sphere(detail);
     case MeshShape::Cylinder:

@@ -5,8 +5,9 @@
 // Editor fields: mesh ("box", "sphere", "cylinder", "cone", "capsule", "plane", "none"),
 // size (box extents; sphere diameters; cylinder, cone and capsule: x/z diameters and
 // y height; plane: x/z extents), center and meshRotation (the mesh within its object),
-// segments (round shapes), detail (sphere subdivisions 0..3), material, seeThroughOpacity,
-// castShadows, receiveShadows.
+// segments (round shapes), detail (sphere subdivisions 0..3), hole (a plane's hole in its
+// middle, as fractions of its x/z extents: a layer under another shows only round it and costs
+// no pixels beneath it), material, seeThroughOpacity, castShadows, receiveShadows.
 #include <string>
 
 #include "platform/core/component.h"
@@ -25,6 +26,7 @@ class MeshRenderer : public Component {
   Quat meshRotation{1.f, 0.f, 0.f, 0.f};
   int segments = 10;
   int detail = 1;
+  Vec2 hole{0.f};
   Material material;
   float seeThroughOpacity = 0.35f;
   bool castShadows = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -21,72 +22,98 @@ namespace {
 
 // Every solid and see-through mesh is an instance: its model matrix, colour and (emission,
 // receives shadows) come per instance, so meshes that share a unit mesh share a draw.
+//
+// Shading is flat, so all of the light but the shadow is the same over a face: the vertex
+// stage lights the face (its normal turned to the camera, sun and sky ambient, emission) and
+// works out the haze and where the point falls in the shadow map; the fragment stage only
+// dims the sun's part where the shadow map says the sun is hidden.  Under a software renderer
+// the lit pass's fill is most of a frame, and this keeps it small.  The haze is worked out at
+// the vertices and blended between them (planes are a grid of cells for it).
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in mat4 iModel;
 layout(location = 5) in vec4 iColor;
 layout(location = 6) in vec4 iParams;
+layout(location = 7) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vWorld;
-out vec4 vLight;
-flat out vec4 vColor;
-flat out vec2 vParams;
-invariant gl_Position;  // the depth pre-pass must meet exactly these depths
-void main() {
-  vec4 w = iModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vLight = uLightViewProj * w;
-  vColor = iColor;
-  vParams = iParams.xy;
-  gl_Position = uViewProj * w;
-}
-)";
-
-// Flat shading: the face normal comes from the plane of the triangle.
-const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec4 vLight;
-flat in vec4 vColor;
-flat in vec2 vParams;
-uniform int uShadows;
 uniform vec3 uCamPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
-uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
+out vec3 vShadowCoord;  // in the shadow map: (u, v, depth less the bias)
+out float vFog;
+flat out vec3 vAmbient;  // what the face shows without the sun
+flat out vec3 vSun;      // what the sun adds where it is not hidden
+flat out float vReceives;
+flat out float vAlpha;
+invariant gl_Position;  // the depth pre-pass must meet exactly these depths
+void main() {
+  vec4 w = iModel * vec4(aPos, 1.0);
+  // Normals go through the cofactors of the model matrix, right under any scale.
+  mat3 m = mat3(iModel);
+  vec3 n = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
+  float len = length(n);
+  n = len > 1e-12 ? n / len : vec3(0.0, 1.0, 0.0);
+  vec3 toCam = uCamPos - w.xyz;
+  // Every point of a face lies on the camera's side of its plane, or none does.
+  if (dot(n, toCam) < 0.0) n = -n;
+  float ndl = max(dot(n, -uSunDir), 0.0);
+  vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+  float emission = iParams.x;
+  vAmbient = mix(iColor.rgb * ambient, iColor.rgb, emission);
+  vSun = iColor.rgb * uSunColor * (ndl * (1.0 - emission));
+  vReceives = ndl > 0.0 ? iParams.y : 0.0;
+  vAlpha = iColor.a;
+  vFog = smoothstep(uFogStart, uFogEnd, length(toCam));
+  // The sun's view is orthographic (w stays 1), so this is linear over the face.
+  vShadowCoord = (uLightViewProj * w).xyz * 0.5 + 0.5;
+  vShadowCoord.z -= 0.0008 + 0.002 * (1.0 - ndl);
+  gl_Position = uViewProj * w;
+}
+)";
+
+// Built once per number of shadow look-ups (SHADOW_TAPS 0, 1 or 4) rather than branching on a
+// uniform: a software renderer runs both sides of a branch, so the look-ups would cost even
+// with shadows off.
+const char* kLitFragment = R"(
+in vec3 vShadowCoord;
+in float vFog;
+flat in vec3 vAmbient;
+flat in vec3 vSun;
+flat in float vReceives;
+flat in float vAlpha;
+uniform vec3 uFogColor;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 frag;
-float sunVisible(float ndl) {
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = 0.0008 + 0.002 * (1.0 - ndl);
+float sunVisible() {
+  vec3 p = vShadowCoord;
+#if SHADOW_TAPS == 1
+  float s = texture(uShadowMap, p);
+#else
   float r = uShadowTexel * 0.75;
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-r, -r), p.z - bias));
-  s += texture(uShadowMap, vec3(p.xy + vec2(r, -r), p.z - bias));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-r, r), p.z - bias));
-  s += texture(uShadowMap, vec3(p.xy + vec2(r, r), p.z - bias));
-  return s * 0.25;
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-r, -r), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(r, -r), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(-r, r), p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(r, r), p.z));
+  s *= 0.25;
+#endif
+  // Beyond the shadow map's edge the sun shines.
+  bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
+  return inside ? s : 1.0;
 }
 void main() {
-  vec3 n = cross(dFdx(vWorld), dFdy(vWorld));
-  float len = length(n);
-  n = len > 1e-12 ? n / len : vec3(0.0, 1.0, 0.0);
-  vec3 toCam = uCamPos - vWorld;
-  if (dot(n, toCam) < 0.0) n = -n;
-  float ndl = max(dot(n, -uSunDir), 0.0);
-  float sun = ndl;
-  if (uShadows == 1 && vParams.y > 0.5 && ndl > 0.0) sun *= mix(1.0, sunVisible(ndl), uShadowStrength);
-  vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-  vec3 c = vColor.rgb * (ambient + uSunColor * sun);
-  c = mix(c, vColor.rgb, vParams.x);
-  float fog = smoothstep(uFogStart, uFogEnd, length(toCam));
-  frag = vec4(mix(c, uFogColor, fog), vColor.a);
+#if SHADOW_TAPS > 0
+  float sun = mix(1.0, sunVisible(), uShadowStrength * vReceives);
+#else
+  float sun = 1.0;
+#endif
+  frag = vec4(mix(vAmbient + vSun * sun, uFogColor, vFog), vAlpha);
 }
 )";
 
@@ -160,6 +187,15 @@ struct Frustum {
       if (glm::dot(Vec3(p), c) + p.w < -r) return false;
     return true;
   }
+  // False only when the sphere's shadow cannot fall into the volume: the sphere swept along
+  // the sunlight `sun` down to a little under the ground lies wholly outside one plane.
+  bool mayShade(const Vec3& c, float r, const Vec3& sun) const {
+    Vec3 end = c;
+    if (sun.y < -0.01f) end = c + sun * (std::max(c.y + r, 0.f) + 1.f) / -sun.y;
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), c) + p.w < -r && glm::dot(Vec3(p), end) + p.w < -r) return false;
+    return true;
+  }
 };
 
 Vec3 rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
@@ -201,9 +237,50 @@ void ScenePainter::release() {
   ready_ = false;
 }
 
+std::optional<ShadowQuality> shadowQualityFromName(const std::string& name) {
+  for (ShadowQuality q : {ShadowQuality::Low, ShadowQuality::Medium, ShadowQuality::High})
+    if (name == shadowQualityName(q)) return q;
+  return std::nullopt;
+}
+
+const char* shadowQualityName(ShadowQuality q) {
+  switch (q) {
+    case ShadowQuality::Low:
+      return "low";
+    case ShadowQuality::Medium:
+      return "medium";
+    case ShadowQuality::High:
+      return "high";
+  }
+  return "medium";
+}
+
+void ScenePainter::setShadowQuality(ShadowQuality q) {
+  shadowQuality_ = q;
+  shadowTaps_ = q == ShadowQuality::High ? 4 : 1;
+  const int size = q == ShadowQuality::Low ? 1024 : 2048;
+  if (size == shadowSize_) return;
+  shadowSize_ = size;
+  if (ready_) allocateShadowMap();
+}
+
+void ScenePainter::allocateShadowMap() {
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+GlProgram& ScenePainter::litFor(int shadowTaps) {
+  if (shadowTaps <= 0) return litShadowless_;
+  return shadowTaps == 1 ? litOneTap_ : litFourTaps_;
+}
+
 void ScenePainter::init(GlApi api) {
   api_ = api;
-  lit_.build("lit", api, kLitVertex, kLitFragment);
+  for (int taps : {0, 1, 4}) {
+    const std::string fragment = "#define SHADOW_TAPS " + std::to_string(taps) + "\n" + kLitFragment;
+    litFor(taps).build("lit, " + std::to_string(taps) + " shadow look-ups", api, kLitVertex, fragment.c_str());
+  }
   depth_.build("shadow depth", api, kDepthVertex, kDepthFragment);
   prePass_.build("depth pre-pass", api, kPrePassVertex, kDepthFragment);
   sky_.build("sky", api, kSkyVertex, kSkyFragment);
@@ -216,7 +293,9 @@ void ScenePainter::init(GlApi api) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, normal)));
   for (GLuint a = 1; a <= 6; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
@@ -225,8 +304,8 @@ void ScenePainter::init(GlApi api) {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
   glGenTextures(1, &shadowTex_);
+  allocateShadowMap();
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -258,7 +337,14 @@ int ScenePainter::meshFor(std::string key, const std::function<Mesh()>& build) {
     g.center = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
     for (const Vec3& p : mesh.positions) g.radius = std::max(g.radius, distance(p, g.center));
   }
-  vertices_.insert(vertices_.end(), mesh.positions.begin(), mesh.positions.end());
+  // Each triangle winds so that cross(b - a, c - a) points out of the solid.
+  for (size_t i = 0; i + 2 < mesh.positions.size(); i += 3) {
+    const Vec3 &a = mesh.positions[i], &b = mesh.positions[i + 1], &c = mesh.positions[i + 2];
+    Vec3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    n = len > 0.f ? n / len : vec3::up;
+    vertices_.insert(vertices_.end(), {Vertex{a, n}, Vertex{b, n}, Vertex{c, n}});
+  }
   verticesDirty_ = true;
   int index = static_cast<int>(meshes_.size());
   meshes_.push_back(g);
@@ -269,7 +355,7 @@ int ScenePainter::meshFor(std::string key, const std::function<Mesh()>& build) {
 void ScenePainter::uploadVertices() {
   if (!verticesDirty_) return;
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vec3)), vertices_.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   verticesDirty_ = false;
 }
@@ -355,10 +441,21 @@ void ScenePainter::fitShadow(const Lighting& light, const Camera& cam, float asp
 }
 
 void ScenePainter::addRuns(std::vector<const Item*>& items, bool keepOrder, std::vector<Run>& runs) {
-  // Grouped by mesh, and in the scene's order within a mesh: where depths tie, the same
-  // mesh wins in every pass.
-  if (!keepOrder && batching_)
-    std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+  // Grouped by mesh, the groups by how far their farthest point reaches, nearest first: what
+  // stands on the ground lays its depths down before the ground (and the kingdom's ring) is
+  // drawn under it, so their hidden pixels are not shaded.  Within a group the scene's order
+  // stays: where depths tie, the one drawn last wins, as it would drawn on its own.
+  if (!keepOrder && batching_) {
+    std::vector<float> reach(meshes_.size(), 0.f);
+    for (const Item* it : items) {
+      float& r = reach[static_cast<size_t>(it->mesh)];
+      r = std::max(r, distance(it->center, cameraPos_) + it->radius);
+    }
+    std::stable_sort(items.begin(), items.end(), [&](const Item* a, const Item* b) {
+      const float ga = reach[static_cast<size_t>(a->mesh)], gb = reach[static_cast<size_t>(b->mesh)];
+      return ga != gb ? ga < gb : a->mesh < b->mesh;
+    });
+  }
   for (const Item* it : items) {
     int index = static_cast<int>(instances_.size() / kInstanceFloats);
     const float* m = &it->model[0][0];
@@ -419,12 +516,16 @@ void ScenePainter::paint(Scene& scene, int width, int height) {
   if (shadowsOn_) fitShadow(*light, *cam, aspect);
 
   // What each pass draws: the solid meshes in view, the shadow casters in the sun's view of
-  // the ground on screen, the see-through meshes in view from the back to the front.
+  // the ground on screen whose shadows can fall into view, the see-through meshes in view
+  // from the back to the front.
   const Frustum view(viewProj), sunView(lightViewProj_);
+  const Vec3 sun = light->sunDirection();
   std::vector<const Item*> solid, casters, seeThrough;
   for (const Item& it : items_) {
     bool transparent = it.material.transparent();
-    if (shadowsOn_ && it.castShadows && (!culling_ || sunView.mayShow(it.center, it.radius))) casters.push_back(&it);
+    if (shadowsOn_ && it.castShadows &&
+        (!culling_ || (sunView.mayShow(it.center, it.radius) && view.mayShade(it.center, it.radius, sun))))
+      casters.push_back(&it);
     if (culling_ && !view.mayShow(it.center, it.radius)) continue;
     (transparent ? seeThrough : solid).push_back(&it);
   }
@@ -484,22 +585,22 @@ void ScenePainter::paint(Scene& scene, int width, int height) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
 
-  lit_.use();
-  lit_.set("uViewProj", viewProj);
-  lit_.set("uLightViewProj", lightViewProj_);
-  lit_.set("uCamPos", cameraPos_);
-  lit_.set("uSunDir", light->sunDirection());
-  lit_.set("uSunColor", rgb(light->sunColor) * light->sunIntensity);
-  lit_.set("uAmbSky", rgb(light->ambientSky));
-  lit_.set("uAmbGround", rgb(light->ambientGround));
-  lit_.set("uFogColor", horizon);
+  GlProgram& lit = litFor(shadowsOn_ ? shadowTaps_ : 0);
+  lit.use();
+  lit.set("uViewProj", viewProj);
+  lit.set("uLightViewProj", lightViewProj_);
+  lit.set("uCamPos", cameraPos_);
+  lit.set("uSunDir", light->sunDirection());
+  lit.set("uSunColor", rgb(light->sunColor) * light->sunIntensity);
+  lit.set("uAmbSky", rgb(light->ambientSky));
+  lit.set("uAmbGround", rgb(light->ambientGround));
+  lit.set("uFogColor", horizon);
   float fogEnd = std::min(light->fogEnd, cam->farClip);
-  lit_.set("uFogStart", std::min(light->fogStart, fogEnd * 0.7f));
-  lit_.set("uFogEnd", fogEnd);
-  lit_.set("uShadows", shadowsOn_ ? 1 : 0);
-  lit_.set("uShadowStrength", light->shadowStrength);
-  lit_.set("uShadowTexel", 1.f / static_cast<float>(shadowSize_));
-  lit_.set("uShadowMap", 0);
+  lit.set("uFogStart", std::min(light->fogStart, fogEnd * 0.7f));
+  lit.set("uFogEnd", fogEnd);
+  lit.set("uShadowStrength", light->shadowStrength);
+  lit.set("uShadowTexel", 1.f / static_cast<float>(shadowSize_));
+  lit.set("uShadowMap", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
 
@@ -514,25 +615,37 @@ void ScenePainter::paint(Scene& scene, int width, int height) {
     drawRuns(solidRuns);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
-    lit_.use();
+    lit.use();
   }
   drawRuns(solidRuns);
 
-  sky_.use();
-  sky_.set("uInvViewProj", glm::inverse(viewProj));
-  sky_.set("uSky", rgb(light->skyColor));
-  sky_.set("uHorizon", horizon);
-  glBindVertexArray(emptyVao_);
+  // Looking down, every pixel the meshes leave shows the horizon's colour the frame was
+  // cleared to; the sky is drawn only when some of the view looks up.
+  const Mat4 invViewProj = glm::inverse(viewProj);
+  bool skyInView = false;
+  for (float x : {-1.f, 1.f})
+    for (float y : {-1.f, 1.f}) {
+      const Vec4 a = invViewProj * Vec4(x, y, -1.f, 1.f), b = invViewProj * Vec4(x, y, 1.f, 1.f);
+      // The corners' rays bound every pixel's: a ray's height varies linearly across the screen.
+      skyInView = skyInView || (Vec3(b) / b.w - Vec3(a) / a.w).y > 0.f;
+    }
   glDepthMask(GL_FALSE);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls_;
-  ++triangles_;
+  if (skyInView) {
+    sky_.use();
+    sky_.set("uInvViewProj", invViewProj);
+    sky_.set("uSky", rgb(light->skyColor));
+    sky_.set("uHorizon", horizon);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    ++triangles_;
+  }
 
   if (!seeThroughRuns.empty()) {
     glBindVertexArray(vao_);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    lit_.use();
+    lit.use();
     drawRuns(seeThroughRuns);
     glDisable(GL_BLEND);
   }

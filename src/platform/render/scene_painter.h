@@ -10,6 +10,7 @@
 // view of the ground on screen cast shadows.  The picture is the one drawing each mesh on its
 // own would give.
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,18 @@ class MeshRenderer;
 class PoseDriver;
 class Scene;
 class SceneObject;
+
+// How shadows are drawn: the shadow map's size and the look-ups a pixel takes into it.
+// Under a software renderer and on a phone's GPU the look-ups are a good part of a frame; the
+// pictures differ only at the soft edges of shadows.
+enum class ShadowQuality {
+  Low,     // 1024 x 1024, one filtered look-up (phones)
+  Medium,  // 2048 x 2048, one filtered look-up (the default)
+  High,    // 2048 x 2048, four filtered look-ups: the softest edges
+};
+// "low", "medium", "high"; nullopt for anything else.
+std::optional<ShadowQuality> shadowQualityFromName(const std::string& name);
+const char* shadowQualityName(ShadowQuality q);
 
 class ScenePainter {
  public:
@@ -53,9 +66,12 @@ class ScenePainter {
   int particleCount() const { return particles_; }
   // Particles are drawn (on by default); off, the picture of the same moment without them.
   void setParticles(bool on) { particlesOn_ = on; }
-  // Solid meshes lay down their depths before they are shaded (on by default); the
-  // picture is the same either way, only the cost differs.
+  // Solid meshes lay down their depths before they are shaded (off by default: with the
+  // meshes drawn nearest first and a cheap lit pass it costs more than it saves); the picture
+  // is the same either way, only the cost differs.
   void setDepthPrePass(bool on) { depthPrePass_ = on; }
+  void setShadowQuality(ShadowQuality q);
+  ShadowQuality shadowQuality() const { return shadowQuality_; }
   // Meshes outside the view (or, for shadows, outside the sun's view) are skipped (on by
   // default); the picture is the same either way.
   void setCulling(bool on) { culling_ = on; }
@@ -96,19 +112,27 @@ class ScenePainter {
   GlApi api_ = GlApi::Desktop;
   std::unordered_map<std::string, int> meshIndex_;
   std::vector<GpuMesh> meshes_;
-  std::vector<Vec3> vertices_;  // every unit mesh, one after another
+  struct Vertex {
+    Vec3 position, normal;  // the normal of its face
+  };
+  std::vector<Vertex> vertices_;  // every unit mesh, one after another
   bool verticesDirty_ = false;
   std::vector<Item> items_;
   std::vector<float> instances_;  // kInstanceFloats per instance
-  GlProgram lit_, depth_, sky_, prePass_;
+  // The lit pass by the number of shadow look-ups a pixel takes (0, 1, 4).
+  GlProgram& litFor(int shadowTaps);
+  GlProgram litShadowless_, litOneTap_, litFourTaps_, depth_, sky_, prePass_;
   unsigned vao_ = 0, vertexBuffer_ = 0, instanceBuffer_ = 0;
   unsigned emptyVao_ = 0, shadowFbo_ = 0, shadowTex_ = 0;
   size_t instanceCapacity_ = 0;  // bytes
+  void allocateShadowMap();
+  ShadowQuality shadowQuality_ = ShadowQuality::Medium;
   int shadowSize_ = 2048;
+  int shadowTaps_ = 1;
   Mat4 lightViewProj_{1.f};
   Vec3 cameraPos_{0.f};
   bool shadowsOn_ = false;
-  bool depthPrePass_ = true;
+  bool depthPrePass_ = false;
   bool culling_ = true;
   bool batching_ = true;
   int drawn_ = 0;

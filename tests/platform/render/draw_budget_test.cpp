@@ -110,3 +110,73 @@ TEST(DrawBudget, CullingKeepsWhatIsOnScreenAndTheShadowsCastIntoIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cheaper shadows keep the look: only the soft edges of shadows come out a little
+// different from the softest ones, at 1280 x 720 (where the shadow map's texels tell most).
+class ShadowQualities : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ShadowQualities, LookLikeTheSoftestShadows) {
+  CH_REQUIRE_DISPLAY();
+  constexpr int kW = 1280, kH = 720;
+  auto scene = GetParam().load();
+  scene->screenWidth = kW;
+  scene->screenHeight = kH;
+  scene->runFrames(2);
+  auto draw = [&](ShadowQuality q) {
+    GlRenderer r;
+    r.setShadowQuality(q);
+    r.create(kW, kH, "test", false);
+    r.draw(*scene);
+    EXPECT_EQ(r.shadowQuality(), q);
+    return r.readPixels();
+  };
+  const std::vector<unsigned char> high = draw(ShadowQuality::High);
+  for (ShadowQuality q : {ShadowQuality::Low, ShadowQuality::Medium}) {
+    const std::vector<unsigned char> pixels = draw(q);
+    EXPECT_LE(differingPixels(pixels, high, 8), kW * kH / 100) << shadowQualityName(q);
+    EXPECT_LE(differingPixels(pixels, high, 64), kW * kH / 5000) << shadowQualityName(q);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ShadowQualities,
+                         ::testing::Values(Case{"gallery",
+                                                [] { return SceneLoader::load("scenes/gallery.json", makeRuntime()); }},
+                                           Case{"full_kingdom", [] { return loadFullKingdom(1280, 720); }}),
+                         [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
+
+TEST(ShadowQualities, NamesRoundTripAndTheSoftwareRendererTakesTheLowOnes) {
+  for (ShadowQuality q : {ShadowQuality::Low, ShadowQuality::Medium, ShadowQuality::High})
+    EXPECT_EQ(shadowQualityFromName(shadowQualityName(q)), q);
+  EXPECT_FALSE(shadowQualityFromName("ultra").has_value());
+  CH_REQUIRE_DISPLAY();
+  GlRenderer r;
+  r.create(64, 64, "test", false);
+  EXPECT_EQ(r.shadowQuality(), r.softwareRenderer() ? ShadowQuality::Low : GlRenderer::defaultShadowQuality());
+}
+
+// Looking down, the sky is not drawn (the frame's clear colour is the horizon it would
+// paint); looking out over the ground, it is, and shows above the horizon.
+TEST(DrawBudget, TheSkyIsDrawnOnlyWhenTheViewLooksUp) {
+  CH_REQUIRE_DISPLAY();
+  Scene scene;
+  Camera* cam = addCamera(scene, Vec3(0.f, 20.f, -4.f), Vec3(0.f));
+  SceneObject* ground = scene.createObject("Ground");
+  addMesh(*ground, MeshShape::Plane, Vec3(400.f, 1.f, 400.f), Color{0.3f, 0.6f, 0.3f, 1.f});
+  GlRenderer r;
+  r.create(160, 90, "test", false);
+  scene.step(1.0 / 60);
+  r.draw(scene);
+  const int down = r.drawCalls();
+  cam->object().setPosition(Vec3(0.f, 2.f, -10.f));
+  cam->object().lookAt(Vec3(0.f, 2.f, 10.f));
+  r.draw(scene);
+  EXPECT_EQ(r.drawCalls(), down + 1) << "the sky's draw";
+  const std::vector<unsigned char> px = r.readPixels();
+  const Rgb top = pixelAt(px, 160, 80, 1), bottom = pixelAt(px, 160, 80, 88);
+  EXPECT_GT(top.b, top.g) << "sky blue at the top: " << describe(top);
+  EXPECT_GT(bottom.g, bottom.b) << "ground at the bottom: " << describe(bottom);
+}
+
+}  // namespace

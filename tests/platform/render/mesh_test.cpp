@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -131,5 +132,22 @@ TEST(Material, ReadsColoursOpacityAndRejectsBadValues) {
     } catch (const FieldError& e) {
       EXPECT_NE(std::string(e.what()).find(b.mentions), std::string::npos) << e.what();
     }
+  }
+}
+
+// A plane with a hole is a frame: it covers all of the unit square but the hole, and faces up.
+TEST(Mesh, APlaneWithAHoleCoversOnlyTheFrame) {
+  for (Vec2 hole : {Vec2(0.f), Vec2(0.5f, 0.25f), Vec2(0.9f)}) {
+    const Mesh m = Mesh::plane(16, hole);
+    float area = 0.f;
+    for (size_t i = 0; i + 2 < m.positions.size(); i += 3) {
+      const Vec3 &a = m.positions[i], &b = m.positions[i + 1], &c = m.positions[i + 2];
+      const Vec3 n = glm::cross(b - a, c - a);
+      EXPECT_GT(n.y, 0.f) << "faces up";
+      area += 0.5f * glm::length(n);
+      const Vec3 mid = (a + b + c) / 3.f;
+      EXPECT_FALSE(std::abs(mid.x) < hole.x * 0.5f && std::abs(mid.z) < hole.y * 0.5f) << "a triangle over the hole";
+    }
+    EXPECT_NEAR(area, 1.f - hole.x * hole.y, 1e-4f) << hole.x << " x " << hole.y;
   }
 }
