@@ -55,6 +55,7 @@ void BotLog::add(const BotView& view, const std::string& kind, const std::string
   const Purse p = view.purse();
   BotEvent e{view.time(), kind, what, count, p.coin, p.wood, p.stone, p.fish, view.savedInt("xplevel")};
   if (out_) *out_ << e.json() << '\n' << std::flush;
+  if (kind == "purchase") ++purchases_;
   events_.push_back(std::move(e));
 }
 
@@ -77,8 +78,7 @@ void BotLog::observe(const BotView& view) {
   const bool dead = view.heroDead();
   if (dead && !dead_) add(view, "death", "", 0);
   dead_ = dead;
-  Player* hero = view.heroPlayer();
-  const SceneObject* foe = hero && hero->closecombat ? hero->tempEnemy : nullptr;
+  const SceneObject* foe = view.lockedFoe();
   if (foe && foe != foe_) add(view, "fight", foe->path(), 0);
   foe_ = foe;
 

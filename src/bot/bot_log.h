@@ -45,6 +45,8 @@ class BotLog {
   const std::vector<BotEvent>& events() const { return events_; }
   // The events of one kind.
   std::vector<BotEvent> of(const std::string& kind) const;
+  // How many purchases were seen so far.
+  size_t purchases() const { return purchases_; }
 
  private:
   void add(const BotView& view, const std::string& kind, const std::string& what, int count);
@@ -56,6 +58,7 @@ class BotLog {
   const ch::SceneObject* foe_ = nullptr;
   std::set<const ch::SceneObject*> standing_;
   std::vector<BotEvent> events_;
+  size_t purchases_ = 0;
 };
 
 }  // namespace bot

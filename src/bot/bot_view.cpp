@@ -1,6 +1,7 @@
 #include "bot/bot_view.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "building/unlocker.h"
 #include "combat/combatant.h"
@@ -22,7 +23,9 @@
 #include "platform/nav/navigation.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
 #include "progress/levelloader.h"
 #include "tutorial/tutplayer.h"
@@ -70,6 +73,11 @@ bool BotView::heroDead() const {
   return p && p->dead;
 }
 
+SceneObject* BotView::lockedFoe() const {
+  Player* p = heroPlayer();
+  return p && p->closecombat && standing(p->tempEnemy) ? p->tempEnemy : nullptr;
+}
+
 SceneObject* BotView::worked() const {
   SceneObject* h = hero();
   auto* ring = h ? h->getComponent<worktarget>() : nullptr;
@@ -105,31 +113,53 @@ int BotView::savedInt(std::string_view key) const {
   return store_.getInt(key, it->second);
 }
 
-std::vector<ButtonView> BotView::buttons() const {
-  std::vector<ButtonView> out;
-  for (Button* b : allButtons_) {
-    if (!b->clickable()) continue;
-    auto* rt = b->object().getComponent<RectTransform>();
-    if (!rt) continue;
-    ButtonView v{b, &b->object(), rt->screenRect()};
-    if (reaches(v.rect.center(), b)) out.push_back(v);
-  }
-  return out;
+std::vector<ButtonView> BotView::buttons() const { return findButtons({}, {}); }
+
+bool BotView::shownAs(Button* b, const std::string& name, const std::string& within, ButtonView& out) const {
+  // By name first: the hit test on the screen is the dear part.
+  if ((!name.empty() && b->object().name() != name) || !b->clickable()) return false;
+  if (!within.empty() && b->object().path().find(within) == std::string::npos) return false;
+  auto* rt = b->object().getComponent<RectTransform>();
+  if (!rt) return false;
+  out = ButtonView{b, &b->object(), rt->screenRect()};
+  return reaches(out.rect.center(), b);
 }
 
 bool BotView::findButton(const std::string& name, const std::string& within, ButtonView& out) const {
-  // By name first: the hit test on the screen is the dear part.
-  for (Button* b : allButtons_) {
-    if (b->object().name() != name || !b->clickable()) continue;
-    if (!within.empty() && b->object().path().find(within) == std::string::npos) continue;
-    auto* rt = b->object().getComponent<RectTransform>();
-    if (!rt) continue;
-    ButtonView v{b, &b->object(), rt->screenRect()};
-    if (!reaches(v.rect.center(), b)) continue;
-    out = v;
-    return true;
-  }
+  for (Button* b : allButtons_)
+    if (shownAs(b, name, within, out)) return true;
   return false;
+}
+
+std::vector<ButtonView> BotView::findButtons(const std::string& name, const std::string& within) const {
+  std::vector<ButtonView> out;
+  ButtonView v;
+  for (Button* b : allButtons_)
+    if (shownAs(b, name, within, v)) out.push_back(v);
+  return out;
+}
+
+bool BotView::priceCard(const ButtonView& button, PriceCard& out) const {
+  bool priced = false, paid = false;
+  for (SceneObject* child : button.object->children()) {
+    if (!child->activeInHierarchy()) continue;
+    if (auto* label = child->getComponent<TextLabel>(); label && child->name() == "Price") {
+      const std::string& t = label->text;
+      int v = 0;
+      auto [end, err] = std::from_chars(t.data(), t.data() + t.size(), v);
+      if (err != std::errc() || end != t.data() + t.size() || v < 0) return false;
+      out.amount = v;
+      priced = true;
+    }
+    if (auto* icon = child->getComponent<Image>()) {
+      if (icon->sprite == "icon:coin") out.pays = PriceCard::Pays::coin;
+      else if (icon->sprite == "icon:wood") out.pays = PriceCard::Pays::wood;
+      else if (icon->sprite == "icon:stone") out.pays = PriceCard::Pays::stone;
+      else continue;
+      paid = true;
+    }
+  }
+  return priced && paid;
 }
 
 bool BotView::overInterface(const Vec2& pixel) const { return scene_.system<UiSystem>().isPointerOverElement(pixel); }

@@ -37,9 +37,21 @@ class worktarget;
 
 namespace bot {
 
+// What a button's price card asks: the figure on its "Price" label, paid from the stockpile
+// its icon shows.
+struct PriceCard {
+  enum class Pays { coin, wood, stone };
+  Pays pays = Pays::coin;
+  int amount = 0;
+};
+
 // The four stockpiles the HUD counts.
 struct Purse {
   int coin = 0, wood = 0, stone = 0, fish = 0;
+  int of(PriceCard::Pays pays) const {
+    return pays == PriceCard::Pays::coin ? coin : pays == PriceCard::Pays::wood ? wood : stone;
+  }
+  bool pays(const PriceCard& card) const { return of(card.pays) >= card.amount; }
 };
 
 // A pad as its price card shows it.
@@ -73,6 +85,8 @@ class BotView {
   Player* heroPlayer() const;
   ch::Vec3 heroPosition() const;
   bool heroDead() const;
+  // The enemy the hero has locked onto (it faces it, and its bar shows on the HUD), or nullptr.
+  ch::SceneObject* lockedFoe() const;
   // What the work ring marks as being worked now (a tree's or rock's object), or nullptr.
   ch::SceneObject* worked() const;
   // The joystick answers (no story card has taken it away).
@@ -88,6 +102,11 @@ class BotView {
   // The shown, clickable button on the object named `name` whose path contains `within`
   // (empty: anywhere); false when there is none.
   bool findButton(const std::string& name, const std::string& within, ButtonView& out) const;
+  // Every such button now shown (empty `name`: of any name).
+  std::vector<ButtonView> findButtons(const std::string& name, const std::string& within) const;
+  // The price card on a shown button (a "Price" label with a number and a coin, wood or stone
+  // icon beside it); false for a button without one, or one that shows no number ("MAX").
+  bool priceCard(const ButtonView& button, PriceCard& out) const;
   // Whether a press at `pixel` lands on an interface element (the joystick ignores it).
   bool overInterface(const ch::Vec2& pixel) const;
   // Whether a press at `pixel` reaches `button` (it is the topmost clickable one there).
@@ -117,6 +136,8 @@ class BotView {
   static bool standing(const ch::SceneObject* enemy);
 
  private:
+  // Whether `b` is shown, clickable, named `name` (any, when empty) under `within`; `out` is it.
+  bool shownAs(ch::Button* b, const std::string& name, const std::string& within, ButtonView& out) const;
   ch::Scene& scene_;
   ch::PreferenceStore& store_;
   mutable std::map<std::string, int, std::less<>> defaults_;  // new-game values, by key

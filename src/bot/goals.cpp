@@ -94,7 +94,10 @@ std::string WalkTo::name() const {
   return text;
 }
 
-void WalkTo::retarget(const Vec3& point) { point_ = point; }
+void WalkTo::retarget(const Vec3& point) {
+  if (groundDistance(point, point_) > 0.05f) replan_ = true;
+  point_ = point;
+}
 
 void WalkTo::plan(Context& c) {
   corners_.clear();
@@ -122,6 +125,10 @@ Goal::Status WalkTo::tick(Context& c) {
   if (groundDistance(hero, point_) <= tolerance_) {
     c.hand.lift();
     return Status::Done;
+  }
+  if (replan_) {
+    replan_ = false;
+    plan(c);
   }
   if (now - *started_ > timeout_) {
     c.hand.lift();
@@ -245,8 +252,10 @@ Goal::Status Chase::tick(Context& c) {
     if (c.view.joystickOn()) steerAlong(c, there - hero);
     return Status::Running;
   }
+  // Re-planned towards where the target is now once a second; what the walk learnt of being
+  // stuck (a wall the mesh does not show) is kept.
   if (now >= replanAt_) {
-    walk_ = WalkTo(there, 0.f, timeout_);
+    walk_.retarget(there);
     replanAt_ = now + 1.0;
   }
   walk_.tick(c);
@@ -299,6 +308,85 @@ Goal::Status Sequence::tick(Context& c) {
     ++at_;
   }
   return Status::Done;
+}
+
+// ---- Shop ----
+
+Shop::Shop(std::string openerName, std::string openerWithin, std::string panel, Choice choose, Seen seen)
+    : openerName_(std::move(openerName)), openerWithin_(std::move(openerWithin)), panel_(std::move(panel)),
+      choose_(std::move(choose)), seen_(std::move(seen)) {}
+
+std::vector<Offer> Shop::offers(const BotView& view, const std::string& panel) {
+  std::vector<Offer> out;
+  for (const ButtonView& b : view.findButtons({}, panel)) {
+    Offer o{b.object->path(), b.object->parent() ? b.object->parent()->name() : std::string(), b.object->name(), {}};
+    if (view.priceCard(b, o.price)) out.push_back(std::move(o));
+  }
+  return out;
+}
+
+Goal::Status Shop::tick(Context& c) {
+  if (sub_) {
+    const Status s = sub_->tick(c);
+    if (s == Status::Running) return s;
+    sub_.reset();
+  }
+  // A panel is open while its Close button shows.
+  ButtonView close;
+  const bool open = c.view.findButton("Close", panel_, close);
+  switch (stage_) {
+    case Stage::open:
+      if (open) {
+        stage_ = Stage::settle;
+      } else {
+        if (opened_) return Status::Failed;  // tapped, and still nothing shows
+        opened_ = true;
+        sub_ = std::make_unique<Tap>(openerName_, openerWithin_);
+      }
+      return Status::Running;
+    case Stage::settle:
+      // A moment for the panel's figures (and the purse) to show the last tap.
+      sub_ = std::make_unique<Rest>(0.3);
+      stage_ = Stage::look;
+      return Status::Running;
+    case Stage::look: {
+      if (!open) return Status::Done;  // closed under it (a story card, a fall)
+      const std::vector<Offer> shown = offers(c.view, panel_);
+      const Purse purse = c.view.purse();
+      if (!pending_.empty()) {
+        if (purse.coin == before_.coin && purse.wood == before_.wood && purse.stone == before_.stone) refused_.insert(pending_);
+        pending_.clear();
+      }
+      // What a tap refused (a kind all hired, whose card still shows its last price) is not
+      // remembered as on offer.
+      std::vector<Offer> onOffer, payable;
+      for (const Offer& o : shown)
+        if (!refused_.count(o.path)) onOffer.push_back(o);
+      if (seen_) seen_(panel_, onOffer);
+      for (const Offer& o : onOffer)
+        if (purse.pays(o.price)) payable.push_back(o);
+      const Offer* pick = taps_ < 8 ? choose_(payable, purse) : nullptr;
+      if (!pick) {
+        stage_ = Stage::close;
+        return Status::Running;
+      }
+      ++taps_;
+      pending_ = pick->path;
+      before_ = purse;
+      const size_t slash = pick->path.rfind('/');
+      sub_ = std::make_unique<Tap>(slash == std::string::npos ? pick->path : pick->path.substr(slash + 1), pick->path);
+      stage_ = Stage::settle;
+      return Status::Running;
+    }
+    case Stage::close:
+      if (!open) return Status::Done;
+      sub_ = std::make_unique<Tap>("Close", panel_);
+      stage_ = Stage::done;
+      return Status::Running;
+    case Stage::done:
+      break;
+  }
+  return open ? Status::Failed : Status::Done;
 }
 
 GoalPtr closeStoryCard() { return std::make_unique<Tap>("Close", "Stories"); }
@@ -385,6 +473,12 @@ Goal::Status Rest::tick(Context& c) {
 Goal::Status Fight::tick(Context& c) {
   if (foe_ && !BotView::standing(foe_)) {
     foe_ = nullptr;
+    chase_.reset();
+  }
+  // The hero strikes only the enemy it has locked onto: go to that one (a crossbowman that
+  // shoots from afar while a soldier stands by), as a player does who sees its bar.
+  if (SceneObject* locked = c.view.lockedFoe(); locked && locked != foe_) {
+    foe_ = locked;
     chase_.reset();
   }
   if (!foe_) {

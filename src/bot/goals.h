@@ -4,9 +4,11 @@
 // something else.
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "bot/bot_view.h"
 #include "bot/goal.h"
 #include "platform/core/math.h"
 
@@ -48,6 +50,7 @@ class WalkTo : public Goal {
   double checkAt_ = 0;
   ch::Vec3 checkFrom_{0.f};
   int stuck_ = 0;
+  bool replan_ = false;
   double sidestepUntil_ = 0;
   ch::Vec3 sidestep_{0.f};
 };
@@ -143,6 +146,46 @@ class Sequence : public Goal {
   std::string what_;
   std::vector<GoalPtr> steps_;
   size_t at_ = 0;
+};
+
+// A button on a panel with the price its card shows, as the bot saw it.
+struct Offer {
+  std::string path;    // the button's object path
+  std::string row;     // the row it stands in ("Guard", "Armour")
+  std::string action;  // the button's name ("Hire", "Upgrade", "Buy")
+  PriceCard price;
+};
+
+// Opens a panel with its button, buys one tap at a time what `choose` picks among the offers
+// shown on it, and closes it again.  Every look at the offers goes to `seen` (the planner
+// remembers the prices, as a player does).  A tap that buys nothing (the purse had changed,
+// a level at its top) is not tried again on this visit.  Failed when the panel never opens.
+class Shop : public Goal {
+ public:
+  // Picks the offer to buy next, or nullptr: enough for this visit.
+  using Choice = std::function<const Offer*(const std::vector<Offer>& shown, const Purse& purse)>;
+  using Seen = std::function<void(const std::string& panel, const std::vector<Offer>& shown)>;
+  // `openerName` within `openerWithin` is the button that opens the panel; `panel` a part of
+  // the panel's path ("Army/Panel").
+  Shop(std::string openerName, std::string openerWithin, std::string panel, Choice choose, Seen seen = {});
+  Status tick(Context& c) override;
+  std::string name() const override { return "shop at " + panel_; }
+  const std::string& panel() const { return panel_; }
+  // The offers on the panel `panel` now shown.
+  static std::vector<Offer> offers(const BotView& view, const std::string& panel);
+
+ private:
+  enum class Stage { open, settle, look, close, done };
+  std::string openerName_, openerWithin_, panel_;
+  Choice choose_;
+  Seen seen_;
+  Stage stage_ = Stage::open;
+  GoalPtr sub_;
+  bool opened_ = false;
+  int taps_ = 0;
+  std::string pending_;  // the offer tapped last, until its price or the purse shows it bought
+  Purse before_;
+  std::set<std::string> refused_;
 };
 
 // Closes the story card on the screen with its Close button.

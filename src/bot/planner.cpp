@@ -1,6 +1,7 @@
 #include "bot/planner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 
 #include "bot/bot_view.h"
@@ -51,6 +52,7 @@ SceneObject* nearest(const std::vector<T*>& things, const Vec3& from, const Plan
 
 GoalPtr Planner::next(Context& c) {
   lastTarget_ = nullptr;
+  if (!lastPurchase_) lastPurchase_ = c.view.time();  // the stall clock starts with the bot
   int step = 0;
   if (c.view.tutorialGoal(step)) return std::make_unique<FollowArrow>();
   const Vec3 hero = c.view.heroPosition();
@@ -82,21 +84,6 @@ GoalPtr Planner::next(Context& c) {
 
 GoalPtr Planner::errand(Context& c) {
   const double now = c.view.time();
-  // Gear, now and then, when the purse is full enough: the smithy's panel, armour, sword and
-  // shield first (the later camps hit hard), then closed again.
-  ButtonView smithy;
-  if (c.view.purse().coin >= shoppingPurse && now >= nextShopping_ && c.view.findButton("Button", "Upgrade Access", smithy)) {
-    nextShopping_ = now + shoppingEvery;
-    std::vector<GoalPtr> steps;
-    steps.push_back(std::make_unique<Tap>("Button", "Upgrade Access"));
-    for (const char* item : {"Armour", "Sword", "Shield", "Armour", "Sword"}) {
-      steps.push_back(std::make_unique<Rest>(0.3));
-      steps.push_back(std::make_unique<Tap>("Buy", std::string("Rows/") + item));
-    }
-    steps.push_back(std::make_unique<Rest>(0.3));
-    steps.push_back(std::make_unique<Tap>("Close", "Upgrade Panel"));
-    return std::make_unique<Sequence>("buy gear", std::move(steps));
-  }
   // The captive mage: walk into it (the captors around it are fought on the way).
   for (mage* m : c.view.mages())
     if (m->object().activeInHierarchy() && !m->folpl && !shunned(&m->object(), now)) {
@@ -138,7 +125,12 @@ GoalPtr Planner::economy(Context& c) {
       lastTarget_ = v.object;
       return std::make_unique<PayPad>(*v.pad);
     }
-  // Nothing affordable: gather for the cheapest pads, in order.
+  // Nothing affordable: the panels, with what the cheapest pad does not need.
+  Purse reserve;
+  if (!pads.empty()) reserve = Purse{pads.front().coin, pads.front().wood, pads.front().stone, 0};
+  if (GoalPtr g = shopping(c, reserve)) return g;
+  const bool keepCoins = savingCoins(c.view);
+  // Then gather for the cheapest pads, in order.
   for (const PadView& v : pads) {
     if (v.wood > purse.wood)
       if (SceneObject* t = nearest(c.view.trees(), hero, *this, now)) {
@@ -162,11 +154,114 @@ GoalPtr Planner::economy(Context& c) {
         return goalFor(c, *p);
       }
       // Part of the price now: what is paid stays paid.
-      if (purse.coin > 0 && v.wood <= purse.wood && v.stone <= purse.stone) {
+      if (purse.coin > 0 && v.wood <= purse.wood && v.stone <= purse.stone && !keepCoins) {
         lastTarget_ = v.object;
         return std::make_unique<PayPad>(*v.pad);
       }
     }
+  }
+  return nullptr;
+}
+
+// ---- the panels ----
+
+namespace {
+// The panels the bot shops at: the button that opens each, and a part of its path.
+struct PanelDoor {
+  const char* openerName;
+  const char* openerWithin;
+  const char* panel;
+  bool army;  // hires soldiers: wants the barracks
+};
+constexpr PanelDoor kPanels[] = {{"Open", "HUD/Army", "Army/Panel", true},
+                                 {"Button", "Upgrade Access", "Upgrade Access/Upgrade Panel", false}};
+constexpr const char* kSoldierKinds[] = {"guard", "infantry", "archer", "cavalry"};
+
+std::string lower(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return s;
+}
+}  // namespace
+
+int Planner::armySize(const BotView& view) {
+  int n = 0;
+  for (const char* kind : kSoldierKinds) n += std::max(0, view.savedInt(std::string(kind) + "num"));
+  return n;
+}
+
+int Planner::armyWant(const BotView& view) { return view.savedInt("barrack") >= 1 ? std::max(1, view.savedInt("zone")) : 0; }
+
+bool Planner::savingCoins(const BotView& view) const {
+  if (armySize(view) >= armyWant(view)) return false;
+  auto it = book_.find(kPanels[0].panel);
+  if (it == book_.end()) return false;
+  int cheapest = std::numeric_limits<int>::max();
+  for (const Offer& o : it->second)
+    if (o.action == "Hire" && o.price.pays == PriceCard::Pays::coin) cheapest = std::min(cheapest, o.price.amount);
+  return cheapest != std::numeric_limits<int>::max() && view.purse().coin < cheapest;
+}
+
+const Offer* Planner::choose(const BotView& view, const std::string& panel, const std::vector<Offer>& shown, const Purse& purse,
+                             const Purse& reserve) const {
+  const bool stalled = lastPurchase_ && view.time() - *lastPurchase_ >= stallTime;
+  const bool army = panel == kPanels[0].panel;
+  const bool shortOfSoldiers = army && armySize(view) < armyWant(view);
+  const Offer* best = nullptr;
+  int bestRank = 0;
+  for (const Offer& o : shown) {
+    const bool spare = purse.of(o.price.pays) - reserve.of(o.price.pays) >= o.price.amount;
+    // Small beside what the cheapest pad still asks: bought while saving, it barely delays it.
+    const bool small = o.price.amount * 4 <= reserve.of(o.price.pays);
+    const bool filler = stalled && small;
+    bool want = false;
+    int rank = 1;
+    if (army && o.action == "Hire") {
+      want = shortOfSoldiers || filler;
+      rank = shortOfSoldiers ? 0 : 1;  // the soldier the army lacks first
+    } else if (army) {
+      // A level for a kind the army has soldiers of.
+      want = view.savedInt(lower(o.row) + "num") > 0 && (spare || filler);
+    } else {
+      want = spare || filler;
+    }
+    if (!want) continue;
+    if (!best || rank < bestRank || (rank == bestRank && o.price.amount < best->price.amount)) {
+      best = &o;
+      bestRank = rank;
+    }
+  }
+  return best;
+}
+
+GoalPtr Planner::shopping(Context& c, const Purse& reserve) {
+  const double now = c.view.time();
+  const Purse purse = c.view.purse();
+  const int look = c.view.savedInt("xplevel") * 100 + c.view.savedInt("zone");
+  for (const PanelDoor& door : kPanels) {
+    if (door.army && c.view.savedInt("barrack") < 1) continue;
+    if (now < nextVisit_[door.panel]) continue;
+    ButtonView opener;
+    if (!c.view.findButton(door.openerName, door.openerWithin, opener)) continue;
+    // Looked at again when the hero's level or the zone has changed (a lock gone); else only
+    // when what was seen there is worth buying now.
+    bool go = lookedAt_.find(door.panel) == lookedAt_.end() || lookedAt_[door.panel] != look;
+    if (!go) {
+      std::vector<Offer> payable;
+      for (const Offer& o : book_[door.panel])
+        if (purse.pays(o.price)) payable.push_back(o);
+      go = choose(c.view, door.panel, payable, purse, reserve) != nullptr;
+    }
+    if (!go) continue;
+    nextVisit_[door.panel] = now + visitEvery;
+    lookedAt_[door.panel] = look;
+    const BotView* view = &c.view;
+    const std::string panel = door.panel;
+    return std::make_unique<Shop>(
+        door.openerName, door.openerWithin, panel,
+        [this, view, panel, reserve](const std::vector<Offer>& shown, const Purse& p) {
+          return choose(*view, panel, shown, p, reserve);
+        },
+        [this](const std::string& at, const std::vector<Offer>& shown) { book_[at] = shown; });
   }
   return nullptr;
 }

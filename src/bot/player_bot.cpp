@@ -37,8 +37,10 @@ std::string PlayerBot::doing() const {
 // opened by walking past (the upgrade stone's smithy) that now covers the screen.
 bool PlayerBot::interrupt(Context& c) {
   if (interruption_) return true;
-  ButtonView b;
-  if (c.view.findButton("Close", "", b)) {
+  // The panel the bot is shopping at stays open.
+  const auto* shop = dynamic_cast<const Shop*>(goal_.get());
+  for (const ButtonView& b : c.view.findButtons("Close", "")) {
+    if (shop && b.object->path().find(shop->panel()) != std::string::npos) continue;
     interruption_ = std::make_unique<Tap>("Close", b.object->parent() ? b.object->parent()->path() : std::string());
     log_.goal(c.view, interruption_->name());
     return true;
@@ -51,7 +53,9 @@ InputState PlayerBot::sample(uint64_t frame, double time) {
   (void)time;
   if (!view_ || !view_->hero()) return hand_.next();
   Context c{*view_, hand_};
+  const size_t bought = log_.purchases();
   log_.observe(*view_);
+  if (log_.purchases() != bought) planner_.bought(view_->time());
   if (view_->heroDead()) {
     // Down: nothing to do until the hero is back on its feet.
     hand_.lift();
