@@ -26,6 +26,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/ui/text_label.h"
 #include "progress/saturating.h"
 #include "progression/playerui.h"
@@ -208,6 +209,36 @@ std::string unlocker::priceKey(int resource) const {
   return std::string("pad.") + kindName(k) + "." + std::to_string(needed) + "." + names[resource];
 }
 
+std::string unlocker::wreckKey() const {
+  return std::string("pad.") + kindName(kind()) + "." + std::to_string(needed) + ".wreck";
+}
+
+bool unlocker::holdsWreck() {
+  const Kind k = kind();
+  return (k == Kind::catapult || k == Kind::ballista) && levelLoader.LoadInt(wreckKey(), 0) != 0;
+}
+
+void unlocker::setWreck(bool fallen) {
+  const Kind k = kind();
+  if (k == Kind::catapult || k == Kind::ballista) levelLoader.SaveInt(wreckKey(), fallen ? 1 : 0);
+}
+
+int unlocker::builtCount() {
+  const int standing = loadKindCount();
+  const Kind k = kind();
+  if ((k != Kind::catapult && k != Kind::ballista) || !levelLoader.store()) return standing;
+  // Every wreck of the kind, whichever pad keeps it.
+  const std::string prefix = std::string("pad.") + kindName(k) + ".", suffix = ".wreck";
+  int wrecks = 0;
+  for (const auto& entry : levelLoader.store()->entries()) {
+    const std::string& key = entry.first;
+    if (key.size() > prefix.size() + suffix.size() && key.compare(0, prefix.size(), prefix) == 0 &&
+        key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0 && levelLoader.LoadInt(key, 0) != 0)
+      ++wrecks;
+  }
+  return saturatingAdd(std::max(standing, 0), wrecks);
+}
+
 void unlocker::savePrice(int resource) {
   const std::string key = priceKey(resource);
   if (!key.empty()) levelLoader.SaveInt(key, *payment(resource).remaining);
@@ -258,9 +289,15 @@ void unlocker::start() {
     showPrices();
     return;
   }
-  if (loadKindCount() <= needed) restorePaid();
+  // Open to rebuild a machine that lies wrecked (its machine, starting, switched it on).
+  if (rebuildsFallen()) {
+    restorePaid();
+    showPrices();
+    return;
+  }
+  if (builtCount() <= needed) restorePaid();
   showPrices();
-  if (loadKindCount() > needed) {
+  if (builtCount() > needed) {
     // Finished in an earlier game: the finished state at once, without raising or experience.
     setAll(activate, true);
     setAll(deactivate, false);
@@ -524,7 +561,7 @@ void unlocker::onActivation() {
   // Switched on by a fallen tower or machine, whose count key may not be the pad's own (the
   // factory's pad rebuilds the catapult): it stays open for the rebuild.
   if (rebuildsFallen()) return;
-  if (loadKindCount() > needed) object().setActive(false);
+  if (builtCount() > needed) object().setActive(false);
 }
 
 void unlocker::onDeactivation() {

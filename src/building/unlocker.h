@@ -114,10 +114,17 @@ class unlocker : public ch::Component {
   Kind kind() const;
   // The kind's saved completion count, reloaded; 0 for a pad without a kind.
   int loadKindCount();
+  // A siege machine's pad remembers under its own key ("pad.<kind>.<needed>.wreck") that its
+  // machine stands as a wreck, so that a later start shows the wreck and the open pad again.
+  // The kind's count holds machines standing; with the wrecks it says how many were built.
+  bool holdsWreck();
+  void setWreck(bool fallen);
+  int builtCount();
   static const char* kindName(Kind k);
   // The saved key of what is still to pay of one resource (0 coin, 1 wood, 2 stone); empty for
   // a pad without a kind.
   std::string priceKey(int resource) const;
+  std::string wreckKey() const;
 
   void start() override;
   void frameStep() override;

@@ -1,7 +1,9 @@
 #include "enemies/machinepl.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "building/unlocker.h"
 #include "combat/combattags.h"
 #include "combat/fighter.h"
 #include "game_rules.h"
@@ -42,17 +44,43 @@ void machinePL::bothBool(const char* name, bool on) { setAnimBool(name, on, anim
 
 SceneObject* machinePL::hint() const { return followbtn ? followbtn->child(0) : nullptr; }
 
-void machinePL::start() { recordStart(); }
+::unlocker* machinePL::pad() const { return unlocker ? unlocker->getComponent<::unlocker>() : nullptr; }
+
+void machinePL::start() {
+  recordStart();
+  // Wrecked in an earlier game: it lies where it fell, its pad open to rebuild it.
+  ::unlocker* p = pad();
+  if (!p || !p->holdsWreck()) return;
+  bothBool("die", true);
+  hideButtons();
+  hideBar();
+  dead = true;
+  object().setTag(tags::Untagged);
+  halt();
+  unlocker->setActive(true);
+}
 
 // ---------------------------------------------------------------- frame step
+
+bool machinePL::leftBehind() const {
+  const SceneObject* h = heroBody();
+  return follow && h && distance(object().position(), h->position()) > leash;
+}
 
 void machinePL::frameStep() {
   dropRemovedTarget();
   if (closecombat) {
     if (dead || !tempEnemy) return;
-    aimBody();
-    if (!tempEnemy->activeInHierarchy()) offenemy();
-    return;
+    // Told to follow, it keeps up with the hero: a target is let go once he is off.
+    if (leftBehind()) {
+      offenemy();
+    } else {
+      aimBody();
+      if (!tempEnemy->activeInHierarchy()) offenemy();
+      // The buttons stay while it fights: the player may take it along or stop it any time.
+      if (const SceneObject* h = heroBody()) showButtons(distance(object().position(), h->position()));
+      return;
+    }
   }
   if (dead) return;
   SceneObject* h = heroBody();
@@ -105,13 +133,15 @@ void machinePL::unfollow() {
 
 void machinePL::triggerInside(const ContactInfo& c) {
   if (!c.other || !(c.otherHasTag(tags::Enemy) || c.otherHasTag(tags::outpost))) return;
+  // Only catapult stones bring an outpost down: a ballista held by one would stand there for good.
+  if (!catapult && c.otherHasTag(tags::outpost)) return;
+  if (leftBehind()) return;
   if (!lock(c.other)) return;
   // Locked, the machine faces its target: the agent may still roll it on until the aim holds,
   // but must not turn it back along its way, or a machine locked while following the hero
   // would never come round to the target.
   steerFacing(false);
   bothBool("walk", false);
-  hideButtons();
 }
 
 void machinePL::triggerLeave(const ContactInfo& c) {
@@ -164,15 +194,18 @@ void machinePL::damage() {
   hideButtons();
   fall(true);
   if (enemy) enemy->offenemy();
+  // One machine fewer standing (never below none), and its pad keeps the wreck: a later
+  // start shows it fallen, with the pad open, and the other machines of its kind standing.
   if (catapult) {
     levelLoader.Loadcatapult();
-    levelLoader.catapult -= 1;
+    levelLoader.catapult = std::max(0, levelLoader.catapult - 1);
     levelLoader.Savecatapult();
   } else {
     levelLoader.Loadballista();
-    levelLoader.ballista -= 1;
+    levelLoader.ballista = std::max(0, levelLoader.ballista - 1);
     levelLoader.Saveballista();
   }
+  if (::unlocker* p = pad()) p->setWreck(true);
   if (unlocker) unlocker->setActive(true);
 }
 
@@ -181,6 +214,7 @@ void machinePL::backfromdeath() {
   bothBool("die", false);
   setAttack(false);
   revive(tags::machine, "idle");
+  if (::unlocker* p = pad()) p->setWreck(false);
   steerFacing(true);
   if (animopt) animopt->play("idle");
 }

@@ -2,8 +2,10 @@
 // The player's own siege machine, the catapult or the ballista, built at an unlock pad.  It
 // stands where it was built until the hero, standing near it, presses its follow button; it
 // then rolls after the hero and stops within 3 units.  The buttons float over the machine
-// within 5 units of the hero while it is free; in zone 5 the follow button shows its hint.
-// An enemy soldier or an enemy outpost within its volume locks it: it turns to face the target
+// within 5 units of the hero while it stands (fighting or not); in zone 5 the follow button
+// shows its hint.
+// An enemy soldier or (the catapult only) an enemy outpost within its volume locks it, unless
+// it follows a hero who has walked off further than its leash: it turns to face the target
 // and fires through its attack clip once aimed within 10 degrees, the catapult a stone lobbed
 // in an arc ("catapult", the only weapon that brings outposts down), the ballista a bolt shot
 // flat ("ballista").  Each shot is pitched so that it comes down on the target.  While locked
@@ -24,12 +26,15 @@ class ParticleEffect;
 class SceneObject;
 }  // namespace ch
 
+class unlocker;
+
 class machinePL : public combatant {
   CH_COMPONENT(machinePL)
  public:
   static constexpr float stopDistance = 3.f;    // a following machine halts this near the hero
   static constexpr float buttonDistance = 5.f;  // the buttons show this near the hero
   static constexpr int hintZone = 5;            // the zone whose follow button shows its hint
+  static constexpr float leash = 6.f;           // following, it lets a target go when the hero is this far
 
   ch::SceneObject* unlocker = nullptr;   // the pad that builds this machine
   bool catapult = false;                 // on: catapult; off: ballista
@@ -59,6 +64,9 @@ class machinePL : public combatant {
   void particleHit(ch::SceneObject& effect) override;
 
  private:
+  ::unlocker* pad() const;
+  // Following, and the hero has walked off further than the leash.
+  bool leftBehind() const;
   void bothBool(const char* name, bool on);
   void showButtons(float heroDistance);
   void hideButtons();

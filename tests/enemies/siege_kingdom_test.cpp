@@ -98,22 +98,23 @@ TEST(SiegeKingdom, InZoneFiveTheFollowButtonShowsItsHintAndStopFollowingHidesIt)
   auto& m = k.component<machinePL>(kCatapult);
   const ch::Vec3 at = m.object().position();
   ASSERT_TRUE(k.walkTo(at.x - 3.5f, at.z + 1.f, 0.4f));
-  // Raiders from the boat come first; the catapult deals with them, buttons hidden while it
-  // is locked, then offers to follow.
-  int lockedFrames = 0;
+  // Raiders from the boat come first; the catapult deals with them, and its Follow button
+  // floats over it all the while, so that the player may take it along at any time.
+  int lockedFrames = 0, offeredWhileLocked = 0;
   ASSERT_TRUE(k.runUntil(
       [&] {
         if (m.closecombat) {
           ++lockedFrames;
-          EXPECT_FALSE(m.followbtn->activeSelf()) << "no follow button while locked";
-          EXPECT_FALSE(m.unfollowbtn->activeSelf());
+          if (m.followbtn->activeSelf()) ++offeredWhileLocked;
+          EXPECT_FALSE(m.unfollowbtn->activeSelf()) << "not following yet: no Stop";
         }
-        return m.followbtn->activeSelf();
+        return lockedFrames > 0 && m.followbtn->activeSelf();
       },
       60 * 60))
       << m.closecombat << " " << (m.tempEnemy ? m.tempEnemy->path() : "") << " "
       << ch::distance(m.object().position(), k.hero().position());
   EXPECT_GT(lockedFrames, 0) << "the raiders kept it busy first";
+  EXPECT_GT(offeredWhileLocked, 0) << "Follow shows while it fights";
   ch::SceneObject* hint = m.followbtn->child(0);
 
   EXPECT_TRUE(hint->activeSelf()) << "zone 5 shows the hint";
