@@ -10,13 +10,12 @@
 #include <DetourNavMesh.h>
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
 
+#include "bench_clock.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/scene.h"
 #include "platform/nav/nav_agent.h"
@@ -32,12 +31,7 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-// This thread's processor time in milliseconds: a frame's own cost, whatever else the machine runs.
-double threadMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
+using ch::bench::threadMs;
 
 struct Kingdom {
   Scene scene{3};

@@ -11,9 +11,8 @@
 
 namespace ch::test {
 
-inline std::unique_ptr<Scene> loadFullKingdom(int width = 1280, int height = 720) {
-  auto runtime = makeRuntime();
-  PreferenceStore& store = runtime->service<PreferenceStore>();
+// The late game's progress: every zone, every building, the horse, the mage and an army.
+inline void setLateGameProgress(PreferenceStore& store) {
   store.setInt("zone", 9);
   store.setInt("tut", 99);
   for (const char* pad : {"throneplace", "barrack", "woodhouse", "smithhouse", "fishhouse", "mine", "factory", "catapult",
@@ -21,6 +20,11 @@ inline std::unique_ptr<Scene> loadFullKingdom(int width = 1280, int height = 720
     store.setInt(pad, 10);
   for (const char* key : {"horse", "mage", "woodworker", "outpost"}) store.setInt(key, 1);
   for (const char* army : {"guardnum", "infantrynum", "archernum", "cavalrynum"}) store.setInt(army, 3);
+}
+
+inline std::unique_ptr<Scene> loadFullKingdom(int width = 1280, int height = 720) {
+  auto runtime = makeRuntime();
+  setLateGameProgress(runtime->service<PreferenceStore>());
   auto scene = SceneLoader::load("scenes/meadow.json", runtime);
   scene->screenWidth = width;
   scene->screenHeight = height;
