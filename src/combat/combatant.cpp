@@ -29,10 +29,8 @@ combatant* combatant::of(const SceneObject* o, Kind k) {
 Player* combatant::heroOn(const SceneObject* o) { return o ? o->getComponent<Player>() : nullptr; }
 
 bool combatant::isDown(const SceneObject* o) {
-  if (!o) return false;
-  if (Player* p = heroOn(o)) return p->dead;
-  auto* f = o->getComponent<combatant>();
-  return f && f->dead;
+  auto* m = o ? o->getComponent<mortal>() : nullptr;
+  return m && m->dead;
 }
 
 SceneObject* combatant::heroBody() const { return cameramovement ? cameramovement->target : nullptr; }
@@ -106,20 +104,11 @@ float combatant::heroStrength() {
   return levelLoader.playerdmg;
 }
 
-const float* combatant::targetDmg(std::initializer_list<Kind> order) const {
+Hit combatant::fromTarget(const Hit& offered, std::initializer_list<Kind> order) const {
   for (Kind k : order)
-    if (combatant* f = of(tempEnemy, k)) return &f->dmg;
-  return nullptr;
+    if (combatant* f = of(tempEnemy, k)) return from(offered, f->dmg, f->object());
+  return Hit{0.f, nullptr, offered.tag};
 }
-
-float combatant::takeHit(std::initializer_list<const float*> sources) {
-  hp -= fighter::firstDamage(sources);
-  return refreshBar();
-}
-
-float combatant::refreshBar() { return fighter::setBar(hpslider, hp, fhp); }
-void combatant::showBar() { fighter::showBar(hpslider, hp); }
-void combatant::hideBar() { fighter::hideBar(hpslider); }
 
 void combatant::playImpact() {
   ch::playSound(*this, "hit");
@@ -133,10 +122,7 @@ void combatant::showDamageNumber(float strength) {
 // ---------------------------------------------------------------- fall and revival
 
 void combatant::fall(bool wreck) {
-  ch::playSound(*this, "fall");
-  hideBar();
-  dead = true;
-  object().setTag(combattags::Untagged);
+  fallen();
   if (agent) agent->setStopped(true);
   if (!wreck) invoke("thisoff", offDelay);
 }
@@ -145,9 +131,7 @@ void combatant::thisoff() { object().setActive(false); }
 
 void combatant::revive(const char* tag, const char* startState, bool moveBack) {
   if (moveBack) object().setLocalPosition(fpos);
-  hp = fhp;
-  dead = false;
-  object().setTag(tag);
+  revived(tag);
   // Activated before the start state is played: a controller starts over when activated.
   object().setActive(true);
   if (agent) {

@@ -11,7 +11,7 @@
 #include <initializer_list>
 
 #include "combat/giveway.h"
-#include "platform/core/component.h"
+#include "combat/mortal.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "progress/levelloader.h"
@@ -26,7 +26,7 @@ class Slider;
 class cameramovement;
 class Player;
 
-class combatant : public ch::Component {
+class combatant : public mortal {
  public:
   // Who a fighter is, for the receivers' damage orders and the strike code.
   enum class Kind { soldier, tower, enemySoldier, enemyMachine, playerMachine };
@@ -37,11 +37,8 @@ class combatant : public ch::Component {
   LevelLoader levelLoader;
   ch::ObjectHandle tempEnemy;  // the opponent held, or none
   bool closecombat = false;    // locked onto tempEnemy
-  bool dead = false;
-  float hp = 10.f;
-  float fhp = 10.f;                      // full health, recorded from hp on start
+  // hp, fhp (recorded from hp on start), dead and hpslider are mortal's.
   float dmg = 1.f;                       // what a fighter loses per hit while this one counts as its attacker
-  ch::Slider* hpslider = nullptr;        // the bar is the slider's parent
   ch::ParticleEffect* impact = nullptr;  // played on each hit
   ch::Animator* animator = nullptr;
   ch::NavAgent* agent = nullptr;
@@ -50,8 +47,9 @@ class combatant : public ch::Component {
 
   virtual Kind kind() const = 0;
 
-  // One hit; the amount follows the damage-source rule of the receiver.
-  virtual void damage() = 0;
+  // One hit that comes with nothing but the receiver's own rule (the named method strike
+  // events and scene wiring call); the strike code passes its Hit to hit().
+  void damage() { hit(Hit{}); }
   // Takes `tempenemy` as target: set, locked, bar shown.
   virtual void setenemy(ch::SceneObject* tempenemy);
   // Releases the target: none, unlocked, bar hidden, "attack" off.
@@ -97,14 +95,12 @@ class combatant : public ch::Component {
   // ---- hits ----
   // The hero's stored strength, loaded now.
   float heroStrength();
-  // The dmg of the first of `order` found on the target, or null when none is there.
-  const float* targetDmg(std::initializer_list<Kind> order) const;
-  // Subtracts the first source present (none: nothing) and sets the bar to hp / fhp;
-  // returns the value read back (the fall test).
-  float takeHit(std::initializer_list<const float*> sources);
-  float refreshBar();
-  void showBar();
-  void hideBar();
+  // The last step of the damage-source rule: `offered` counted as coming from the held
+  // opponent, at the dmg of the first of `order` found on it; from nobody, for nothing, when
+  // none is there.
+  Hit fromTarget(const Hit& offered, std::initializer_list<Kind> order) const;
+  // `offered` counted as coming from `source` (a remembered machine or outpost) at its `dmg`.
+  static Hit from(const Hit& offered, float dmg, ch::SceneObject& source) { return Hit{dmg, &source, offered.tag}; }
   void playImpact();
   // Shows the hero's damage number for `strength` 2 units above this fighter.
   void showDamageNumber(float strength);

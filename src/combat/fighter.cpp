@@ -83,12 +83,6 @@ float fighter::setBar(Slider* hpslider, float hp, float fhp) {
   return hpslider->value();
 }
 
-float fighter::firstDamage(std::initializer_list<const float*> sources) {
-  for (const float* s : sources)
-    if (s) return *s;
-  return 0.f;
-}
-
 int fighter::damageNumberIndex(float playerdmg) {
   for (int i = 0; i < 6; ++i) {
     float level = 1.f + 0.2f * static_cast<float>(i);

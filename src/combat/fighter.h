@@ -2,7 +2,6 @@
 // What every fighter shares: turning to a target about the vertical axis, the aim test, the
 // health bar, the damage-source rule, the hero's damage numbers and the fall's animation
 // names.  Plain functions; each fighter calls them from its own steps.
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -52,10 +51,6 @@ class fighter {
   static float setBar(ch::Slider* hpslider, float hp, float fhp);
   // Writes `hp`, truncated, into the bar's text label without showing the bar.
   static void setBarLabel(ch::Slider* hpslider, float hp);
-
-  // Damage-source rule: the first source present gives the amount; none gives nothing.
-  // Each entry is the address of a `dmg` field, or null when that source is absent.
-  static float firstDamage(std::initializer_list<const float*> sources);
 
   // Index into the hero's damage numbers for a stored strength (1.0, 1.2 ... 2.0 -> 0 ... 5),
   // or -1 for other strengths.  Strengths are sums of 0.2 steps in single precision, so the

@@ -235,15 +235,15 @@ void Guard::particleHit(SceneObject& effect) {
   if (effect.compareTag(tags::ballista)) {
     machine = effect.getComponentInParent<::machine>();
     showBar();
-    damage();
+    hit(Hit{0.f, nullptr, tags::ballista});
   }
   if (effect.compareTag(tags::outpost)) {
     outpost = effect.getComponentInParent<::outpost>();
-    damage();
+    hit(Hit{0.f, nullptr, tags::outpost});
   }
   if (effect.compareTag(tags::crossbow)) {
     showBar();
-    damage();
+    hit(Hit{0.f, nullptr, tags::crossbow});
   }
 }
 
@@ -252,8 +252,9 @@ void Guard::particleHit(SceneObject& effect) {
 void Guard::doneslash() {
   if (!closecombat || !(targetDistance() < strikeReach)) return;
   ch::playSound(*this, "sword");
-  if (combatant* e = targetOf(Kind::enemySoldier)) e->damage();
-  else if (combatant* m = targetOf(Kind::enemyMachine)) m->damage();
+  const Hit blow{dmg, &object(), Hit::sword};
+  if (combatant* e = targetOf(Kind::enemySoldier)) e->hit(blow);
+  else if (combatant* m = targetOf(Kind::enemyMachine)) m->hit(blow);
 }
 
 void Guard::crossbowshot() {
@@ -263,17 +264,19 @@ void Guard::crossbowshot() {
 
 // ================================================================ 6. hits, the fall, revival
 
-void Guard::damage() {
+Hit Guard::counted(const Hit& offered) {
+  if (machine) return from(offered, machine->dmg, machine->object());
+  if (outpost) return from(offered, outpost->dmg, outpost->object());
+  return fromTarget(offered, {Kind::enemySoldier, Kind::enemyMachine});
+}
+
+void Guard::hit(const Hit& offered) {
   // A fallen soldier is past hitting: a bolt still in flight must not lower its kind's count
   // a second time.
   if (dead) return;
   show(needfish, true);
   playImpact();
-  const float* source = nullptr;
-  if (machine) source = &machine->dmg;
-  else if (outpost) source = &outpost->dmg;
-  else source = targetDmg({Kind::enemySoldier, Kind::enemyMachine});
-  const float bar = takeHit({source});
+  const float bar = loseHealth(counted(offered).amount);
   fighter::setBarLabel(hpslider, hp);
   if (bar > 0.f) return;
 

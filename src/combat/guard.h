@@ -64,7 +64,9 @@ class Guard : public combatant {
   // Locks onto an attacker it was not fighting (a crossbow enemy's shot, a siege machine).
   void setenemy(ch::SceneObject* tempenemy) override;
   void offenemy() override;
-  void damage() override;
+  // One hit, counted by this fighter's damage-source rule (counted) and taken.
+  void hit(const Hit& offered) override;
+  Hit counted(const Hit& offered);
   void doneslash();
   void crossbowshot();
   void offindic();

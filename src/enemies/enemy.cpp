@@ -112,11 +112,12 @@ void Enemy::triggerLeave(const ContactInfo& c) {
 void Enemy::doneslash() {
   if (!closecombat || targetDistance() >= strikeReach) return;
   ch::playSound(*this, "sword");
-  if (Player* p = heroOn(tempEnemy)) p->damage();
-  else if (combatant* s = targetOf(Kind::soldier)) s->damage();
-  else if (combatant* t = targetOf(Kind::tower)) t->damage();
+  const Hit blow{dmg, &object(), Hit::sword};
+  if (Player* p = heroOn(tempEnemy)) p->hit(blow);
+  else if (combatant* s = targetOf(Kind::soldier)) s->hit(blow);
+  else if (combatant* t = targetOf(Kind::tower)) t->hit(blow);
   else if (combatant* m = targetOf(Kind::playerMachine))
-    m->damage();  // the player's catapult or ballista: its blows are what wreck it
+    m->hit(blow);  // the player's catapult or ballista: its blows are what wreck it
 }
 
 void Enemy::crossbowshot() {
@@ -129,16 +130,16 @@ void Enemy::crossbowshot() {
 void Enemy::particleHit(SceneObject& effect) {
   if (effect.compareTag(tags::ballista)) {
     machine = effect.getComponentInParent<machinePL>();
-    damage();
+    hit(Hit{0.f, nullptr, tags::ballista});
   }
-  if (effect.compareTag(tags::crossbow)) damage();
+  if (effect.compareTag(tags::crossbow)) hit(Hit{0.f, nullptr, tags::crossbow});
   if (effect.compareTag(tags::tballista)) {
     if (auto* t = effect.getComponentInParent<tower>()) tempEnemy = &t->object();
-    damage();
+    hit(Hit{0.f, nullptr, tags::tballista});
   }
   if (effect.compareTag(tags::catapult)) {
     machine = effect.getComponentInParent<machinePL>();
-    damage();
+    hit(Hit{0.f, nullptr, tags::catapult});
   }
 }
 
@@ -146,23 +147,24 @@ void Enemy::giveHorse() {
   if (Player* p = hero()) p->gethorse();
 }
 
-void Enemy::damage() {
+Hit Enemy::counted(const Hit& offered) {
+  if (machine) return from(offered, machine->dmg, machine->object());
+  if (targetIsHero()) return Hit{heroStrength(), tempEnemy, offered.tag};
+  return fromTarget(offered, {Kind::soldier, Kind::tower});
+}
+
+void Enemy::hit(const Hit& offered) {
   // A fallen soldier is past hitting: bolts still in flight must not fell it (and give the
   // horse or the coins) a second time.
   if (dead) return;
   playImpact();
-  const bool byHero = !machine && targetIsHero();
+  const Hit h = counted(offered);
+  Player* byHero = heroOn(h.attacker);
   const float before = hp;
-  float strength = 0.f;
-  if (machine) {
-    hp -= machine->dmg;
-  } else if (byHero) {
-    strength = heroStrength();
-    hp -= strength;
-    heroOn(tempEnemy)->offenemy();
-    showDamageNumber(strength);
-  } else {
-    hp -= fighter::firstDamage({targetDmg({Kind::soldier, Kind::tower})});
+  hp -= h.amount;
+  if (byHero) {
+    byHero->offenemy();
+    showDamageNumber(h.amount);
   }
   // Every blow that lands shows what it took, whoever dealt it, and a soldier left standing
   // flinches from it.
@@ -179,10 +181,12 @@ void Enemy::damage() {
   fighter::releaseCoins(coins, heroBody());
 }
 
-void Enemy::pldamage() {
+void Enemy::pldamage() { swordhit(Hit{heroStrength(), heroBody(), Hit::sword}); }
+
+void Enemy::swordhit(const Hit& blow) {
   if (dead) return;
   playImpact();
-  hp -= heroStrength();
+  hp -= blow.amount;
   if (refreshBar() <= 0.f) {
     if (animator) animator->play(fighter::dieName(scene().random()), 0, 0.f);
     setAttack(false);
@@ -194,7 +198,7 @@ void Enemy::pldamage() {
   } else if (animator) {
     animator->setTrigger("dmg");
   }
-  showDamageNumber(heroStrength());
+  showDamageNumber(blow.amount);
 }
 
 // ---------------------------------------------------------------- revival

@@ -44,9 +44,13 @@ class Enemy : public combatant {
 
   void setenemy(ch::SceneObject* tempenemy) override;
   void offenemy() override;
-  void damage() override;
+  // One hit, counted by this fighter's damage-source rule (counted) and taken.
+  void hit(const Hit& offered) override;
+  Hit counted(const Hit& offered);
   // One blow of the hero's sword.
+  // The hero's sword (the named method): one hit of the hero's stored strength.
   void pldamage();
+  void swordhit(const Hit& blow);
   // Strike events of the attack clips.
   void doneslash();
   void crossbowshot();

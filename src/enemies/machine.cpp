@@ -89,22 +89,26 @@ void machine::triggerLeave(const ContactInfo& c) {
 }
 
 void machine::particleHit(SceneObject& effect) {
-  if (effect.compareTag(tags::crossbow)) damage();
+  if (effect.compareTag(tags::crossbow)) hit(Hit{0.f, nullptr, tags::crossbow});
   if (effect.compareTag(tags::tballista)) {
     if (auto* t = effect.getComponentInParent<tower>()) tempEnemy = &t->object();
-    damage();
+    hit(Hit{0.f, nullptr, tags::tballista});
   }
 }
 
 void machine::offenemy() { combatant::offenemy(); }
 
-void machine::damage() {
+Hit machine::counted(const Hit& offered) {
+  if (targetIsHero()) return Hit{heroStrength(), tempEnemy, offered.tag};
+  return fromTarget(offered, {Kind::soldier, Kind::tower});
+}
+
+void machine::hit(const Hit& offered) {
   // A wreck takes no more hits: it must not fall (and pay out) twice.
   if (dead) return;
-  Player* byHero = heroOn(tempEnemy);
-  if (byHero) hp -= heroStrength();
-  else hp -= fighter::firstDamage({targetDmg({Kind::soldier, Kind::tower})});
-  if (refreshBar() > 0.f) return;
+  const Hit h = counted(offered);
+  Player* byHero = heroOn(h.attacker);
+  if (loseHealth(h.amount) > 0.f) return;
 
   bothBool("die", true);
   hideBar();

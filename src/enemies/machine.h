@@ -37,7 +37,9 @@ class machine : public combatant {
   // Rolls towards the hero.
   void findenemy();
   void offenemy() override;
-  void damage() override;
+  // One hit, counted by this fighter's damage-source rule (counted) and taken.
+  void hit(const Hit& offered) override;
+  Hit counted(const Hit& offered);
   // Strike event of the attack clip.
   void shoot();
   void backfromdeath() override;

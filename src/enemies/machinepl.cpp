@@ -179,15 +179,17 @@ void machinePL::shoot() {
 
 void machinePL::particleHit(SceneObject& effect) {
   // Enemy crossbowmen's bolts; their swordsmen's blows come through damage() directly.
-  if (effect.compareTag(tags::crossbow)) damage();
+  if (effect.compareTag(tags::crossbow)) hit(Hit{0.f, nullptr, tags::crossbow});
 }
 
-void machinePL::damage() {
+Hit machinePL::counted(const Hit& offered) { return fromTarget(offered, {Kind::enemySoldier}); }
+
+void machinePL::hit(const Hit& offered) {
   // A wreck takes no more hits: its key must not go down twice.
   if (dead) return;
   playImpact();
   combatant* enemy = targetOf(Kind::enemySoldier);
-  if (takeHit({enemy ? &enemy->dmg : nullptr}) > 0.f) return;
+  if (loseHealth(counted(offered).amount) > 0.f) return;
 
   bothBool("die", true);
   setAttack(false);

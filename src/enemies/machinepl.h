@@ -52,7 +52,9 @@ class machinePL : public combatant {
   void offenemy() override;
   // Strike event of the attack clip.
   void shoot();
-  void damage() override;
+  // One hit, counted by this fighter's damage-source rule (counted) and taken.
+  void hit(const Hit& offered) override;
+  Hit counted(const Hit& offered);
   // Revival in place when its pad is paid again: full health, tagged again, back where it
   // was built.
   void backfromdeath() override;

@@ -92,16 +92,21 @@ void tower::offenemy() { release(); }
 void tower::particleHit(SceneObject& effect) {
   if (effect.compareTag(tags::ballista)) {
     machine = effect.getComponentInParent<::machine>();
-    damage();
+    hit(Hit{0.f, nullptr, tags::ballista});
   }
-  if (effect.compareTag(tags::crossbow)) damage();
+  if (effect.compareTag(tags::crossbow)) hit(Hit{0.f, nullptr, tags::crossbow});
 }
 
-void tower::damage() {
+Hit tower::counted(const Hit& offered) {
+  if (machine) return from(offered, machine->dmg, machine->object());
+  return fromTarget(offered, {Kind::enemySoldier, Kind::enemyMachine});
+}
+
+void tower::hit(const Hit& offered) {
   // A wreck takes no more hits: it must not collapse (and reopen its pad) twice.
   if (dead) return;
   playImpact();
-  if (takeHit({machine ? &machine->dmg : nullptr, targetDmg({Kind::enemySoldier, Kind::enemyMachine})}) > 0.f) return;
+  if (loseHealth(counted(offered).amount) > 0.f) return;
   collapse();
 }
 

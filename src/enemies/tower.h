@@ -41,7 +41,9 @@ class tower : public combatant {
   // Delayed call 1 s after start: the controller rests until the collapse.
   void OFFanim();
   void offenemy() override;
-  void damage() override;
+  // One hit, counted by this fighter's damage-source rule (counted) and taken.
+  void hit(const Hit& offered) override;
+  Hit counted(const Hit& offered);
   // Revival in place when its pad is paid again: full health, tagged as a soldier again.
   void backfromdeath() override;
 

@@ -111,11 +111,8 @@ void Player::setAttack(float value) {
   if (animator) animator->setFloat("attack", value);
 }
 
-void Player::showBar() { fighter::showBar(hpslider, hp); }
-void Player::hideBar() { fighter::hideBar(hpslider); }
-
 float Player::refreshBar() {
-  float v = fighter::setBar(hpslider, hp, fhp);
+  float v = mortal::refreshBar();
   fighter::setBarLabel(hpslider, hp);
   if (playerUI) {
     playerUI->hpnow = v;
@@ -236,8 +233,10 @@ void Player::slash(ParticleEffect* trail) {
   if (tempEnemy) {
     ch::playSound(*this, "sword");
     playEffect(inattack);
-    if (auto* e = tempEnemy->getComponent<Enemy>()) e->pldamage();
-    else if (auto* m = tempEnemy->getComponent<::machine>()) m->damage();
+    levelLoader.LoadplDMG();
+    const Hit blow{levelLoader.playerdmg, &object(), Hit::sword};
+    if (auto* e = tempEnemy->getComponent<Enemy>()) e->swordhit(blow);
+    else if (auto* m = tempEnemy->getComponent<::machine>()) m->hit(blow);
   }
   if (tempTree) tempTree->cut();
   if (tempRock) tempRock->cut();
@@ -288,17 +287,19 @@ void Player::cast2en() {
 
 // ================================================================ 4. hits, death and return
 
-void Player::damage() {
-  const float* source = nullptr;
-  if (machine) source = &machine->dmg;
-  else if (outpost) source = &outpost->dmg;
-  else if (tempEnemy) {
-    if (auto* e = tempEnemy->getComponent<Enemy>()) source = &e->dmg;
-    else if (auto* m = tempEnemy->getComponent<::machine>()) source = &m->dmg;
+Hit Player::counted(const Hit& offered) {
+  if (machine) return combatant::from(offered, machine->dmg, machine->object());
+  if (outpost) return combatant::from(offered, outpost->dmg, outpost->object());
+  if (tempEnemy) {
+    if (auto* e = tempEnemy->getComponent<Enemy>()) return combatant::from(offered, e->dmg, e->object());
+    if (auto* m = tempEnemy->getComponent<::machine>()) return combatant::from(offered, m->dmg, m->object());
   }
-  hp -= fighter::firstDamage({source});
+  return Hit{0.f, nullptr, offered.tag};
+}
+
+void Player::hit(const Hit& offered) {
+  float v = loseHealth(counted(offered).amount);
   ch::playSound(*this, "hit");
-  float v = refreshBar();
 
   if (v < fishThreshold) {
     levelLoader.Loadfish();
@@ -323,10 +324,7 @@ void Player::damage() {
 
 void Player::fall() {
   if (!dead && !insideZone()) drainedOut_ = true;  // the return is shown as such, whatever felled it
-  ch::playSound(*this, "fall");
-  hideBar();
-  dead = true;
-  object().setTag(tags::Untagged);
+  fallen();
   if (animator) animator->play("die");
   invoke("backfromdeath", returnDelay);
 }
@@ -338,8 +336,7 @@ void Player::backfromdeath() {
   if (animator) animator->play("idle");
   levelLoader.LoadHorse();
   if (levelLoader.horse == 1) mountButtons(true);
-  dead = false;
-  object().setTag(tags::Player);
+  revived(tags::Player);
   if (drainedOut_ && playerUI) playerUI->carriedhome();
   drainedOut_ = false;
 }
@@ -479,16 +476,16 @@ void Player::particleHit(SceneObject& effect) {
   if (effect.compareTag(tags::ballista)) {
     machine = effect.getComponentInParent<::machine>();
     showBar();
-    damage();
+    hit(Hit{0.f, nullptr, tags::ballista});
   }
   if (effect.compareTag(tags::outpost)) {
     outpost = effect.getComponentInParent<::outpost>();
     showBar();
-    damage();
+    hit(Hit{0.f, nullptr, tags::outpost});
   }
   if (effect.compareTag(tags::crossbow)) {
     showBar();
-    damage();
+    hit(Hit{0.f, nullptr, tags::crossbow});
   }
 }
 

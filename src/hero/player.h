@@ -10,6 +10,7 @@
 // of them active.
 #include <vector>
 
+#include "combat/mortal.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -29,9 +30,10 @@ class outpost;
 class playerUI;
 class resources;
 
-class Player : public ch::Component {
+class Player : public mortal {
   CH_COMPONENT(Player)
  public:
+  Player() { hp = fhp = 50.f; }
   static constexpr int attackLayer = 1;
   static constexpr float swordReach = 2.f;
   static constexpr float punchReach = 1.75f;
@@ -65,10 +67,7 @@ class Player : public ch::Component {
   ch::ParticleEffect* slashmini2 = nullptr;
   ch::ParticleEffect* point = nullptr;
   bool oneslash = false;
-  ch::Slider* hpslider = nullptr;
-  float hp = 50.f;
-  float fhp = 50.f;
-  bool dead = false;
+  // hp, fhp, dead and hpslider are mortal's (50 health until the store says otherwise).
   ch::SceneObject* guidearrow = nullptr;
   ch::SceneObject* guideobj = nullptr;
   bool guideon = false;
@@ -84,7 +83,13 @@ class Player : public ch::Component {
 
   // ---- hero core ----
   void setfhp();
-  void damage();
+  // A hit by the rule alone (the named method); the strike code passes its Hit to hit().
+  void damage() { hit(Hit{}); }
+  // One hit, counted by the hero's damage-source rule and taken; a fish eaten when low.
+  void hit(const Hit& offered) override;
+  Hit counted(const Hit& offered);
+  // The bar, the HUD's copy of it, and its label for the current health; the value read back.
+  float refreshBar() override;
   void offenemy();
   void slash1();
   void slash2();
@@ -130,10 +135,6 @@ class Player : public ch::Component {
   void layerTowards(float goal);
   void setLayer(float weight);
   void setAttack(float value);
-  void showBar();
-  void hideBar();
-  // The bar, the HUD's copy of it, and its label for the current health; the value read back.
-  float refreshBar();
   void mountButtons(bool show);
   // Dead, untagged, falling; back at the start after the return delay.
   void fall();

@@ -4,9 +4,13 @@
 // the crossbow shot and the hero's damage numbers.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "combat/arena.h"
 #include "combat/fighter.h"
 #include "enemies/machinepl.h"
+#include "enemies/outpost.h"
 #include "enemies/tower.h"
 
 namespace {
@@ -168,5 +172,81 @@ TEST(Combatant, AFallingMachineReleasesTheHeroAndPaysOnlyTheHero) {
   EXPECT_EQ(t->tempEnemy, nullptr) << "the tower that felled it is released";
   for (auto* c : m2->coins) EXPECT_FALSE(c->activeSelf()) << "no coins unless the hero felled it";
 }
+
+}  // namespace
+
+namespace {
+
+// A hit offered by one striker is counted by the receiver's damage-source rule: a remembered
+// machine names the attacker and the amount, else the opponent it holds (the hero by its
+// stored strength), else nobody and nothing — whoever actually struck.
+struct Counting {
+  const char* name;
+  const char* receiver;  // "hero", "enemy", "machine", "playerMachine"
+  bool remembersMachine;
+  bool remembersOutpost;  // the hero only
+  const char* target;     // "hero", "enemy", "playerMachine", or "" for none
+  const char* attacker;
+  float amount;
+};
+
+class HitCounting : public ::testing::TestWithParam<Counting> {};
+
+TEST_P(HitCounting, TheRuleNamesTheAttackerAndTheAmount) {
+  const Counting& c = GetParam();
+  Arena a;
+  a.run.store().setFloat("playerdmg", 1.4f);
+  Enemy* held = a.soldier("Held", {.at = {6.f, 0.f, 0.f}, .dmg = 2.f, .guard = true});
+  Enemy* striker = a.soldier("Striker", {.at = {-6.f, 0.f, 0.f}, .dmg = 7.f, .guard = true});
+  machine* siege = a.siege("Siege", {0.f, 0.f, 12.f}, 4.f, 3.f);
+  machinePL* ours = a.playerSiege("Ours", {0.f, 0.f, -12.f});
+  ours->dmg = 5.f;
+  outpost* post = a.scene.createObject("Outpost")->addComponent<outpost>();
+  post->dmg = 6.f;
+  a.scene.runFrames(1);
+  std::map<std::string, ch::SceneObject*> objects = {
+      {"hero", a.heroObj},          {"enemy", &held->object()},    {"playerMachine", &ours->object()},
+      {"outpost", &post->object()}, {"machine", &siege->object()}, {"", nullptr}};
+  const Hit offered{striker->dmg, &striker->object(), Hit::sword};
+  Hit got;
+  const std::string receiver = c.receiver;
+  if (receiver == "hero") {
+    a.hero->tempEnemy = objects[c.target];
+    if (c.remembersMachine) a.hero->machine = siege;
+    if (c.remembersOutpost) a.hero->outpost = post;
+    got = a.hero->counted(offered);
+  } else if (receiver == "enemy") {
+    Enemy* e = a.soldier("Receiver", {.at = {0.f, 0.f, 20.f}, .guard = true});
+    a.scene.runFrames(1);
+    e->tempEnemy = objects[c.target];
+    if (c.remembersMachine) e->machine = ours;
+    got = e->counted(offered);
+  } else if (receiver == "machine") {
+    siege->tempEnemy = objects[c.target];
+    got = siege->counted(offered);
+  } else {
+    ours->tempEnemy = objects[c.target];
+    got = ours->counted(offered);
+  }
+  EXPECT_EQ(got.attacker.get(), objects[c.attacker]);
+  EXPECT_FLOAT_EQ(got.amount, c.amount);
+  EXPECT_STREQ(got.tag, Hit::sword) << "the weapon travels with the hit";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receivers, HitCounting,
+    ::testing::Values(Counting{"hero_from_its_opponent", "hero", false, false, "enemy", "enemy", 2.f},
+                      Counting{"hero_from_its_remembered_outpost", "hero", false, true, "enemy", "outpost", 6.f},
+                      Counting{"hero_machine_before_outpost", "hero", true, true, "enemy", "machine", 3.f},
+                      Counting{"hero_from_its_remembered_machine", "hero", true, false, "enemy", "machine", 3.f},
+                      Counting{"hero_from_an_opponent_machine", "hero", false, false, "machine", "machine", 3.f},
+                      Counting{"hero_holding_nobody", "hero", false, false, "", "", 0.f},
+                      Counting{"enemy_from_the_hero", "enemy", false, false, "hero", "hero", 1.4f},
+                      Counting{"enemy_from_its_remembered_machine", "enemy", true, false, "hero", "playerMachine", 5.f},
+                      Counting{"enemy_from_a_machine_it_holds", "enemy", false, false, "playerMachine", "", 0.f},
+                      Counting{"siege_machine_from_the_hero", "machine", false, false, "hero", "hero", 1.4f},
+                      Counting{"siege_machine_holding_nobody", "machine", false, false, "", "", 0.f},
+                      Counting{"player_machine_from_its_enemy", "playerMachine", false, false, "enemy", "enemy", 2.f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -28,14 +28,6 @@ TEST(Fighter, AimAngleTable) {
   for (const auto& c : cases) EXPECT_NEAR(fighter::aimAngle(c.forward, c.to), c.degrees, 1e-3f);
 }
 
-TEST(Fighter, DamageSourcePrecedenceTakesTheFirstPresent) {
-  float machineDmg = 7.f, outpostDmg = 5.f, enemyDmg = 3.f;
-  EXPECT_EQ(fighter::firstDamage({&machineDmg, &outpostDmg, &enemyDmg}), 7.f);
-  EXPECT_EQ(fighter::firstDamage({nullptr, &outpostDmg, &enemyDmg}), 5.f);
-  EXPECT_EQ(fighter::firstDamage({nullptr, nullptr, &enemyDmg}), 3.f);
-  EXPECT_EQ(fighter::firstDamage({nullptr, nullptr, nullptr}), 0.f);
-}
-
 TEST(Fighter, DamageNumbersMatchStrengthsBuiltFromSteps) {
   // Strengths as the upgrade panel sums them, in single precision.
   float s = 1.f;
