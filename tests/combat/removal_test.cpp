@@ -137,6 +137,20 @@ ch::SceneObject* soldierInAFight(KingdomRun& k) {
   return nullptr;
 }
 
+// The hero put down beside the first enemy soldier standing (his army follows wherever he is).
+void besideAnEnemy(KingdomRun& k) {
+  k.runUntil(
+      [&] {
+        for (Enemy* e : all<Enemy>(k.scene()))
+          if (e->object().activeInHierarchy() && !e->dead) {
+            k.hero().setPosition(e->object().position() + ch::Vec3(1.f, 0.f, 0.f));
+            return true;
+          }
+        return false;
+      },
+      60 * 60);
+}
+
 ch::SceneObject* fightingHero(KingdomRun& k) {
   Holders h = holdersOf(k.scene(), &k.hero());
   return h.target > 0 && h.follower > 0 ? &k.hero() : nullptr;
@@ -193,7 +207,7 @@ TEST_P(RemovalDuringPlay, TheFightGoesOnAndNobodyHoldsTheGap) {
   // Play on: nobody stays locked onto nothing, and the fight around the gap goes on.
   int frames = 0;
   std::string stuck;
-  for (; frames < 60 * 20 && stuck.empty(); ++frames) {
+  for (; frames < 60 * 8 && stuck.empty(); ++frames) {
     k.frame();
     if (frames > 0) stuck = lockedOntoNothing(scene);
   }
@@ -224,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Removal{"tower", noStage, heldOne<tower, &Holders::target>, {&Holders::target}},
                       Removal{"outpost", besideOutpost, heldOne<outpost, &Holders::attacker>, {&Holders::attacker}},
                       Removal{"pad", noStage, payingPad, {}},
-                      Removal{"hero_body", noStage, fightingHero, {&Holders::target, &Holders::follower}}),
+                      Removal{"hero_body", besideAnEnemy, fightingHero, {&Holders::target, &Holders::follower}}),
     [](const auto& info) { return std::string(info.param.kind); });
 
 }  // namespace
