@@ -137,23 +137,18 @@ ch::SceneObject* soldierInAFight(KingdomRun& k) {
   return nullptr;
 }
 
-// The hero put down beside the first enemy soldier standing (his army follows wherever he is).
-void besideAnEnemy(KingdomRun& k) {
-  k.runUntil(
-      [&] {
-        for (Enemy* e : all<Enemy>(k.scene()))
-          if (e->object().activeInHierarchy() && !e->dead) {
-            k.hero().setPosition(e->object().position() + ch::Vec3(1.f, 0.f, 0.f));
-            return true;
-          }
-        return false;
-      },
-      60 * 60);
-}
-
+// The first raider standing walked up to the hero (whom his army follows), so the fight starts
+// at once wherever the waves happen to be.
 ch::SceneObject* fightingHero(KingdomRun& k) {
   Holders h = holdersOf(k.scene(), &k.hero());
-  return h.target > 0 && h.follower > 0 ? &k.hero() : nullptr;
+  if (h.target > 0 && h.follower > 0) return &k.hero();
+  const ch::Vec3 hero = k.hero().position();
+  for (Enemy* e : all<Enemy>(k.scene()))
+    if (e->object().activeInHierarchy() && !e->dead && !e->closecombat) {
+      if (e->agent && ch::distance(e->object().position(), hero) > 3.f) e->agent->warp(hero + ch::Vec3(1.5f, 0.f, 0.f));
+      break;
+    }
+  return nullptr;
 }
 
 TEST_P(RemovalDuringPlay, TheFightGoesOnAndNobodyHoldsTheGap) {
@@ -238,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Removal{"tower", noStage, heldOne<tower, &Holders::target>, {&Holders::target}},
                       Removal{"outpost", besideOutpost, heldOne<outpost, &Holders::attacker>, {&Holders::attacker}},
                       Removal{"pad", noStage, payingPad, {}},
-                      Removal{"hero_body", besideAnEnemy, fightingHero, {&Holders::target, &Holders::follower}}),
+                      Removal{"hero_body", noStage, fightingHero, {&Holders::target, &Holders::follower}}),
     [](const auto& info) { return std::string(info.param.kind); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 // keeps its field of view and its angle and pulls back along its offset to fit the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,17 @@ struct Screen {
 
 std::string name(const Screen& s) { return std::to_string(s.width) + " x " + std::to_string(s.height); }
 
-// The price cards of the pads within reach of the hero at the start (8 units), each with
-// whether it lies wholly on a screen of that size.
-std::vector<std::pair<std::string, bool>> cardsAroundTheHero(const Screen& screen) {
+// The price cards of the pads within reach of the hero (8 units) once the tutorial is over
+// and every pad of the start is out: the card's own rectangle and the one it covers with its
+// title.
+struct Card {
+  std::string path;
+  ScreenRect rect, covered;
+};
+
+std::vector<Card> cardsAroundTheHero(const Screen& screen) {
   KingdomRun k("portrait-cards");
-  k.store().setInt("tut", 20);  // past the tutorial: every pad of the start is out
+  k.store().setInt("tut", 20);
   k.onLoad([&](KingdomRun& run) {
     run.scene().screenWidth = screen.width;
     run.scene().screenHeight = screen.height;
@@ -34,7 +41,7 @@ std::vector<std::pair<std::string, bool>> cardsAroundTheHero(const Screen& scree
   k.start();
   k.idle(90);
   const Vec3 hero = k.hero().position();
-  std::vector<std::pair<std::string, bool>> out;
+  std::vector<Card> out;
   k.scene().forEachObject([&](SceneObject& o) {
     auto* card = o.getComponent<pricecard>();
     if (!card || !o.activeInHierarchy() || !card->pad) return;
@@ -42,10 +49,20 @@ std::vector<std::pair<std::string, bool>> cardsAroundTheHero(const Screen& scree
     d.y = 0.f;
     if (magnitude(d) > 8.f) return;
     const ScreenRect r = o.getComponent<RectTransform>()->screenRect();
-    out.push_back({o.path(), r.x >= 0.f && r.y >= 0.f && r.x + r.width <= static_cast<float>(screen.width) &&
-                                 r.y + r.height <= static_cast<float>(screen.height)});
+    ScreenRect all = r;
+    if (card->title && card->title->activeInHierarchy()) {
+      const ScreenRect t = card->title->getComponent<RectTransform>()->screenRect();
+      const float x0 = std::min(r.x, t.x), y0 = std::min(r.y, t.y);
+      all = {x0, y0, std::max(r.x + r.width, t.x + t.width) - x0, std::max(r.y + r.height, t.y + t.height) - y0};
+    }
+    out.push_back({o.path(), r, all});
   });
   return out;
+}
+
+bool onScreen(const ScreenRect& r, const Screen& s) {
+  return r.x >= 0.f && r.y >= 0.f && r.x + r.width <= static_cast<float>(s.width) &&
+         r.y + r.height <= static_cast<float>(s.height);
 }
 
 class PortraitCamera : public ::testing::TestWithParam<Screen> {};
@@ -58,9 +75,9 @@ TEST_P(PortraitCamera, ShowsThePriceCardsAroundTheHeroThatLandscapeShows) {
   ASSERT_EQ(upright.size(), landscape.size());
   int shown = 0;
   for (size_t i = 0; i < landscape.size(); ++i) {
-    if (!landscape[i].second) continue;
+    if (!onScreen(landscape[i].rect, Screen{1280, 720})) continue;
     ++shown;
-    EXPECT_TRUE(upright[i].second) << upright[i].first << " on " << name(GetParam());
+    EXPECT_TRUE(onScreen(upright[i].rect, GetParam())) << upright[i].path << " on " << name(GetParam());
   }
   EXPECT_GE(shown, 4) << "the start is ringed with pads";
 }
@@ -69,6 +86,20 @@ INSTANTIATE_TEST_SUITE_P(Screens, PortraitCamera, ::testing::Values(Screen{720, 
                          [](const ::testing::TestParamInfo<Screen>& i) {
                            return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });
+
+// Upright, the world shrinks while the cards keep a readable size: they stand off one another
+// and stay whole on screen, the title with the prices.
+TEST_P(PortraitCamera, PriceCardsAroundTheHeroLieOnScreenApart) {
+  const Screen s = GetParam();
+  const auto cards = cardsAroundTheHero(s);
+  ASSERT_GE(cards.size(), 4u) << "the start is ringed with pads";
+  for (size_t i = 0; i < cards.size(); ++i) {
+    EXPECT_TRUE(onScreen(cards[i].covered, s)) << cards[i].path << " lies off a screen of " << name(s);
+    for (size_t j = i + 1; j < cards.size(); ++j)
+      EXPECT_FALSE(cards[i].covered.overlaps(cards[j].covered))
+          << cards[i].path << " overlaps " << cards[j].path << " on " << name(s);
+  }
+}
 
 // The same width of ground at the hero whichever way the screen is held, from the same angle
 // and field of view; a wide screen keeps the designers' offset as it is.

@@ -278,12 +278,83 @@ void UiSystem::frameStep(float) {
   }
 }
 
-void UiSystem::lateFrameStep(float) {
+void UiSystem::lateFrameStep(float dt) {
   // By index: placing and filling never activate anything, but stay safe if one did.
   for (size_t i = 0; i < anchors_.size(); ++i)
     if (anchors_[i]->isActiveAndEnabled()) anchors_[i]->place();
+  keepAnchorsApart(dt);
   for (size_t i = 0; i < sliders_.size(); ++i)
     if (sliders_[i]->isActiveAndEnabled()) sliders_[i]->updateVisuals();
+}
+
+namespace {
+// The screen rectangle an element and its active children cover.
+ScreenRect coveredRect(const SceneObject& o, const ScreenRect& own) {
+  Vec2 lo = own.min(), hi = own.max();
+  std::vector<const SceneObject*> open(o.children().begin(), o.children().end());
+  while (!open.empty()) {
+    const SceneObject* c = open.back();
+    open.pop_back();
+    if (!c->activeInHierarchy()) continue;
+    if (const auto* rt = c->getComponent<RectTransform>()) {
+      const ScreenRect r = rt->screenRect();
+      if (r.width > 0.f && r.height > 0.f) {
+        lo = glm::min(lo, r.min());
+        hi = glm::max(hi, r.max());
+      }
+    }
+    open.insert(open.end(), c->children().begin(), c->children().end());
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+}  // namespace
+
+void UiSystem::keepAnchorsApart(float dt) {
+  struct Placed {
+    WorldAnchor* anchor;
+    ScreenRect rect;  // where it covers without the move
+  };
+  std::vector<Placed> placed;
+  for (WorldAnchor* a : anchors_) {
+    if (!a->keepApart || !a->isActiveAndEnabled() || !a->onScreen()) continue;
+    const auto* rt = a->object().getComponent<RectTransform>();
+    if (!rt) continue;
+    ScreenRect r = coveredRect(a->object(), rt->screenRect());
+    r.x -= a->spread().x;
+    r.y -= a->spread().y;
+    placed.push_back({a, r});
+  }
+  if (placed.empty()) return;
+  // The nearest keep their places; each farther one moves the least way up or down that
+  // clears those placed before it.
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.anchor->depth() < b.anchor->depth(); });
+  constexpr float kGap = 3.f;  // pixels between two elements kept apart
+  const float w = static_cast<float>(scene().screenWidth), h = static_cast<float>(scene().screenHeight);
+  std::vector<ScreenRect> taken;
+  for (Placed& p : placed) {
+    ScreenRect r = p.rect;
+    const Vec2 point = p.anchor->anchoredPixel();
+    const bool pointOnScreen = point.x >= 0.f && point.x <= w && point.y >= 0.f && point.y <= h;
+    auto keepOnScreen = [&] {
+      if (!pointOnScreen) return;
+      r.x = std::clamp(r.x, 0.f, std::max(0.f, w - r.width));
+      r.y = std::clamp(r.y, 0.f, std::max(0.f, h - r.height));
+    };
+    keepOnScreen();
+    for (int tries = 0; tries < 12; ++tries) {
+      const ScreenRect grown{r.x - kGap, r.y - kGap, r.width + 2.f * kGap, r.height + 2.f * kGap};
+      auto hit = std::find_if(taken.begin(), taken.end(), [&](const ScreenRect& t) { return grown.overlaps(t); });
+      if (hit == taken.end()) break;
+      const float up = hit->y - kGap - r.height, down = hit->y + hit->height + kGap;
+      const bool canGoUp = !pointOnScreen || up >= 0.f, canGoDown = !pointOnScreen || down + r.height <= h;
+      const bool goUp = canGoUp && (!canGoDown || std::abs(up - p.rect.y) <= std::abs(down - p.rect.y));
+      r.y = goUp ? up : down;
+      keepOnScreen();
+    }
+    taken.push_back(r);
+    p.anchor->spreadTowards(r.min() - p.rect.min(), dt);
+  }
 }
 
 void UiSystem::pausedFrame(float dt) {

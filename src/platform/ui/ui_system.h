@@ -77,6 +77,8 @@ class UiSystem : public EngineSystem {
   // The outermost active canvases in draw order; worked out again only when a canvas comes
   // or goes, changes its sortOrder, or it or a parent moves in the hierarchy.
   const std::vector<Canvas*>& sortedCanvases() const;
+  // Moves keepApart anchored elements off one another and onto the screen.
+  void keepAnchorsApart(float dt);
   bool canvasOrderCurrent() const;
   std::vector<uint64_t> canvases_;
   std::vector<uint64_t> overlays_;
