@@ -150,7 +150,8 @@ TEST(Kingdom, ZonePadGrowsTheRingThenWakesSpawnerAndShowsTarget) {
   ASSERT_TRUE(k.at("Kingdom/Zone Pad 2").activeSelf()) << "zone 1 opens the second zone pad";
   ASSERT_TRUE(k.walkTo(2.f, -3.5f));
   ASSERT_TRUE(k.walkTo(8.5f, -1.5f));
-  k.walkTo(9.f, 3.5f);  // the pad is paid on the way, and the zone's show stops the walk
+  const ch::Vec3 pad = k.at("Kingdom/Zone Pad 2").position();
+  k.walkTo(pad.x, pad.z);  // the pad is paid on the way, and the zone's show stops the walk
   ASSERT_TRUE(k.runUntil([&] { return k.store().getInt("zone", 0) == 2; }, 200));
   EXPECT_TRUE(rig.showzone);
   EXPECT_FALSE(k.at("Kingdom/Spawners/Spawner 0").activeSelf());

@@ -11,8 +11,11 @@
 #include "building/unlocker.h"
 #include "building/unlockmove.h"
 #include "economy/boatdrop.h"
+#include "economy/rock.h"
+#include "economy/tree.h"
 #include "platform/core/camera.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/collider.h"
 
 namespace {
 
@@ -274,17 +277,33 @@ TEST(KingdomPads, NoTwoPadsReachTheSameGround) {
     }
 }
 
-// The pads of a new kingdom, and the pads their buildings bring, stand far enough apart for
-// the hero to walk between two of them without paying into either: nothing shown at the same
-// time is closer than the hero is wide, with a little to spare.
-TEST(KingdomPads, ANewKingdomLeavesTheHeroALaneBetweenItsPads) {
-  KingdomRun k("pads-lane");
+// The pads of the kingdom at each zone, and the pads their buildings bring, stand far enough
+// apart for the hero to walk between two of them without paying into either: nothing shown at
+// the same time is closer than the hero is wide, with a little to spare.  No tree or rock
+// stands in a pad's ground, where working it would pay into the pad.
+class KingdomPadLanes : public ::testing::TestWithParam<int> {};
+
+TEST_P(KingdomPadLanes, TheKingdomLeavesTheHeroALaneBetweenItsPads) {
+  const int zone = GetParam();
+  KingdomRun k("pads-lane-" + std::to_string(zone));
   k.store().setInt("tut", 20);  // every pad the tutorial shows is out
+  k.store().setInt("zone", zone);
   k.start();
   constexpr float lane = 1.0f;  // the hero is 0.9 wide
+  struct Rect {
+    float x0, x1, z0, z1;
+  };
+  auto text = [](const Rect& r) {
+    return "x " + std::to_string(r.x0) + ".." + std::to_string(r.x1) + ", z " + std::to_string(r.z0) + ".." +
+           std::to_string(r.z1);
+  };
+  auto gap = [](const Rect& a, const Rect& b) {
+    const float dx = std::max({0.f, a.x0 - b.x1, b.x0 - a.x1}), dz = std::max({0.f, a.z0 - b.z1, b.z0 - a.z1});
+    return std::hypot(dx, dz);
+  };
   struct Area {
     unlocker* pad;
-    float x0, x1, z0, z1;
+    Rect r;
     std::vector<unlocker*> brings;  // what paying it shows, and what those show in turn
   };
   std::vector<Area> areas;
@@ -293,12 +312,29 @@ TEST(KingdomPads, ANewKingdomLeavesTheHeroALaneBetweenItsPads) {
       if (a.pad == u) return false;
     auto* box = u->object().getComponent<ch::BoxCollider>();
     const ch::Vec3 c = u->object().position() + box->center;
-    areas.push_back({u, c.x - box->size.x / 2, c.x + box->size.x / 2, c.z - box->size.z / 2, c.z + box->size.z / 2, {}});
+    areas.push_back({u, {c.x - box->size.x / 2, c.x + box->size.x / 2, c.z - box->size.z / 2, c.z + box->size.z / 2}, {}});
     return true;
   };
   std::vector<unlocker*> shown;
+  struct Work {
+    std::string path;
+    Rect r;
+  };
+  std::vector<Work> work;  // the solid ground of each standing tree and rock
   k.scene().forEachObject([&](ch::SceneObject& o) {
-    if (auto* u = o.getComponent<unlocker>(); u && o.activeInHierarchy()) shown.push_back(u);
+    if (!o.activeInHierarchy()) return;
+    if (auto* u = o.getComponent<unlocker>()) shown.push_back(u);
+    if (!o.getComponent<tree>() && !o.getComponent<Rock>()) return;
+    std::vector<ch::Collider*> colliders;
+    o.getComponentsInChildren<ch::Collider>(colliders, false);
+    Rect r{1e9f, -1e9f, 1e9f, -1e9f};
+    for (const ch::Collider* col : colliders) {
+      if (col->isTrigger || col->isGround() || !col->isActiveAndEnabled()) continue;
+      std::vector<ch::Vec3> tris;
+      col->worldTriangles(tris);
+      for (const ch::Vec3& p : tris) r = {std::min(r.x0, p.x), std::max(r.x1, p.x), std::min(r.z0, p.z), std::max(r.z1, p.z)};
+    }
+    if (r.x0 <= r.x1) work.push_back({o.path(), r});
   });
   for (unlocker* u : shown) add(u);
   // What a pad's building brings along (the zone pads' lands are the next zone's).
@@ -322,12 +358,20 @@ TEST(KingdomPads, ANewKingdomLeavesTheHeroALaneBetweenItsPads) {
     return false;
   };
   ASSERT_GE(areas.size(), 10u);
-  for (size_t i = 0; i < areas.size(); ++i)
+  ASSERT_FALSE(work.empty());
+  for (size_t i = 0; i < areas.size(); ++i) {
+    const Area& a = areas[i];
     for (size_t j = i + 1; j < areas.size(); ++j) {
-      const Area& a = areas[i];
       const Area& b = areas[j];
       if (brings(a, b.pad) || brings(b, a.pad)) continue;  // one is paid before the other shows
-      const float dx = std::max({0.f, a.x0 - b.x1, b.x0 - a.x1}), dz = std::max({0.f, a.z0 - b.z1, b.z0 - a.z1});
-      EXPECT_GE(std::hypot(dx, dz), lane) << a.pad->object().path() << " and " << b.pad->object().path();
+      EXPECT_GE(gap(a.r, b.r), lane) << "zone " << zone << ": " << a.pad->object().path() << " (" << text(a.r) << ") and "
+                                     << b.pad->object().path() << " (" << text(b.r) << ")";
     }
+    for (const Work& w : work)
+      EXPECT_GT(gap(a.r, w.r), 0.f) << "zone " << zone << ": " << w.path << " (" << text(w.r) << ") stands in "
+                                    << a.pad->object().path() << " (" << text(a.r) << ")";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryZone, KingdomPadLanes, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& i) { return "zone" + std::to_string(i.param); });
