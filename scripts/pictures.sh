@@ -31,6 +31,7 @@ pictures=(
   "kingdom_edge||--headless --frames 400 --input tests/fixtures/input/kingdom_edge.json"
   "kingdom_overview|zone 1 house 1 barrack 1 coin 60 wood 20|--headless --frames 330 --input tests/fixtures/input/kingdom_overview.json"
   "kingdom_grown|zone 8 tut 20 coin 900 wood 300 rock 300 horse 1 mage 1|--headless --frames 1650 --input tests/fixtures/input/kingdom_grown.json"
+  "kingdom_map|zone 9 tut 20 throneplace 10 barrack 10 woodhouse 10 smithhouse 10 fishhouse 10 mine 10 factory 10 catapult 10 ballista 10 mageplace 10 tower1 10 tower2 10 tower3 10 guard 10 house 10 horse 1 mage 1 woodworker 1|--headless --frames 560 --input tests/fixtures/input/kingdom_map.json"
   "kingdom_fight|zone 3|--headless --frames 1320 --input tests/fixtures/input/kingdom_fight.json"
   "siege_outpost|horse 1 factory 1 catapult 1 zone 7 mage 1 playerdmg 2.0 playerhp 200 outpost 1|--headless --frames 2953 --input tests/fixtures/input/siege_picture.json"
   "smithy|plup 1 coin 150|--headless --frames 40 --input tests/fixtures/input/smithy_sword.json"

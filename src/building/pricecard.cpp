@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "building/unlocker.h"
+#include "building/zoneupg.h"
 #include "game_rules.h"
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
@@ -32,6 +33,9 @@ CH_REGISTER_COMPONENT(pricecard) {
 }
 
 void pricecard::start() {
+  if (ch::Camera* cam = scene().mainCamera()) zones_ = cam->object().getComponent<zoneupg>();
+  // A pad the overview itself opens comes in unseen, not at full strength.
+  if (zones_ && zones_->overview()) opacity_ = 0.f;
   std::vector<ch::Graphic*> all;
   object().getComponentsInChildren<ch::Graphic>(all, true);
   for (ch::Graphic* g : all) shades_.push_back({g, g->color.a});
@@ -88,7 +92,7 @@ void pricecard::fade() {
     covered_ = covered();
     nextCoverCheck_ = scene().time() + coverCheckInterval;
   }
-  const float target = covered_ ? fadedAlpha : 1.f;
+  const float target = zones_ && zones_->overview() ? 0.f : covered_ ? fadedAlpha : 1.f;
   opacity_ = ch::moveTowards(opacity_, target, fadeRate * scene().deltaTime());
   for (const Shade& s : shades_)
     if (s.graphic) s.graphic->color.a = s.alpha * opacity_;

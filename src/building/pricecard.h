@@ -7,7 +7,9 @@
 // It also tells the player what is going on: a title names what rises there; an entry the hero
 // on the pad cannot pay (nothing of it held, or too little stone to start) turns red; and the
 // card fades while something solid (the hero, a building, a tree) stands in front of it on
-// screen, so it never hides what the player is looking at.
+// screen, so it never hides what the player is looking at.  While the camera looks over the
+// whole kingdom the cards go altogether: thirty cards of reading size over a map the size of
+// the screen would cover it.
 //
 // Each entry is a container with a RectTransform (its left edge is placed on the card) and a
 // TextLabel somewhere below it whose text gives the entry's width.
@@ -22,6 +24,7 @@ class SceneObject;
 class TextLabel;
 }  // namespace ch
 class unlocker;
+class zoneupg;
 
 class pricecard : public ch::Component {
   CH_COMPONENT(pricecard)
@@ -64,6 +67,7 @@ class pricecard : public ch::Component {
   std::vector<Shade> shades_;
   ch::TextLabel* labels_[3] = {nullptr, nullptr, nullptr};
   ch::Color labelColors_[3];
+  zoneupg* zones_ = nullptr;  // the main camera's, whose overview hides the card
   float opacity_ = 1.f;
   bool covered_ = false;        // as of the last look
   double nextCoverCheck_ = -1;  // scene time of the next look; set at start

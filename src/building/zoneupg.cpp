@@ -54,6 +54,8 @@ void zoneupg::start() {
   zoneupdate();
 }
 
+bool zoneupg::overview() const { return cameramovement && cameramovement->showzone; }
+
 bool zoneupg::radiusOf(int level, ch::Vec3& out) const {
   if (level >= 0 && static_cast<size_t>(level) < zoneradius.size()) {
     out = zoneradius[static_cast<size_t>(level)];

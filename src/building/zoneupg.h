@@ -50,6 +50,9 @@ class zoneupg : public ch::Component {
   ch::SceneObject* activate9 = nullptr;
   ch::SceneObject* deactivate9 = nullptr;
 
+  // The camera is pulled out over the whole kingdom (an upgrade's or the map button's view).
+  bool overview() const;
+
   void Upzone();
   void zoneupdate();
   void runactivate();

@@ -126,9 +126,10 @@ TEST_F(StoryNewGame, TheBotHiresSoldiersAndBuysAnUpgradeOnThePanels) {
     EXPECT_GE(e.stone, 0);
   }
   EXPECT_TRUE(hired) << "the hire is in the bot's event log";
-  // Every panel it opened it closed again once done there.
-  run.playUntil([] { return false; }, 5.0);
-  EXPECT_FALSE(run.at("Main Camera/HUD/Army/Panel").activeSelf());
+  // Every panel it opened it closed again once done there (it may still be shopping when the
+  // purchase that ends the run lands).
+  run.playUntil([&] { return run.playerBot().doing().rfind("shop", 0) != 0; }, 30.0);
+  EXPECT_FALSE(run.at("Main Camera/HUD/Army/Panel").activeSelf()) << run.playerBot().doing();
   EXPECT_FALSE(run.at("Main Camera/HUD/Upgrade/Upgrade Access/Upgrade Panel").activeSelf());
 }
 

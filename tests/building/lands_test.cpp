@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "building/kingdom_run.h"
+#include "building/pricecard.h"
 #include "building/unlocker.h"
 #include "building/zoneupg.h"
 #include "enemies/outpost.h"
@@ -172,15 +173,29 @@ TEST(KingdomLands, TheMapButtonShowsTheWholeKingdomForAMoment) {
   ASSERT_FALSE(rig.showzone);
   k.tap("Main Camera/HUD/Info/Kingdom View");
   EXPECT_TRUE(rig.showzone);
-  float highest = behind;
+  // The price cards, of reading size, would cover a map the size of the screen: they go.
+  std::vector<pricecard*> cards;
+  k.scene().forEachObject([&](ch::SceneObject& o) {
+    if (auto* c = o.getComponent<pricecard>(); c && o.activeInHierarchy()) cards.push_back(c);
+  });
+  ASSERT_GT(cards.size(), 5u);
+  float highest = behind, brightest = 1.f;
   for (int f = 0; f < 60 * 3; ++f) {
     k.frame();
     highest = std::max(highest, camera.position().y);
+    if (f == 60) {
+      brightest = 0.f;
+      for (pricecard* c : cards) brightest = std::max(brightest, c->opacity());
+    }
   }
   EXPECT_GT(highest, behind * 3.f) << "high over the kingdom at level 6";
+  EXPECT_EQ(brightest, 0.f) << "no price card over the map";
   EXPECT_FALSE(rig.showzone) << "over after 3 s";
   k.idle(60 * 4);
   EXPECT_NEAR(camera.position().y, behind, 0.5f) << "back behind the hero";
+  float uncovered = 0.f;
+  for (pricecard* c : cards) uncovered = std::max(uncovered, c->opacity());
+  EXPECT_EQ(uncovered, 1.f) << "the cards are back";
 }
 
 // The rig's scene-change control reloads the kingdom from the saved progress: the build list's

@@ -137,9 +137,18 @@ ch::SceneObject* soldierInAFight(KingdomRun& k) {
   return nullptr;
 }
 
+// The first raider standing walked up to the hero (whom his army follows), so the fight starts
+// at once wherever the waves happen to be.
 ch::SceneObject* fightingHero(KingdomRun& k) {
   Holders h = holdersOf(k.scene(), &k.hero());
-  return h.target > 0 && h.follower > 0 ? &k.hero() : nullptr;
+  if (h.target > 0 && h.follower > 0) return &k.hero();
+  const ch::Vec3 hero = k.hero().position();
+  for (Enemy* e : all<Enemy>(k.scene()))
+    if (e->object().activeInHierarchy() && !e->dead && !e->closecombat) {
+      if (e->agent && ch::distance(e->object().position(), hero) > 3.f) e->agent->warp(hero + ch::Vec3(1.5f, 0.f, 0.f));
+      break;
+    }
+  return nullptr;
 }
 
 TEST_P(RemovalDuringPlay, TheFightGoesOnAndNobodyHoldsTheGap) {

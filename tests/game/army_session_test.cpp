@@ -1,58 +1,52 @@
-// The army panel through the real executable: the starting state set with `crownhold set`,
-// then taps on the HUD (open the panel, hire a guard, upgrade guards, close the panel) from a
-// pointer script; the saved progress shows what was paid and bought.
+// The army panel as a player uses it: taps on the HUD's buttons, found by their rectangles on
+// the screen (open the panel, hire a guard, raise the guards' level, close it); the saved
+// progress shows what was paid and bought, and the guard stands in the kingdom.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
 
 #include "building/kingdom_run.h"
-#include "game/binary_run.h"
-#include "game/hud_tap.h"
+#include "combat/armyupg.h"
 
 namespace {
 
-std::map<std::string, int> progress(const std::string& dir) {
-  int code = -1;
-  auto kv = showProgress(dir, &code);
-  EXPECT_EQ(code, 0) << "show-progress in " << dir;
-  return kv;
-}
-
 TEST(ArmySession, AGuardIsHiredAndUpgradedByTapsOnThePanel) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("crownhold-army-session-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  for (const char* kv : {"coin 20", "wood 15"})
-    ASSERT_EQ(runGame("set " + std::string(kv) + " --save-dir " + dir.string()).code, 0);
-  BinaryRun play = runGame("--headless --quiet --frames 40 --input " + std::string(CROWNHOLD_TEST_FIXTURES) +
-                           "/input/army_hire.json --save-dir " + dir.string());
-  ASSERT_EQ(play.code, 0) << play.out;
-  auto kv = progress(dir.string());
-  EXPECT_EQ(kv["coin"], 0) << "the first guard costs exactly 20";
-  EXPECT_EQ(kv["guardnum"], 1);
-  EXPECT_EQ(kv["guardlvl"], 2);
-  EXPECT_EQ(kv["wood"], 0) << "a guard upgrade takes wood";
-  EXPECT_EQ(kv.count("rock") ? kv["rock"] : 10, 10) << "and no stone";
-  std::filesystem::remove_all(dir);
-}
-
-// The script is written in pixels of the 1280 x 720 headless screen; each press must still
-// land on the button it stands for wherever the HUD lays it out.
-TEST(ArmySession, ItsScriptTapsTheButtonsItMeans) {
-  KingdomRun k("army-session-script");
+  KingdomRun k("army-session");
+  k.store().setInt("coin", 20);
+  k.store().setInt("wood", 15);
   k.start();
   const std::string panel = "Main Camera/HUD/Army/Panel";
-  const std::vector<std::string> meant = {"Main Camera/HUD/Army/Open", panel + "/Guard/Hire", panel + "/Guard/Upgrade",
-                                          panel + "/Close"};
-  const auto points = scriptDownPoints(std::string(CROWNHOLD_TEST_FIXTURES) + "/input/army_hire.json");
-  ASSERT_EQ(points.size(), meant.size());
-  for (size_t i = 0; i < points.size(); ++i)
-    EXPECT_TRUE(landsOn(k.scene(), points[i], meant[i]))
-        << "press " << i << " (" << points[i].x << ", " << points[i].y << ") misses " << meant[i];
+  EXPECT_FALSE(k.at(panel).activeInHierarchy());
+  k.tap("Main Camera/HUD/Army/Open");
+  ASSERT_TRUE(k.at(panel).activeInHierarchy()) << "Open shows the panel";
+  k.tap(panel + "/Guard/Hire");
+  k.tap(panel + "/Guard/Upgrade");
+  k.tap(panel + "/Close");
+  EXPECT_FALSE(k.at(panel).activeInHierarchy());
+  EXPECT_EQ(k.store().getInt("coin"), 0) << "the first guard costs exactly 20";
+  EXPECT_EQ(k.store().getInt("guardnum"), 1);
+  EXPECT_EQ(k.store().getInt("guardlvl"), 2);
+  EXPECT_EQ(k.store().getInt("wood"), 0) << "a guard upgrade takes wood";
+  EXPECT_EQ(k.store().getInt("rock", 10), 10) << "and no stone";
+  auto& army = k.component<ArmyUpg>("Main Camera/HUD");
+  ASSERT_FALSE(army.guards.empty());
+  EXPECT_TRUE(army.guards.front()->activeInHierarchy()) << "the hired guard stands at his post";
+}
+
+// With nothing in the purse the same taps buy nothing and change nothing.
+TEST(ArmySession, AnEmptyPurseBuysNothing) {
+  KingdomRun k("army-session-empty");
+  k.store().setInt("coin", 19);
+  k.store().setInt("wood", 14);
+  k.start();
+  const std::string panel = "Main Camera/HUD/Army/Panel";
+  k.tap("Main Camera/HUD/Army/Open");
+  k.tap(panel + "/Guard/Hire");
+  k.tap(panel + "/Guard/Upgrade");
+  EXPECT_EQ(k.store().getInt("coin"), 19);
+  EXPECT_EQ(k.store().getInt("wood"), 14);
+  EXPECT_EQ(k.store().getInt("guardnum"), 0);
+  EXPECT_EQ(k.store().getInt("guardlvl", 1), 1);
 }
 
 }  // namespace

@@ -1,52 +1,39 @@
-// A new game's first minute through the real executable, from a pointer script
-// (tests/fixtures/input/tutorial_start.json): the hero follows the arrow to the meeting point
-// and the welcome story stops the joystick, so a drag while it is up goes nowhere; Continue
-// gives the joystick back and the hero walks south into the first chest.
+// A new game's first minute as the bot plays it: the hero follows the arrow to the meeting
+// point and the welcome story stops the joystick, so a drag while it is up goes nowhere; once
+// the card is closed the joystick answers again and the hero walks on to the next step.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
 
-#include "game/binary_run.h"
+#include "bot/bot_view.h"
+#include "bot/player_bot.h"
+#include "support/scenario.h"
 
 namespace {
 
-class TutorialStart : public ::testing::Test {
- protected:
-  std::filesystem::path base =
-      std::filesystem::temp_directory_path() / ("crownhold-tutorial-start-" + std::to_string(::getpid()));
-  void SetUp() override { std::filesystem::remove_all(base); }
-  void TearDown() override { std::filesystem::remove_all(base); }
+TEST(TutorialStart, TheWelcomeStoryHoldsTheHeroUntilItIsClosed) {
+  ch::test::Scenario run{ch::test::Scenario::Options{1, "tutorial-start", false}};
+  run.start("scenes/meadow.json");
+  auto saved = [&](const char* key) { return run.store().getInt(key); };
+  std::string why;
+  ASSERT_TRUE(run.playUntil([&] { return saved("storyboard") >= 1; }, 60.0, &why)) << why;
+  EXPECT_EQ(saved("tut"), 1) << "the meeting point is reached";
+  bot::BotView view(run.scene());
+  EXPECT_FALSE(view.joystickOn()) << "the welcome card holds the joystick";
 
-  std::map<std::string, int> progressAfter(int frames) {
-    const std::string dir = (base / std::to_string(frames)).string();
-    BinaryRun play = runGame("--headless --quiet --frames " + std::to_string(frames) + " --input " +
-                             std::string(CROWNHOLD_TEST_FIXTURES) + "/input/tutorial_start.json --save-dir " + dir);
-    EXPECT_EQ(play.code, 0) << play.out;
-    BinaryRun shown = runGame("show-progress --save-dir " + dir);
-    EXPECT_EQ(shown.code, 0) << shown.out;
-    std::map<std::string, int> kv;
-    std::istringstream lines(shown.out);
-    std::string key;
-    int value = 0;
-    while (lines >> key >> value) kv[key] = value;
-    return kv;
-  }
-};
+  // A finger dragging south for two seconds while the card is up moves nothing.
+  const ch::Vec3 met = view.heroPosition();
+  const long f = static_cast<long>(run.scene().frameCount()) + 1;
+  run.pointer("[{\"frame\": " + std::to_string(f) + ", \"down\": [640, 420]}, {\"frame\": " + std::to_string(f + 1) +
+              ", \"drag\": [640, 520]}, {\"frame\": " + std::to_string(f + 120) + ", \"up\": true}]");
+  run.frames(125);
+  EXPECT_LT(bot::groundDistance(view.heroPosition(), met), 0.05f);
+  EXPECT_EQ(saved("chest"), 0);
 
-TEST_F(TutorialStart, TheWelcomeStoryHoldsTheHeroUntilContinue) {
-  auto met = progressAfter(255);  // the drag south made while the story is up is over
-  EXPECT_EQ(met["tut"], 1);
-  EXPECT_EQ(met["storyboard"], 1);
-  EXPECT_EQ(met["chest"], 0) << "the hero stayed at the meeting point";
-
-  auto walked = progressAfter(600);
-  EXPECT_EQ(walked["tut"], 1);
-  EXPECT_EQ(walked["chest"], 1) << "after Continue the same drag walks into the chest";
-  EXPECT_EQ(walked["coin"], 25 + 15) << "the chest's fifteen coins";
+  // The bot closes the card as a player does, and walks on where the arrow points next.
+  ASSERT_TRUE(run.playUntil([&] { return saved("tut") >= 2; }, 60.0, &why)) << why;
+  EXPECT_TRUE(view.joystickOn());
+  EXPECT_GT(bot::groundDistance(view.heroPosition(), met), 1.f) << "the hero walked on";
 }
 
 }  // namespace

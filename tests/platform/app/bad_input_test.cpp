@@ -81,9 +81,9 @@ std::string savedValue(const fs::path& dir, const std::string& key) {
   return at == std::string::npos ? std::string() : out.substr(at + key.size() + 1, out.find('\n', at) - at - key.size() - 1);
 }
 
-// The hero chops a tree: 12 logs reach the stockpile by frame 480.
-const std::string kChop = "--headless --quiet --scene scenes/meadow.json --frames 500 --input " +
-                          std::string(CROWNHOLD_TEST_FIXTURES) + "/input/meadow_chop.json {save}";
+// The hero chops a tree (a recorded play): 12 logs reach the stockpile by frame 480.
+const std::string kChop = "--headless --quiet --scene scenes/meadow.json --frames 500 --replay " +
+                          std::string(CROWNHOLD_TEST_FIXTURES) + "/replays/meadow_chop.jsonl {save}";
 
 std::vector<BadInput> cases() {
   std::vector<BadInput> out;
