@@ -248,9 +248,7 @@ struct RoundCore {
   btVector3 a, b;
   btScalar radius;
 };
-RoundCore roundCore(const btCollisionObject* o) {
-  const btCollisionShape* s = o->getCollisionShape();
-  const btTransform& t = o->getWorldTransform();
+RoundCore roundCore(const btCollisionShape* s, const btTransform& t) {
   if (s->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
     const auto* sphere = static_cast<const btSphereShape*>(s);
     return {t.getOrigin(), t.getOrigin(), sphere->getRadius()};
@@ -261,6 +259,7 @@ RoundCore roundCore(const btCollisionObject* o) {
   const btVector3 h = t.getBasis() * half;
   return {t.getOrigin() - h, t.getOrigin() + h, capsule->getRadius()};
 }
+RoundCore roundCore(const btCollisionObject* o) { return roundCore(o->getCollisionShape(), o->getWorldTransform()); }
 
 // Closest points of segments p1-q1 and p2-q2 (either may be a point).
 void closestOnSegments(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2, btVector3& c1,
@@ -684,6 +683,8 @@ struct PhysicsWorld::Impl {
   // when something moved, or a collider or body came or went, since the last synchronisation.
   // A collider's own values (its size, its trigger flag) reach casts with the next move or
   // step, whichever comes first.
+  // A ray test of the whole world (spheres and capsules tested exactly, see RoundAwareRay).
+  void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
   void synchronizeForCasts() {
     if (scene.placementClock() == syncedClock && structure == syncedStructure) return;
     synchronize();
@@ -1046,6 +1047,116 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   }
 };
 
+// The first point where the segment from + t (to - from), t in [0, 1], enters a sphere or a
+// capsule, exactly; Bullet's general convex cast iterates towards it (to within about a
+// centimetre) and was most of a cast's cost.  As Bullet's cast does, a segment that starts
+// inside the shape does not hit it.
+bool rayEntersRound(const btVector3& from, const btVector3& to, const RoundCore& c, btScalar& fraction, btVector3& normal) {
+  const btVector3 d = to - from;
+  const btScalar r2 = c.radius * c.radius;
+  const btVector3 axis = c.b - c.a;
+  const btScalar len2 = axis.length2();
+  {
+    const btScalar s = len2 > SIMD_EPSILON ? btClamped((from - c.a).dot(axis) / len2, btScalar(0), btScalar(1)) : btScalar(0);
+    if ((from - (c.a + axis * s)).length2() <= r2) return false;
+  }
+  const btScalar dd = d.length2();
+  if (dd <= SIMD_EPSILON) return false;
+  btScalar best = 2;
+  btVector3 at(0, 0, 0);  // the point on the core nearest the hit
+  auto sphere = [&](const btVector3& centre) {
+    const btVector3 m = from - centre;
+    const btScalar b = m.dot(d), cc = m.length2() - r2, disc = b * b - dd * cc;
+    if (disc < 0) return;
+    const btScalar t = (-b - btSqrt(disc)) / dd;
+    if (t >= 0 && t <= 1 && t < best) {
+      best = t;
+      at = centre;
+    }
+  };
+  if (len2 > SIMD_EPSILON) {
+    // The side: the parts across the axis meet the circle of the radius.
+    const btVector3 m = from - c.a;
+    const btScalar md = m.dot(axis), nd = d.dot(axis);
+    const btVector3 dp = d - axis * (nd / len2), mp = m - axis * (md / len2);
+    const btScalar a = dp.length2(), b = mp.dot(dp), cc = mp.length2() - r2;
+    const btScalar disc = b * b - a * cc;
+    if (a > SIMD_EPSILON && disc >= 0) {
+      const btScalar t = (-b - btSqrt(disc)) / a, s = (md + t * nd) / len2;
+      if (t >= 0 && t <= 1 && s >= 0 && s <= 1) {
+        best = t;
+        at = c.a + axis * s;
+      }
+    }
+    sphere(c.b);
+  }
+  sphere(c.a);
+  if (best > 1) return false;
+  fraction = best;
+  normal = (from + d * best - at) / c.radius;
+  return true;
+}
+
+// Bullet's ray test over the broadphase, with spheres and capsules tested exactly (above) and
+// every other shape by Bullet, in the broadphase's order as Bullet's own does.
+struct RoundAwareRay : btBroadphaseRayCallback {
+  btVector3 from, to;
+  btTransform fromT, toT;
+  btCollisionWorld::RayResultCallback& result;
+  RoundAwareRay(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& cb)
+      : from(a), to(b), fromT(btQuaternion::getIdentity(), a), toT(btQuaternion::getIdentity(), b), result(cb) {
+    btVector3 dir = (b - a).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+    }
+    m_lambda_max = dir.dot(b - a);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == btScalar(0)) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (roundShape(shape)) {
+      hitRound(o, shape, o->getWorldTransform(), -1);
+    } else if (roundCompound(shape)) {
+      // A body of spheres and capsules: each part as Bullet reports a compound's (its index).
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        hitRound(o, compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), i);
+    } else {
+      btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), result);
+    }
+    return true;
+  }
+  static bool roundCompound(const btCollisionShape* s) {
+    if (s->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    const auto* compound = static_cast<const btCompoundShape*>(s);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+      if (!roundShape(compound->getChildShape(i))) return false;
+    return compound->getNumChildShapes() > 0;
+  }
+  void hitRound(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& at, int part) {
+    btScalar t;
+    btVector3 n;
+    if (!rayEntersRound(from, to, roundCore(shape, at), t, n) || !(t < result.m_closestHitFraction)) return;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = part;
+    btCollisionWorld::LocalRayResult hit(o, part >= 0 ? &info : nullptr, n, t);
+    result.addSingleResult(hit, true);
+  }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+  RoundAwareRay ray(from, to, cb);
+  world.getBroadphase()->rayTest(from, to, ray, btVector3(0, 0, 0), btVector3(0, 0, 0));
+}
+
+namespace {
+
 // Direction and length of a cast, or nothing for a degenerate one.
 bool castSpan(const Vec3& direction, float maxDistance, Vec3& dir, float& length) {
   dir = normalized(direction);
@@ -1143,7 +1254,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
   impl_->synchronizeForCasts();
   const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
   RayCallback cb(from, to, layerMask, hitTriggers);
-  impl_->world.rayTest(from, to, cb);
+  impl_->rayTest(from, to, cb);
   scene().debugMarks().cast(origin, cb.hasHit() ? fromBt(cb.m_hitPointWorld) : origin + dir * length, cb.hasHit(),
                             scene().unscaledTime());
   if (!cb.hasHit()) return std::nullopt;
@@ -1159,7 +1270,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
   impl_->synchronizeForCasts();
   const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
   AllHitsCallback cb(from, to, layerMask, hitTriggers);
-  impl_->world.rayTest(from, to, cb);
+  impl_->rayTest(from, to, cb);
   for (const auto& f : cb.found)
     if (auto hit = makeHit(f.object, f.part, static_cast<float>(f.fraction), length, from.lerp(to, f.fraction), f.normal))
       hits.push_back(*hit);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/camera.h"
@@ -88,6 +89,61 @@ TEST_F(CameraRay, SphereCastTouchesWhatARayMisses) {
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object, nearBox);
   EXPECT_NEAR(hit->point.y, 1.f, 0.05f);
+}
+
+// Rays meet spheres, capsules and a body made of spheres where the geometry says, to a tenth
+// of a millimetre, with the normal of the surface met; a ray that starts inside a shape or
+// passes just beside it does not hit it.
+TEST_F(PhysicsTest, RaysMeetRoundShapesExactly) {
+  make("Ball", Vec3(0.f))->addComponent<SphereCollider>()->radius = 1.f;
+  auto* pillar = make("Pillar", Vec3(5.f, 0.f, 0.f))->addComponent<CapsuleCollider>();
+  pillar->radius = 0.5f;
+  pillar->height = 3.f;  // the core from y = -1 to 1
+  SceneObject* pair = make("Pair", Vec3(0.f, 0.f, 10.f));
+  auto* left = pair->addComponent<SphereCollider>();
+  left->center = Vec3(-1.f, 0.f, 0.f);
+  left->radius = 0.5f;
+  auto* right = pair->addComponent<SphereCollider>();
+  right->center = Vec3(1.f, 0.f, 0.f);
+  right->radius = 0.5f;
+  pair->addComponent<Body>()->setKinematic(true);
+  struct Case {
+    const char* what;
+    Vec3 from, dir;
+    ch::Collider* collider;  // nullptr: no hit
+    float distance;
+    Vec3 normal;
+  };
+  const Case cases[] = {
+      {"ball head on", {0, 0, -5}, {0, 0, 1}, nullptr, 4.f, {0, 0, -1}},
+      {"ball off centre", {0.6f, 0, -5}, {0, 0, 1}, nullptr, 4.2f, {0.6f, 0, -0.8f}},
+      {"just beside the ball", {1.01f, 0, -5}, {0, 0, 1}, nullptr, 0.f, {}},
+      {"from inside the ball", {0, 0, 0}, {1, 0, 0}, nullptr, 0.f, {}},
+      {"pillar's side", {5, 0.5f, -5}, {0, 0, 1}, pillar, 4.5f, {0, 0, -1}},
+      {"pillar's top", {5, 5, 0}, {0, -1, 0}, pillar, 3.5f, {0, 1, 0}},
+      {"pillar's top off its axis", {5.3f, 5, 0}, {0, -1, 0}, pillar, 3.6f, {0.6f, 0.8f, 0}},
+      {"the pair's right ball", {1, 0, 5}, {0, 0, 1}, right, 4.5f, {0, 0, -1}},
+      {"the pair's left ball", {-1.2f, 0, 5}, {0, 0, 1}, left, 5.f - std::sqrt(0.25f - 0.04f), {-0.4f, 0, -std::sqrt(0.84f)}},
+  };
+  ch::Collider* ball = scene.findPath("Ball")->getComponent<SphereCollider>();
+  for (const Case& c : cases) {
+    auto hit = world().raycast(c.from, c.dir, 20.f);
+    const bool wantHit = c.distance > 0.f;
+    ch::Collider* want = c.collider ? c.collider : ball;
+    if (!wantHit) {
+      EXPECT_FALSE(hit && hit->collider == ball) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(hit) << c.what;
+    EXPECT_EQ(hit->collider, want) << c.what;
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4f) << c.what;
+    EXPECT_NEAR(distance(hit->point, c.from + c.dir * c.distance), 0.f, 1e-4f) << c.what;
+    EXPECT_NEAR(distance(hit->normal, c.normal), 0.f, 1e-4f) << c.what;
+    auto all = world().raycastAll(c.from, c.dir, 20.f);
+    ASSERT_FALSE(all.empty()) << c.what;
+    EXPECT_EQ(all.front().collider, want) << c.what;
+    EXPECT_NEAR(all.front().distance, c.distance, 1e-4f) << c.what;
+  }
 }
 
 TEST_F(PhysicsTest, ASphereRadiusChangedAtRunTimeTakesEffect) {
