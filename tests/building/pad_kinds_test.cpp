@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "building/kingdom_run.h"
 #include "building/unlocker.h"
@@ -13,6 +14,7 @@
 #include "hero/cameramovement.h"
 #include "hero/joystickmovement.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/mesh_renderer.h"
 #include "progression/playerui.h"
 
 namespace {
@@ -98,6 +100,27 @@ TEST(PadRaising, TheHeroEndsOutsideTheBuildingThatRisesOverIt) {
     const bool outside = std::abs(local.x) >= walls->size.x / 2 + reach || std::abs(local.z) >= walls->size.z / 2 + reach;
     EXPECT_TRUE(outside) << c.building << ": the hero is at " << local.x << ", " << local.z << " from its middle";
     EXPECT_LT(k.hero().position().y, 0.1f) << c.building << ": on the ground, not on the roof";
+    // Nor inside what the building draws at his chest: walls smaller than the model would
+    // leave him standing in it, his head out of its roof.
+    const ch::Vec3 hero = k.hero().position();
+    std::vector<ch::MeshRenderer*> meshes;
+    building.getComponentsInChildren<ch::MeshRenderer>(meshes, false);
+    for (ch::MeshRenderer* mesh : meshes) {
+      ch::SceneObject& part = mesh->object();
+      float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+      for (float sx : {-0.5f, 0.5f})
+        for (float sy : {-0.5f, 0.5f})
+          for (float sz : {-0.5f, 0.5f}) {
+            const glm::vec4 m = mesh->meshMatrix() * glm::vec4(sx, sy, sz, 1.f);
+            const ch::Vec3 w = part.transformPoint(ch::Vec3(m.x, m.y, m.z));
+            x0 = std::min(x0, w.x), x1 = std::max(x1, w.x), y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
+            z0 = std::min(z0, w.z), z1 = std::max(z1, w.z);
+          }
+      if (y0 > 1.f || y1 < 1.f) continue;  // a step at his feet, or eaves over his head
+      const float dx = std::max({0.f, x0 - hero.x, hero.x - x1}), dz = std::max({0.f, z0 - hero.z, hero.z - z1});
+      // A shared edge is fine (the boxes round sloped parts are a little larger than them).
+      EXPECT_GE(std::hypot(dx, dz), reach - 0.15f) << c.building << ": the hero stands in " << part.path();
+    }
   }
 }
 
