@@ -13,6 +13,8 @@
 #include "economy/boatdrop.h"
 #include "economy/rock.h"
 #include "economy/tree.h"
+#include "enemies/machinepl.h"
+#include "enemies/tower.h"
 #include "platform/core/camera.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
@@ -280,7 +282,8 @@ TEST(KingdomPads, NoTwoPadsReachTheSameGround) {
 // The pads of the kingdom at each zone, and the pads their buildings bring, stand far enough
 // apart for the hero to walk between two of them without paying into either: nothing shown at
 // the same time is closer than the hero is wide, with a little to spare.  No tree or rock
-// stands in a pad's ground, where working it would pay into the pad.
+// stands in a pad's ground, where working it would pay into the pad.  A rebuild pad counts as
+// out, for the tower or machine it rebuilds may fall at any time.
 class KingdomPadLanes : public ::testing::TestWithParam<int> {};
 
 TEST_P(KingdomPadLanes, TheKingdomLeavesTheHeroALaneBetweenItsPads) {
@@ -335,6 +338,16 @@ TEST_P(KingdomPadLanes, TheKingdomLeavesTheHeroALaneBetweenItsPads) {
       for (const ch::Vec3& p : tris) r = {std::min(r.x0, p.x), std::max(r.x1, p.x), std::min(r.z0, p.z), std::max(r.z1, p.z)};
     }
     if (r.x0 <= r.x1) work.push_back({o.path(), r});
+  });
+  // A pad that rebuilds a fallen tower or machine comes out whenever it falls.
+  k.scene().forEachObject([&](ch::SceneObject& o) {
+    auto* u = o.getComponent<unlocker>();
+    if (!u || o.activeSelf() || !o.parent() || !o.parent()->activeInHierarchy()) return;
+    for (ch::SceneObject* built : u->activate)
+      if (built && (built->getComponent<machinePL>() || built->getComponent<tower>())) {
+        shown.push_back(u);
+        return;
+      }
   });
   for (unlocker* u : shown) add(u);
   // What a pad's building brings along (the zone pads' lands are the next zone's).
