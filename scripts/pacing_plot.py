@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the pacing of one play-through from a bot's event log (crownhold --bot --bot-log FILE):
 the coins, logs and stones held over game time, the zone level as a step, and a mark for every
-purchase.  Prints the game time at which each zone was reached as a Markdown table, and the
-longest wait for the next purchase in each zone.
+purchase, up to five minutes past the last zone (what the bot does once the road is over is
+not pacing).  Prints the game time at which each zone was reached as a Markdown table, and the
+longest wait for the next purchase in each zone on the way.
 
     python3 scripts/pacing_plot.py run.jsonl docs/images/pacing.png
 
@@ -10,6 +11,10 @@ Needs matplotlib (Debian: python3-matplotlib, in scripts/packages.txt).
 """
 import json
 import sys
+
+
+LAST_ZONE = 9
+AFTER_THE_ROAD = 300.0  # seconds of play shown past the last zone
 
 
 def read(path):
@@ -68,6 +73,10 @@ def main():
         sys.exit("pacing_plot: matplotlib is missing (Debian: apt-get install python3-matplotlib)")
 
     end = events[-1]["t"]
+    zones = zone_times(events)
+    road_over = zones[-1][0] == LAST_ZONE
+    shown_end = min(end, zones[-1][1] + AFTER_THE_ROAD) if road_over else end
+    events = [e for e in events if e["t"] <= shown_end]
     minutes = [e["t"] / 60 for e in events]
     fig, ax = plt.subplots(figsize=(11, 5.5), dpi=100)
     for key, colour, label in (("coin", "#d9a400", "coins"), ("wood", "#8a5a2b", "logs"), ("stone", "#7d7d7d", "stones")):
@@ -80,13 +89,12 @@ def main():
     ax.set_ylabel("held")
     ax.set_ylim(0, top * 1.05)
     ax.grid(alpha=0.3)
-    zones = zone_times(events)
     right = ax.twinx()
     xs, ys = [], []
     for i, (z, t) in enumerate(zones):
         xs += [t / 60]
         ys += [z]
-        nxt = zones[i + 1][1] if i + 1 < len(zones) else end
+        nxt = zones[i + 1][1] if i + 1 < len(zones) else shown_end
         xs += [nxt / 60]
         ys += [z]
     right.plot(xs, ys, color="#2a6fbd", linewidth=2.2, label="zone")
@@ -100,12 +108,12 @@ def main():
     fig.tight_layout()
     fig.savefig(sys.argv[2])
 
-    waits = longest_waits(events, end)
-    print("| zone | reached at (game time) | longest wait for a purchase |")
+    waits = longest_waits(events, shown_end)
+    print("| zone | reached at (game time) | longest wait for a purchase in it |")
     print("|---|---|---|")
     for z, t in zones:
-        print(f"| {z} | {int(t // 60)} min {int(t % 60):02d} s | {waits.get(z, 0.0):.0f} s |")
-    print(f"| end | {int(end // 60)} min {int(end % 60):02d} s | |")
+        wait = "" if road_over and z == LAST_ZONE else f"{waits.get(z, 0.0):.0f} s"
+        print(f"| {z} | {int(t // 60)} min {int(t % 60):02d} s | {wait} |")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 // Vectors, rotations and the small helpers the game uses.  y up, z forward, x right;
 // angles in degrees at the API, rotations as quaternions.
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -63,5 +64,9 @@ float angleBetween(const Vec3& a, const Vec3& b);
 // The fewest digits (6 to 9) that read back as the same float: 1.2f as "1.2", the sum of two
 // 0.2 steps as the "1.4000001" it really is.
 std::string shortestFloatText(float v);
+
+// The convex hull of points in a plane, counter-clockwise (monotone chain); collinear points
+// are left out.
+std::vector<Vec2> convexHull(std::vector<Vec2> points);
 
 }  // namespace ch

@@ -32,29 +32,6 @@ CH_REGISTER_COMPONENT(NavObstacle) {
   t.field("height", &NavObstacle::height, atLeast(0), worldSize());
 }
 
-namespace {
-
-float cross2(const Vec2& o, const Vec2& a, const Vec2& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-
-// Monotone chain; counter-clockwise in (x, z).
-std::vector<Vec2> convexHull(std::vector<Vec2> p) {
-  std::sort(p.begin(), p.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  std::vector<Vec2> h(2 * p.size());
-  size_t k = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
-    while (k >= 2 && cross2(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-    h[k++] = p[i];
-  }
-  for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-    while (k >= t && cross2(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
-    h[k++] = p[i - 1];
-  }
-  h.resize(k > 1 ? k - 1 : k);
-  return h;
-}
-
-}  // namespace
-
 NavObstacle::Footprint NavObstacle::footprint() const {
   Footprint f;
   const Mat4 m = object().worldMatrix();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "platform/render/lighting.h"
 #include "platform/render/render_fixture.h"
@@ -89,6 +91,48 @@ TEST(GlRenderer, SunShadowDarkensTheGroundBehindTheBox) {
   px = r.readPixels();
   Rgb unshaded = at(Vec3(1.4f, 0.f, 0.f));
   EXPECT_NEAR(unshaded.g, lit.g, 6) << describe(unshaded) << " vs " << describe(lit);
+}
+
+// What is not shown casts no shadow: an inactive object (or one under an inactive parent), a
+// switched-off renderer, a fully faded material.  Only the shown box darkens the ground.
+TEST(GlRenderer, NothingThatIsNotShownCastsAShadow) {
+  CH_REQUIRE_DISPLAY();
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject&, MeshRenderer&)> hide;
+  };
+  const Case cases[] = {
+      {"shown", [](SceneObject&, MeshRenderer&) {}},
+      {"inactive", [](SceneObject& o, MeshRenderer&) { o.setActive(false); }},
+      {"under an inactive parent", [](SceneObject& o, MeshRenderer&) { o.parent()->setActive(false); }},
+      {"renderer off", [](SceneObject&, MeshRenderer& m) { m.setEnabled(false); }},
+      {"faded out", [](SceneObject&, MeshRenderer& m) { m.material.opacity = 0.f; }},
+  };
+  for (const Case& c : cases) {
+    BoxScene s;
+    SceneObject* sun = s.scene.createObject("Sun");
+    auto* light = sun->addComponent<Lighting>();
+    light->sunAngles = Vec3(45.f, 90.f, 0.f);
+    light->shadowStrength = 0.8f;
+    s.box->setActive(false);
+    // A tall post off to the side, in a holder, whose shadow falls on open ground in view.
+    SceneObject* holder = s.scene.createObject("Holder");
+    SceneObject* post = s.scene.createObject("Post", holder);
+    post->setPosition(Vec3(-1.f, 1.5f, 0.f));
+    MeshRenderer* m = addMesh(*post, MeshShape::Box, Vec3(0.6f, 3.f, 0.6f), Color{0.8f, 0.8f, 0.8f, 1.f});
+    c.hide(*post, *m);
+    GlRenderer r;
+    r.create(kW, kH, "test", false);
+    r.draw(s.scene);
+    const auto px = r.readPixels();
+    auto at = [&](const Vec3& p) {
+      Vec3 sp = s.camera->worldToScreenPoint(p, kW, kH);
+      return pixelAt(px, kW, static_cast<int>(sp.x), static_cast<int>(sp.y));
+    };
+    const Rgb behind = at(Vec3(0.4f, 0.f, 0.f)), open = at(Vec3(-3.5f, 0.f, 1.5f));
+    if (std::string(c.name) == "shown") EXPECT_LT(behind.g, open.g - 25) << c.name << ": " << describe(behind);
+    else EXPECT_NEAR(behind.g, open.g, 6) << c.name << ": " << describe(behind) << " vs " << describe(open);
+  }
 }
 
 TEST(GlRenderer, FacesTurnedAwayFromTheCameraAreNotDrawn) {
