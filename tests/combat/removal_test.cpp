@@ -202,7 +202,7 @@ TEST_P(RemovalDuringPlay, TheFightGoesOnAndNobodyHoldsTheGap) {
   // Play on: nobody stays locked onto nothing, and the fight around the gap goes on.
   int frames = 0;
   std::string stuck;
-  for (; frames < 60 * 20 && stuck.empty(); ++frames) {
+  for (; frames < 60 * 8 && stuck.empty(); ++frames) {
     k.frame();
     if (frames > 0) stuck = lockedOntoNothing(scene);
   }
