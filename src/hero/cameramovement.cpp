@@ -72,30 +72,25 @@ void cameramovement::fadeWhatHidesTheHero() {
       if (std::find(blocking_.begin(), blocking_.end(), see) == blocking_.end()) blocking_.push_back(see);
     }
   }
-  for (changemat* was : faded_)
-    if (std::find(blocking_.begin(), blocking_.end(), was) == blocking_.end()) {
-      was->setSeeThrough(false);
-      was->fadedBy_ = nullptr;
-    }
-  for (changemat* now : blocking_) {
-    now->setSeeThrough(true);
-    now->fadedBy_ = this;
-  }
-  faded_.swap(blocking_);
-  tmp = faded_.empty() ? nullptr : &faded_.front()->object();
+  // What was in the way and is no more (or has gone) takes its own look back.
+  for (const ch::Handle<changemat>& was : faded_)
+    if (changemat* m = was.get(); m && std::find(blocking_.begin(), blocking_.end(), m) == blocking_.end())
+      m->setSeeThrough(false);
+  for (changemat* now : blocking_) now->setSeeThrough(true);
+  faded_.assign(blocking_.begin(), blocking_.end());
+  tmp = blocking_.empty() ? nullptr : &blocking_.front()->object();
 }
 
-void cameramovement::forget(changemat& gone) {
-  faded_.erase(std::remove(faded_.begin(), faded_.end(), &gone), faded_.end());
-  blocking_.erase(std::remove(blocking_.begin(), blocking_.end(), &gone), blocking_.end());
-  if (tmp == &gone.object()) tmp = faded_.empty() ? nullptr : &faded_.front()->object();
+std::vector<changemat*> cameramovement::seeThrough() const {
+  std::vector<changemat*> now;
+  for (const ch::Handle<changemat>& h : faded_)
+    if (changemat* m = h.get(); m && m->seeThrough()) now.push_back(m);
+  return now;
 }
 
 void cameramovement::onDeactivation() {
-  for (changemat* was : faded_) {
-    was->setSeeThrough(false);
-    was->fadedBy_ = nullptr;
-  }
+  for (const ch::Handle<changemat>& was : faded_)
+    if (changemat* m = was.get()) m->setSeeThrough(false);
   faded_.clear();
   tmp = nullptr;
 }

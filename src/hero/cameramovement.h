@@ -72,10 +72,8 @@ class cameramovement : public ch::Component {
   // `offset` fitted to the scene's screen.
   ch::Vec3 fittedOffset() const;
 
-  // Everything shown see-through now, nearest first.
-  const std::vector<changemat*>& seeThrough() const { return faded_; }
-  // A faded object going away (deactivated or destroyed) is dropped from the list.
-  void forget(changemat& gone);
+  // Everything shown see-through now, nearest first (what went away since is left out).
+  std::vector<changemat*> seeThrough() const;
 
   void start() override;
   void frameStep() override;
@@ -84,6 +82,7 @@ class cameramovement : public ch::Component {
 
  private:
   void fadeWhatHidesTheHero();
-  std::vector<changemat*> faded_, blocking_;
+  std::vector<ch::Handle<changemat>> faded_;  // faded at the last look
+  std::vector<changemat*> blocking_;          // in the way this frame
   void swapTo(ch::SceneObject* next, ch::SceneObject* previous);
 };

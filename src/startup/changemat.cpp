@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "hero/cameramovement.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -71,6 +70,4 @@ void changemat::makeSight() {
 void changemat::onDeactivation() {
   // Back to its own look, so it does not come back faded (a felled tree, a wrecked tower).
   if (seeThrough_) setSeeThrough(false);
-  if (fadedBy_) fadedBy_->forget(*this);
-  fadedBy_ = nullptr;
 }

@@ -18,7 +18,6 @@
 namespace ch {
 class SceneObject;
 }
-class cameramovement;
 
 class changemat : public ch::Component {
   CH_COMPONENT(changemat)
@@ -42,10 +41,8 @@ class changemat : public ch::Component {
   void onDeactivation() override;
 
  private:
-  friend class cameramovement;
   ch::SceneObject& parts() const;
   void makeSight();
   bool seeThrough_ = false;
-  cameramovement* fadedBy_ = nullptr;  // the rig that faded it, told when it goes away
   ch::SceneObject* sight_ = nullptr;
 };

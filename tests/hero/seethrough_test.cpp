@@ -87,14 +87,17 @@ TEST_F(SeeThrough, AFadedObjectThatGoesAwayComesBackInItsOwnLookAndIsForgotten) 
   heroAt(0.f);
   ASSERT_EQ(drawn(wall), pair(wall).trans);
   wall->setActive(false);  // a felled tree, a wrecked tower
-  EXPECT_EQ(drawn(wall), pair(wall).fmat);
+  EXPECT_EQ(drawn(wall), pair(wall).fmat) << "its own look at once";
   EXPECT_TRUE(rig->seeThrough().empty());
+  heroAt(0.f);
   EXPECT_EQ(rig->tmp, nullptr);
   wall->setActive(true);
+  EXPECT_EQ(drawn(wall), pair(wall).fmat) << "and it comes back in it";
   heroAt(0.f);
   ASSERT_EQ(rig->tmp, wall);
   scene->destroyObject(*wall);  // gone for good while faded: the rig holds nothing of it
   EXPECT_TRUE(rig->seeThrough().empty());
+  EXPECT_EQ(rig->tmp, nullptr);
   heroAt(0.f);
   heroAt(30.f);
   EXPECT_EQ(rig->tmp, nullptr);
