@@ -14,50 +14,84 @@ cd "$here"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# One line per picture: name | saved values set first ("key value ...") | the game's options.
-# The picture goes to docs/images/NAME.png (the gallery to docs/gallery.png).
+# One line per picture: name | saved values set first ("key value ...") | the game's options |
+# the moment (optional).  The picture goes to docs/images/NAME.png (the gallery to
+# docs/gallery.png).  Pictures of play come from short runs of the player bot (--bot): the
+# moment "KIND[=TEXT]+SECONDS" takes the picture SECONDS of game time after the bot's first
+# event of that kind whose "what" is TEXT (for goals: contains it), found by a first run with
+# --bot-log; without a moment the options say how long to play.
 pictures=(
   "gallery||--headless --scene scenes/gallery.json --frames 3"
-  "meadow_chop||--headless --scene scenes/meadow.json --frames 275 --input tests/fixtures/input/meadow_chop.json"
-  "tutorial_arrow||--headless --frames 70 --input tests/fixtures/input/tutorial_arrow.json"
-  "tutorial_story||--headless --frames 160 --input tests/fixtures/input/tutorial_start.json"
-  "kingdom_pad|coin 100|--headless --frames 125 --input tests/fixtures/input/kingdom_pad.json"
-  "kingdom_built|coin 10000 wood 1000 rock 1000|--headless --frames 1330 --input tests/fixtures/input/kingdom_built.json"
-  "kingdom_short|coin 30|--headless --frames 150 --input tests/fixtures/input/kingdom_short.json"
-  "kingdom_portrait|coin 30|--headless --width 720 --height 1280 --frames 150 --input tests/fixtures/input/kingdom_short_portrait.json"
+  "meadow_chop||--headless --scene scenes/meadow.json --bot --seconds 22"
+  "tutorial_arrow||--headless --bot --seconds 2.5"
+  "tutorial_story||--headless --bot|tutorial+0.02"
+  "kingdom_pad||--headless --bot|purchase=house+-0.6"
+  "kingdom_built|coin 10000 wood 1000 rock 1000|--headless --bot|purchase=barrack+12"
+  "kingdom_short|coin 30|--headless --bot|goal=pay Kingdom/House Pad+3"
+  "kingdom_portrait|coin 30|--headless --bot --width 720 --height 1280|goal=pay Kingdom/House Pad+3"
   "upright_720||--headless --gles --width 720 --height 1280 --frames 120"
   "upright_1080||--headless --gles --width 1080 --height 2400 --frames 120"
-  "kingdom_levelup|coin 20 wood 10 currentXP 80|--headless --frames 230 --input tests/fixtures/input/kingdom_levelup.json"
-  "kingdom_edge||--headless --frames 400 --input tests/fixtures/input/kingdom_edge.json"
-  "kingdom_overview|zone 1 house 1 barrack 1 coin 60 wood 20|--headless --frames 330 --input tests/fixtures/input/kingdom_overview.json"
-  "kingdom_grown|zone 8 tut 20 coin 900 wood 300 rock 300 horse 1 mage 1|--headless --frames 1650 --input tests/fixtures/input/kingdom_grown.json"
+  "kingdom_levelup|coin 20 wood 10 currentXP 80|--headless --bot|level+0.3"
+  "kingdom_overview|tut 20|--headless --bot|zone+1.5"
+  "kingdom_grown|zone 8 tut 20 coin 5000 wood 3000 rock 3000 horse 1 mage 1|--headless --bot|zone+2"
   "kingdom_map|zone 9 tut 20 throneplace 10 barrack 10 woodhouse 10 smithhouse 10 fishhouse 10 mine 10 factory 10 catapult 10 ballista 10 mageplace 10 tower1 10 tower2 10 tower3 10 guard 10 house 10 horse 1 mage 1 woodworker 1|--headless --frames 560 --input tests/fixtures/input/kingdom_map.json"
-  "kingdom_fight|zone 3|--headless --frames 1320 --input tests/fixtures/input/kingdom_fight.json"
-  "siege_outpost|horse 1 factory 1 catapult 1 zone 7 mage 1 playerdmg 2.0 playerhp 200 outpost 1|--headless --frames 2953 --input tests/fixtures/input/siege_picture.json"
+  "kingdom_fight|zone 3 tut 20|--headless --bot|fight+3"
+  "siege_outpost|horse 1 factory 1 catapult 1 zone 7 tut 20 mage 1 playerdmg 2.0 playerhp 200 outpost 1|--headless --bot|goal=siege+70"
   "smithy|plup 1 coin 150|--headless --frames 40 --input tests/fixtures/input/smithy_sword.json"
   "hud_portrait|plup 1 horse 1 mage 1 infantrynum 2 axeupg 1 bowupg 1 coin 500|--headless --frames 120 --width 720 --height 1280"
   "armoury||--headless --scene scenes/armoury.json --frames 3"
-  "kingdom_workers|woodworker 1 tut 20|--headless --frames 600 --input tests/fixtures/input/kingdom_workers.json"
+  "kingdom_workers|woodworker 1 tut 20|--headless --bot --seconds 12"
   "pacing||(a bot run drawn by scripts/pacing_plot.py, below)"
   "debug_navmesh|tut 20|--headless --frames 120 --debug-draw navigation_mesh,trigger_volumes,zone_volume"
   "dev_windows|tut 20 coin 120|--headless --frames 120 --inspect Hero"
-  "army_wave|zone 2 guardnum 3 infantrynum 3 archernum 2 cavalrynum 2|--headless --frames 1790 --input tests/fixtures/input/army_wave.json"
+  "army_panel|tut 20|--headless --bot|goal=shop at Army/Panel+0.4"
+  "army_wave|zone 2 tut 20 guardnum 3 infantrynum 3 archernum 2 cavalrynum 2|--headless --bot|fight+2"
   "pause_settings||--headless --frames 80 --input tests/fixtures/input/pause_settings.json"
 )
 
-draw() {
-  local name="$1" values="$2" options="$3" out="docs/images/$1.png" dir="$work/$1"
-  if [ "$name" = pacing ]; then pacing; return; fi
-  [ "$name" = gallery ] && out=docs/gallery.png
-  mkdir -p "$dir"
-  set -- $values
-  while [ $# -gt 1 ]; do "$game" --save-dir "$dir" set "$1" "$2" >/dev/null; shift 2; done
+# The game time of a moment ("KIND[=TEXT]+SECONDS") in a bot's event log.
+moment_time() {
+  python3 - "$1" "$2" <<'PY'
+import json, sys
+log, spec = sys.argv[1], sys.argv[2]
+event, delay = spec.rsplit("+", 1)
+kind, _, text = event.partition("=")
+for line in open(log):
+    e = json.loads(line)
+    what = e.get("what", "")
+    if e["kind"] == kind and (not text or (what == text if kind != "goal" else text in what)):
+        print(round(e["t"] + float(delay), 3))
+        break
+else:
+    sys.exit("pictures: no '%s' event in %s" % (event, log))
+PY
+}
+
+shoot() {
   # shellcheck disable=SC2086  # the options are words on purpose
   if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1280x24" "$game" $options --save-dir "$dir" --screenshot "$out" >/dev/null
+    xvfb-run -a -s "-screen 0 1280x1280x24" "$game" "$@" >/dev/null
   else
-    "$game" $options --save-dir "$dir" --screenshot "$out" >/dev/null
+    "$game" "$@" >/dev/null
   fi
+}
+
+draw() {
+  local name="$1" values="$2" options="$3" when="$4" out="docs/images/$1.png" dir="$work/$1"
+  if [ "$name" = pacing ]; then pacing; return; fi
+  [ "$name" = gallery ] && out=docs/gallery.png
+  mkdir -p "$dir/save"
+  set -- $values
+  while [ $# -gt 1 ]; do "$game" --save-dir "$dir/save" set "$1" "$2" >/dev/null; shift 2; done
+  if [ -n "$when" ]; then
+    # The same game played once to find the moment: the bot plays the same on both runs.
+    cp -r "$dir/save" "$dir/probe"
+    # shellcheck disable=SC2086
+    "$game" $options --quiet --bot-goals --bot-log "$dir/probe.jsonl" --seconds 900 --save-dir "$dir/probe" >/dev/null 2>&1
+    options="$options --seconds $(moment_time "$dir/probe.jsonl" "$when")"
+  fi
+  # shellcheck disable=SC2086
+  shoot $options --save-dir "$dir/save" --screenshot "$out"
   echo "pictures: $out"
 }
 
@@ -71,7 +105,7 @@ pacing() {
 
 wanted=("$@")
 for entry in "${pictures[@]}"; do
-  IFS='|' read -r name values options <<<"$entry"
+  IFS='|' read -r name values options when <<<"$entry"
   if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " =~ " $name " ]]; then continue; fi
-  draw "$name" "$values" "$options"
+  draw "$name" "$values" "$options" "$when"
 done

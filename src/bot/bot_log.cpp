@@ -62,9 +62,11 @@ void BotLog::add(const BotView& view, const std::string& kind, const std::string
 void BotLog::observe(const BotView& view) {
   auto watch = [&](const char* key, const char* kind) {
     const int v = view.savedInt(key);
-    auto it = keys_.find(key);
+    // By kind as well: "zone" is both a purchase (its pad) and a kind of its own.
+    const std::string seen = std::string(kind) + ":" + key;
+    auto it = keys_.find(seen);
     if (it == keys_.end()) {
-      keys_.emplace(key, v);
+      keys_.emplace(seen, v);
     } else if (v != it->second) {
       if (v > it->second) add(view, kind, kind == std::string("purchase") ? key : "", v);
       it->second = v;

@@ -50,6 +50,7 @@ TEST_F(StoryNewGame, SomethingNewIsBoughtInEachOfTheFirstSevenMinutes) {
   // The kingdom grew, and each zone upgrade reached the analytics file beside the saved
   // progress, once.
   EXPECT_GE(saved("zone"), 1);
+  EXPECT_EQ(run.playerBot().log().of("zone").size(), static_cast<size_t>(saved("zone"))) << "one zone line per zone";
   std::ifstream in(run.dir() / "analytics.jsonl");
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);)
