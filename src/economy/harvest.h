@@ -10,5 +10,6 @@ class SceneObject;
 void playHarvestStage(ch::Animator* animator, const char* prefix, int cutnum);
 
 // Turns the solid collider the hero bumps into on or off (a felled tree or a broken rock is
-// walked over until it grows back); the trigger volume around it stays.
+// walked over until it grows back), and with it its see-through look; the trigger volume
+// around it stays.
 void setHarvestSolid(ch::SceneObject& object, bool on);

@@ -72,9 +72,13 @@ TEST_F(KingdomSeeThrough, TheTreeTheHeroChopsFromItsFarSideFadesWhileHeWorksAndC
   EXPECT_TRUE(allFaded(t, true)) << "trunk and leaves both fade";
   EXPECT_EQ(rig->tmp, &t);
   const int before = chopped.cutnum;
-  k.simulate(2.0);
-  EXPECT_LT(chopped.cutnum, before) << "he works it from there";
+  ASSERT_TRUE(k.runUntil([&] { return chopped.cutnum < before; }, 60 * 5)) << "he works it from there";
+  ASSERT_GT(chopped.cutnum, 0);
   EXPECT_TRUE(allFaded(t, true)) << "and it stays see-through while he chops";
+  ASSERT_TRUE(k.runUntil([&] { return chopped.cutnum == 0; }, 60 * 20)) << "felled";
+  k.frames(2);
+  EXPECT_FALSE(fadedNow(t)) << "felled, it lies low and hides nothing";
+  EXPECT_TRUE(allFaded(t, false));
 
   walkTo(t.position().x + 0.5f, t.position().z - 3.f);  // in front of it now
   EXPECT_FALSE(fadedNow(t));
