@@ -98,11 +98,17 @@ bool GameLoop::loadScenario(const std::string& id) {
   return true;
 }
 
+float GameLoop::screenDpi() const {
+  if (options_.dpi > 0.f) return options_.dpi;
+  return renderer_ ? renderer_->dpi() : 0.f;
+}
+
 bool GameLoop::attachScene(std::unique_ptr<Scene> next) {
   scene_.reset();  // the old scene goes before the new one starts
   scene_ = std::move(next);
   scene_->screenWidth = renderer_ ? renderer_->width() : options_.width;
   scene_->screenHeight = renderer_ ? renderer_->height() : options_.height;
+  scene_->screenDpi = screenDpi();
   scene_->system<AudioSystem>();  // hears from the camera from the first frame on
   Input& input = scene_->system<Input>();
   if (source_) input.setSource(source_);
@@ -278,6 +284,7 @@ int GameLoop::run() {
       last = now;
     }
     try {
+      scene_->screenDpi = screenDpi();  // the window may have moved to another display
       scene_->step(dt);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "crownhold: frame %llu failed: %s\n", static_cast<unsigned long long>(frames_ + 1), e.what());

@@ -42,6 +42,8 @@ class GameLoop {
   void openDevTools();
   bool loadScenario(const std::string& id);
   bool attachScene(std::unique_ptr<Scene> next);
+  // Pixels per inch of the screen: --dpi, else what the display says (0: unknown).
+  float screenDpi() const;
   bool openSound();
   uint64_t worldHash() const;
   void printProgress(double wallSeconds);

@@ -118,6 +118,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
                  "Debug drawing layers to show, separated by commas (\"navigation mesh,trigger volumes\")");
   app.add_option("--width", o.width, "Window width")->check(CLI::Range(64, 8192));
   app.add_option("--height", o.height, "Window height")->check(CLI::Range(64, 8192));
+  app.add_option("--dpi", o.dpi, "Pixels per inch of the screen (a phone's, say 400), over what the display says")
+      ->check(CLI::Range(50.0, 1000.0));
 
   app.fallthrough();  // --save-dir may follow the sub-command (subcommands inherit this)
   auto* show = app.add_subcommand("show-progress", "Print the saved progress as `key value` lines");

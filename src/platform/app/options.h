@@ -33,6 +33,7 @@ struct Options {
   bool mute = false;           // --mute: no sound card opened in a window
   std::string shadows;         // --shadows low|medium|high (empty: the platform's default)
   int width = 1280, height = 720;
+  float dpi = 0.f;        // --dpi: pixels per inch of the screen, over what the display says
   bool dev = false;       // --dev: the developer windows open
   std::string inspect;    // --inspect PATH: the object the inspector shows
   std::string debugDraw;  // --debug-draw "layer,layer"

@@ -128,6 +128,12 @@ class Scene {
   // ---- screen (headless default 1280 x 720) ----
   int screenWidth = 1280;
   int screenHeight = 720;
+  // Pixels per inch of the screen, 0 while unknown (a headless run, a display that does not
+  // say): then a desktop monitor's is assumed.  Sizes meant in millimetres (a thumb's button)
+  // go through it.
+  float screenDpi = 0.f;
+  static constexpr float kAssumedDpi = 96.f;
+  float pixelsPerMillimetre() const { return (screenDpi > 0.f ? screenDpi : kAssumedDpi) / 25.4f; }
   // What the renderer drew for the last frame (a headless run draws nothing): every pass's
   // draw calls and triangles, the interface's included.
   struct DrawStats {

@@ -161,6 +161,7 @@ void GlRenderer::screenshot(const std::string& file) {
 bool GlRenderer::quitRequested() const { return impl_->window.quitRequested(); }
 int GlRenderer::width() const { return impl_->window.width(); }
 int GlRenderer::height() const { return impl_->window.height(); }
+float GlRenderer::dpi() const { return impl_->window.dpi(); }
 void GlRenderer::setOverlay(Overlay* overlay) { impl_->overlay = overlay; }
 bool GlRenderer::setVsync(bool on) { return impl_->window.setVsync(on); }
 void GlRenderer::finish() {

@@ -32,6 +32,7 @@ class GlRenderer : public Renderer {
   bool quitRequested() const override;
   int width() const override;
   int height() const override;
+  float dpi() const override;
   void setOverlay(Overlay* overlay) override;
   std::vector<AppEvent> takeAppEvents() override;
   void releaseCaches() override;

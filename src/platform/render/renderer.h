@@ -30,6 +30,8 @@ class Renderer {
   virtual bool quitRequested() const = 0;
   virtual int width() const = 0;
   virtual int height() const = 0;
+  // Pixels per inch of the display the drawing shows on; 0 when it does not say.
+  virtual float dpi() const { return 0.f; }
   // Windows drawn over the game (the developer windows), or nullptr; the caller keeps it alive.
   virtual void setOverlay(Overlay* overlay) { (void)overlay; }
   // What the system said about the app since the last call (background, foreground, low

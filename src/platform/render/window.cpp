@@ -117,6 +117,16 @@ void Window::pumpEvents(const std::function<void(const SDL_Event&)>& sink) {
   }
 }
 
+float Window::dpi() const {
+  if (!window_) return 0.f;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  float diagonal = 0.f, horizontal = 0.f, vertical = 0.f;
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) != 0) return 0.f;
+  // Some drivers make the figure up from a wrong physical size: only what a screen can have.
+  const float d = horizontal > 0.f ? horizontal : diagonal;
+  return d >= 50.f && d <= 1000.f ? d : 0.f;
+}
+
 bool Window::setVsync(bool on) { return window_ && SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 void Window::swap() {

@@ -45,6 +45,9 @@ class Window {
   void* glContext() const { return context_; }
   // Waits for the display's refresh on swap where the driver offers it.
   bool setVsync(bool on);
+  // Pixels per inch of the display the window is on, asked of the system each call; 0 when
+  // it does not say or says something no screen has.
+  float dpi() const;
   void swap();
 
  private:

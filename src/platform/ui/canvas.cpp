@@ -31,6 +31,7 @@ CH_REGISTER_COMPONENT(Canvas) {
   });
   t.field("sortOrder", &Canvas::sortOrder, between(-1000, 1000));
   t.field("overrideSorting", &Canvas::overrideSorting);
+  t.field("minButtonMillimetres", &Canvas::minButtonMillimetres, between(0, 30));
 }
 
 float Canvas::currentScale() const {

@@ -31,6 +31,10 @@ class Canvas : public Component {
   float scaleFactor = 1.f;
   int sortOrder = 0;
   bool overrideSorting = false;  // a nested canvas drawn by its own sortOrder
+  // Every button under the canvas is laid out at least this many millimetres wide and high on
+  // the screen (grown about its pivot), whatever the scale gives: a thumb's reach on a phone's
+  // dense screen.  0: as laid out.  A nested canvas's own value holds for what is under it.
+  float minButtonMillimetres = 0.f;
 
   // Pixels per canvas unit for the scene's current screen size.
   float currentScale() const;

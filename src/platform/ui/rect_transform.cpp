@@ -4,6 +4,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 
 namespace ch {
@@ -33,6 +34,7 @@ RectTransform::Layout RectTransform::screenLayout(const SceneObject& canvasObjec
   const Canvas* c = canvasObject.getComponent<Canvas>();
   float k = c ? c->currentScale() : 1.f;
   l.scale = {k, k};
+  if (c) l.minButton = c->minButtonMillimetres * s.pixelsPerMillimetre();
   return l;
 }
 
@@ -40,6 +42,9 @@ RectTransform::Layout RectTransform::layoutWithin(const Layout& parent, const Sc
   Vec2 ls(object.localScale().x, object.localScale().y);
   Layout l;
   l.scale = parent.scale * ls;
+  l.minButton = parent.minButton;
+  if (const Canvas* c = object.getComponent<Canvas>(); c && c->minButtonMillimetres > 0.f)
+    l.minButton = c->minButtonMillimetres * object.scene().pixelsPerMillimetre();
   const RectTransform* rt = object.getComponent<RectTransform>();
   if (!rt) {
     // A plain container fills its parent, scaled about the centre.
@@ -54,6 +59,16 @@ RectTransform::Layout RectTransform::layoutWithin(const Layout& parent, const Sc
   Vec2 size = ((a1 - a0) + rt->sizeDelta * parent.scale) * ls;
   Vec2 pivotPoint = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition * parent.scale;
   Vec2 mn = pivotPoint - rt->pivot * size;
+  if (l.minButton > 0.f && object.getComponent<Button>() && (size.x < l.minButton || size.y < l.minButton)) {
+    // A button smaller than a thumb grows about its pivot; one that was on screen stays on it.
+    const Vec2 grown = glm::max(size, Vec2(l.minButton));
+    const Scene& s = object.scene();
+    const Vec2 screen(static_cast<float>(s.screenWidth), static_cast<float>(s.screenHeight));
+    const bool wasOnScreen = mn.x >= 0.f && mn.y >= 0.f && mn.x + size.x <= screen.x && mn.y + size.y <= screen.y;
+    mn = pivotPoint - rt->pivot * grown;
+    if (wasOnScreen) mn = glm::clamp(mn, Vec2(0.f), glm::max(screen - grown, Vec2(0.f)));
+    size = grown;
+  }
   l.rect = {mn.x, mn.y, size.x, size.y};
   return l;
 }

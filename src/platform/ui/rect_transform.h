@@ -30,6 +30,7 @@ class RectTransform : public Component {
   struct Layout {
     ScreenRect rect;
     Vec2 scale{1.f, 1.f};
+    float minButton = 0.f;  // pixels a button under it takes at least, each way
   };
 
   // Computed now from the hierarchy, so a change made earlier in the frame shows at once.

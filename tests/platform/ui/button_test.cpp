@@ -189,3 +189,37 @@ TEST(Button, OneThatCannotBePressedDrawsDimmedWithEverythingInsideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a dense screen a small button grows about its pivot to the canvas's least size in
+// millimetres, and takes hits over all of it; on a desktop monitor's density it stays.
+TEST(Button, GrowsToTheCanvasLeastSizeAtTheScreensDensity) {
+  ButtonScene s;
+  s.canvas->getComponent<Canvas>()->minButtonMillimetres = 9.f;
+  s.wire({{{"object", "Canvas/HUD"}, {"component", "ClickReceiver"}, {"method", "cast"}}});
+  RectTransform* rt = s.button->getComponent<RectTransform>();
+  rt->sizeDelta = {40.f, 20.f};
+  rt->pivot = {0.5f, 0.5f};
+  s.scene.screenDpi = 0.f;  // unknown: a monitor's 96 dpi, 9 mm = 34 px
+  EXPECT_FLOAT_EQ(rt->screenRect().width, 40.f);
+  EXPECT_NEAR(rt->screenRect().height, 9.f * 96.f / 25.4f, 0.01f);
+  s.scene.screenDpi = 400.f;  // a phone's: 9 mm = 141.7 px
+  const ScreenRect r = rt->screenRect();
+  EXPECT_NEAR(r.width, 141.73f, 0.01f);
+  EXPECT_NEAR(r.height, 141.73f, 0.01f);
+  EXPECT_NEAR(r.center().x, 100.f, 0.01f) << "grown about its pivot";
+  EXPECT_NEAR(r.center().y, 100.f, 0.01f);
+  rt->anchoredPosition = {30.f, 30.f};
+  EXPECT_NEAR(rt->screenRect().x, 0.f, 0.01f) << "kept on the screen it was on";
+  EXPECT_NEAR(rt->screenRect().y, 0.f, 0.01f);
+  rt->anchoredPosition = {100.f, 100.f};
+  s.scene.runFrames(1);
+  auto& ui = s.scene.system<UiSystem>();
+  EXPECT_TRUE(ui.clickAt({r.x + 2.f, r.y + 2.f})) << "the grown corner takes the hit";
+  EXPECT_EQ(s.receiver->casts, 1);
+  s.canvas->getComponent<Canvas>()->minButtonMillimetres = 0.f;
+  EXPECT_FLOAT_EQ(rt->screenRect().width, 40.f) << "0: as laid out";
+}
+
+}  // namespace
