@@ -3,6 +3,8 @@
 // tests/platform/core/registry_test.cpp names any component source missing from this list.
 #include "game_components.h"
 
+#include "game_pictures.h"
+
 #include "building/pricecard.h"
 #include "building/unlocker.h"
 #include "building/unlockmove.h"
@@ -51,6 +53,7 @@
 #include "workers/woodcutter.h"
 
 void registerGameComponents(ch::ComponentRegistry& r) {
+  registerGamePictures();
   combattags::declareAll(r);
   // hero
   r.add<Player>();

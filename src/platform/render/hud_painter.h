@@ -1,7 +1,7 @@
 #pragma once
 // Draws the interface layer's draw list over the scene with Dear ImGui's draw lists and font
-// atlas: images (rectangles, rounded panels, circles, drawn icons and story cards by sprite
-// name) with their fills, and texts in a font baked at several sizes so it reads at any
+// atlas: images (rectangles, rounded panels, circles by sprite name, and the pictures the game
+// registers, hud_canvas.h) with their fills, and texts in a font baked at several sizes so it reads at any
 // window size.
 #include <string>
 #include <vector>

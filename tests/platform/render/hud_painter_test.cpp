@@ -7,6 +7,7 @@
 
 #include "platform/assets/asset_root.h"
 #include "platform/assets/scene_loader.h"
+#include "platform/render/hud_canvas.h"
 #include "platform/render/render_fixture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -105,15 +106,8 @@ TEST(HudPainter, TextScalesWithItsFontSize) {
 TEST(HudPainter, ImageFillsShowTheirFilledPart) {
   CH_REQUIRE_DISPLAY();
   FixtureScene f;
-  SceneObject* hud = f.scene->findPath("HUD");
-  SceneObject* bar = f.scene->createObject("Bar", hud);
-  auto* rt = bar->addComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = Vec2(0.f, 0.f);
-  rt->pivot = Vec2(0.f, 0.f);
-  rt->anchoredPosition = Vec2(20.f, 150.f);
-  rt->sizeDelta = Vec2(100.f, 20.f);
-  auto* im = bar->addComponent<Image>();
-  im->color = Color{1.f, 1.f, 1.f, 1.f};
+  Image* im = addHudImage(*f.scene->findPath("HUD"), "Bar", Vec2(20.f, 150.f), Vec2(100.f, 20.f));
+  auto* rt = im->object().getComponent<RectTransform>();
   im->setFillAmount(0.25f);
   GlRenderer r;
   r.create(kW, kH, "test", false);
@@ -151,4 +145,34 @@ TEST(HudPainter, AFinishedPainterLeavesNoContextBehind) {
     }
     EXPECT_FALSE(HudPainter::anyContextCurrent()) << "round " << round;
   }
+}
+
+// A sprite "prefix:name" is drawn by the picture registered for its prefix, which is told the
+// name; a prefix nobody registered draws as a plain panel.
+TEST(HudPainter, PrefixedSpritesDrawThePictureRegisteredForTheirPrefix) {
+  CH_REQUIRE_DISPLAY();
+  FixtureScene f;
+  Image* im = addHudImage(*f.scene->findPath("HUD"), "Picture", Vec2(20.f, 150.f), Vec2(60.f, 60.f));
+  auto asked = std::make_shared<std::string>();
+  // Only the left half, in the image's own colour: the picture, not a panel, drew it.
+  registerHudPictures("painter-test:",
+                      [asked](HudCanvas& canvas, const std::string& name, HudPoint a, HudPoint b, const Color& tint) {
+                        *asked = name;
+                        canvas.rectFilled(a, HudPoint((a.x + b.x) * 0.5f, b.y), HudCanvas::color(tint));
+                      });
+  im->sprite = "painter-test:half";
+  GlRenderer r;
+  r.create(kW, kH, "test", false);
+  r.draw(*f.scene);
+  auto px = r.readPixels();
+  EXPECT_EQ(*asked, "half");
+  // The square spans x 20..80, y 150..210.
+  EXPECT_TRUE(white(pixelAt(px, kW, 35, 180)));
+  EXPECT_FALSE(white(pixelAt(px, kW, 65, 180)));
+
+  im->sprite = "painter-test-unregistered:half";
+  r.draw(*f.scene);
+  px = r.readPixels();
+  EXPECT_TRUE(white(pixelAt(px, kW, 35, 180)));
+  EXPECT_TRUE(white(pixelAt(px, kW, 65, 180)));
 }

@@ -14,6 +14,8 @@
 #include "platform/core/scene.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "support/scenario.h"
 
 namespace ch::test {
@@ -36,6 +38,19 @@ inline MeshRenderer* addMesh(SceneObject& o, MeshShape shape, const Vec3& size, 
   r->size = size;
   r->material.color = color;
   return r;
+}
+
+// A white image of `size` pixels, its lower left corner `position` from the canvas's.
+inline Image* addHudImage(SceneObject& parent, const std::string& name, const Vec2& position, const Vec2& size) {
+  SceneObject* o = parent.scene().createObject(name, &parent);
+  auto* rt = o->addComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = Vec2(0.f, 0.f);
+  rt->pivot = Vec2(0.f, 0.f);
+  rt->anchoredPosition = position;
+  rt->sizeDelta = size;
+  auto* im = o->addComponent<Image>();
+  im->color = Color{1.f, 1.f, 1.f, 1.f};
+  return im;
 }
 
 inline Camera* addCamera(Scene& scene, const Vec3& position, const Vec3& lookAt) {
