@@ -174,7 +174,27 @@ void SceneObject::setLocalScale(const Vec3& s) {
 
 Vec3 SceneObject::parentScale() const { return parent_ ? parent_->lossyScale() : Vec3(1.f); }
 
-Vec3 SceneObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+SceneObject::WorldPlacement SceneObject::worldPlacement() const {
+  // The same products, in the same order, as each object asking its parent would make.
+  const SceneObject* chain[64];
+  int n = 0;
+  for (const SceneObject* o = this; o && n < 64; o = o->parent_) chain[n++] = o;
+  const SceneObject* top = chain[n - 1];
+  WorldPlacement w =
+      top->parent_ ? top->parent_->worldPlacement() : WorldPlacement{top->localPosition_, top->localRotation_, top->localScale_};
+  if (top->parent_)
+    w = {w.position + w.rotation * (w.scale * top->localPosition_), w.rotation * top->localRotation_, w.scale * top->localScale_};
+  for (int i = n - 2; i >= 0; --i) {
+    const SceneObject* o = chain[i];
+    w = {w.position + w.rotation * (w.scale * o->localPosition_), w.rotation * o->localRotation_, w.scale * o->localScale_};
+  }
+  return w;
+}
+
+Vec3 SceneObject::position() const {
+  if (!parent_) return localPosition_;
+  return parent_->transformPoint(localPosition_);
+}
 Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 Vec3 SceneObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
@@ -196,11 +216,15 @@ void SceneObject::lookAt(const Vec3& worldPoint) {
   if (glm::dot(d, d) > 1e-12f) setRotation(lookRotation(d));
 }
 
-Vec3 SceneObject::transformPoint(const Vec3& local) const { return position() + rotation() * (lossyScale() * local); }
+Vec3 SceneObject::transformPoint(const Vec3& local) const {
+  const WorldPlacement w = worldPlacement();
+  return w.position + w.rotation * (w.scale * local);
+}
 
 Vec3 SceneObject::inverseTransformPoint(const Vec3& world) const {
-  Vec3 s = lossyScale();
-  Vec3 l = glm::inverse(rotation()) * (world - position());
+  const WorldPlacement w = worldPlacement();
+  Vec3 s = w.scale;
+  Vec3 l = glm::inverse(w.rotation) * (world - w.position);
   return Vec3(s.x != 0 ? l.x / s.x : l.x, s.y != 0 ? l.y / s.y : l.y, s.z != 0 ? l.z / s.z : l.z);
 }
 

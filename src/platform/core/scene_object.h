@@ -138,6 +138,14 @@ class SceneObject {
   Component* getComponentByType(const std::string& typeName) const;
 
  private:
+  // World position, rotation and scale in one walk from the root down (each of them asked on
+  // its own walks the parents again at every level).
+  struct WorldPlacement {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  WorldPlacement worldPlacement() const;
   friend class Scene;
   Component* attach(std::unique_ptr<Component> c);
   void propagateActivation(bool nowActive);
