@@ -4,8 +4,8 @@
 
 #include "combat/combattags.h"
 #include "combat/fighter.h"
-#include "hero/cameramovement.h"
 #include "hero/player.h"
+#include "kingdom/kingdom.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
@@ -33,7 +33,7 @@ bool combatant::isDown(const SceneObject* o) {
   return m && m->dead;
 }
 
-SceneObject* combatant::heroBody() const { return cameramovement ? cameramovement->target : nullptr; }
+SceneObject* combatant::heroBody() const { return Kingdom::heroIn(scene()); }
 
 Player* combatant::hero() const { return heroOn(heroBody()); }
 
@@ -200,5 +200,4 @@ void combatant::recordStart() {
   fhp = hp;
   if (!animator) animator = object().getComponent<Animator>();
   if (!agent) agent = object().getComponent<NavAgent>();
-  if (Camera* cam = scene().mainCamera()) cameramovement = cam->object().getComponent<::cameramovement>();
 }

@@ -23,7 +23,6 @@ class ParticleEffect;
 class SceneObject;
 class Slider;
 }  // namespace ch
-class cameramovement;
 class Player;
 
 class combatant : public mortal {
@@ -42,7 +41,6 @@ class combatant : public mortal {
   ch::ParticleEffect* impact = nullptr;  // played on each hit
   ch::Animator* animator = nullptr;
   ch::NavAgent* agent = nullptr;
-  ch::Handle<::cameramovement> cameramovement;
   ch::Vec3 fpos{0.f};  // local position on start; revival returns here
 
   virtual Kind kind() const = 0;

@@ -39,7 +39,7 @@ class Guard : public combatant {
   static constexpr float dmgPerLevel = 0.2f;
 
   // From combatant: levelLoader, tempEnemy, closecombat, dead, hp, fhp, dmg, hpslider,
-  // impact, animator, agent, cameramovement, fpos.
+  // impact, animator, agent, fpos.
   bool crossbow = false;
   bool guardman = false;
   bool infantry = false;

@@ -1,6 +1,6 @@
 #include "enemies/mage.h"
 
-#include "hero/cameramovement.h"
+#include "kingdom/kingdom.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
@@ -17,8 +17,6 @@ CH_REGISTER_COMPONENT(mage) {
 }
 
 void mage::start() {
-  ch::Camera* cam = scene().mainCamera();
-  cameramovement = cam ? cam->object().getComponent<::cameramovement>() : nullptr;
   animator = object().getComponentInChildren<ch::Animator>(true);
   agent = object().getComponent<ch::NavAgent>();
 }
@@ -31,7 +29,7 @@ void mage::onActivation() {
   if (enemies) enemies->setActive(false);
 }
 
-ch::SceneObject* mage::hero() const { return cameramovement ? cameramovement->target : nullptr; }
+ch::SceneObject* mage::hero() const { return Kingdom::heroIn(scene()); }
 
 void mage::followpl() {
   ch::SceneObject* h = hero();

@@ -15,7 +15,6 @@ class NavAgent;
 class ParticleEffect;
 class SceneObject;
 }  // namespace ch
-class cameramovement;
 
 class mage : public ch::Component {
   CH_COMPONENT(mage)
@@ -26,7 +25,6 @@ class mage : public ch::Component {
   ch::Animator* animator = nullptr;
   ch::NavAgent* agent = nullptr;
   ch::ParticleEffect* magicvfx = nullptr;
-  ch::Handle<::cameramovement> cameramovement;
   bool folpl = false;
   ch::SceneObject* enemies = nullptr;
 

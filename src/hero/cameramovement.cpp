@@ -5,6 +5,7 @@
 #include "game_rules.h"
 #include "hero/joystickmovement.h"
 #include "hero/player.h"
+#include "kingdom/kingdom.h"
 #include "platform/core/fields.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
@@ -31,6 +32,11 @@ CH_REGISTER_COMPONENT(cameramovement) {
   t.method("onshowguide", &cameramovement::onshowguide);
   t.method("offshow", &cameramovement::offshow);
   t.method("mergeload", &cameramovement::mergeload);
+}
+
+void cameramovement::onActivation() {
+  Kingdom::of(scene()).setRig(
+      *this, [](const ch::Component& rig) -> ch::SceneObject* { return static_cast<const cameramovement&>(rig).target; });
 }
 
 void cameramovement::start() {

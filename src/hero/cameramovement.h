@@ -4,7 +4,8 @@
 // overview, swaps the hero on foot and the mounted hero, and makes see-through whatever
 // blocks the view of the hero.  It never turns the camera.
 //
-// Its `target` is the game's one pointer to the hero in play.
+// Its `target` is the game's one pointer to the hero in play; the rig answers for it to the
+// kingdom service (kingdom/kingdom.h), which every other subsystem asks.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -75,6 +76,7 @@ class cameramovement : public ch::Component {
   // Everything shown see-through now, nearest first (what went away since is left out).
   std::vector<changemat*> seeThrough() const;
 
+  void onActivation() override;
   void start() override;
   void frameStep() override;
   void physicsStep() override;

@@ -11,8 +11,8 @@
 
 #include "combat/guard.h"
 #include "game_rules.h"
-#include "hero/cameramovement.h"
 #include "hero/player.h"
+#include "kingdom/kingdom.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -105,7 +105,6 @@ void playerUI::showLevel(int level) {
 void playerUI::start() {
   levelLoader.LoadcurrentXP();
   levelLoader.LoadXprequired();
-  cameramovement = object().getComponentInParent<::cameramovement>();
   showXp(levelLoader.currentXP, levelLoader.Xprequired);
   if (!crowns.empty() && crowns.front()) originalPosition = localPlaceOf(*crowns.front());
   levelLoader.LoadHorse();
@@ -254,7 +253,7 @@ ch::Image* playerUI::chargeOf(SceneObject* button) {
 void playerUI::cast(SceneObject* button, bool first, const char* rechargeName) {
   ch::Image* charge = chargeOf(button);
   if (!charge || charge->fillAmount() != 1.f) return;
-  SceneObject* hero = cameramovement ? cameramovement->target : nullptr;
+  SceneObject* hero = Kingdom::heroIn(scene());
   Player* p = hero ? hero->getComponent<Player>() : nullptr;
   if (ch::ParticleEffect* effect = p ? (first ? p->cast1 : p->cast2) : nullptr) {
     effect->play();

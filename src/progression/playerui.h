@@ -20,7 +20,6 @@ class SceneObject;
 class Slider;
 class TextLabel;
 }  // namespace ch
-class cameramovement;
 class Guard;
 
 class playerUI : public ch::Component {
@@ -35,7 +34,6 @@ class playerUI : public ch::Component {
   LevelLoader levelLoader;
   ch::SceneObject* horsebtn = nullptr;
   ch::SceneObject* footbtn = nullptr;
-  ch::Handle<::cameramovement> cameramovement;
   ch::Slider* xpslider = nullptr;
   int xpadder = 0;
   int nextxp = 0;

@@ -10,9 +10,9 @@
 
 #include "economy/resources.h"
 #include "game_rules.h"
-#include "hero/cameramovement.h"
 #include "hero/player.h"
 #include "hero/plcustome.h"
+#include "kingdom/kingdom.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/fx/particle_effect.h"
@@ -246,7 +246,6 @@ void playerUpg::onActivation() {
 }
 
 void playerUpg::start() {
-  cameramovement = object().getComponentInParent<::cameramovement>();
   levelLoader.Loadplup();
   if (levelLoader.plup == 1) show(upgrade, true);
   checkstatus();
@@ -255,7 +254,7 @@ void playerUpg::start() {
 
 // ================================================================ 4. weapon switch and quiver
 
-SceneObject* playerUpg::hero() const { return cameramovement ? cameramovement->target : nullptr; }
+SceneObject* playerUpg::hero() const { return Kingdom::heroIn(scene()); }
 plcustome* playerUpg::outfit() const {
   SceneObject* h = hero();
   return h ? h->getComponent<plcustome>() : nullptr;

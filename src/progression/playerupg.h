@@ -26,7 +26,6 @@ class Image;
 class SceneObject;
 class TextLabel;
 }  // namespace ch
-class cameramovement;
 class plcustome;
 class Player;
 
@@ -41,7 +40,6 @@ class playerUpg : public ch::Component {
   static constexpr int armorStep = 5;  // added to "playerhp" per upgrade
   static constexpr int shieldStep = 10;
 
-  ch::Handle<::cameramovement> cameramovement;
   ch::TextLabel* coinnum = nullptr;
   ch::TextLabel* woodnum = nullptr;
   ch::TextLabel* rocknum = nullptr;

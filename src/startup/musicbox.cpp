@@ -1,7 +1,7 @@
 #include "startup/musicbox.h"
 
 #include "combat/combattags.h"
-#include "hero/cameramovement.h"
+#include "kingdom/kingdom.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_service.h"
 #include "platform/core/camera.h"
@@ -29,10 +29,9 @@ void musicbox::start() {
 }
 
 bool musicbox::enemyNear() const {
-  ch::Camera* cam = scene().mainCamera();
-  auto* rig = cam ? cam->object().getComponent<cameramovement>() : nullptr;
-  if (!rig || !rig->target) return false;
-  const ch::Vec3 hero = rig->target->position();
+  ch::SceneObject* body = Kingdom::heroIn(scene());
+  if (!body) return false;
+  const ch::Vec3 hero = body->position();
   for (const char* tag : {combattags::Enemy, combattags::machineE})
     for (ch::SceneObject* e : scene().objectsTagged(tag))
       if (e->activeInHierarchy() && ch::distance(e->position(), hero) <= battleRadius) return true;

@@ -1,7 +1,7 @@
 #include "startup/plantrotator.h"
 
 #include "game_rules.h"
-#include "hero/cameramovement.h"
+#include "kingdom/kingdom.h"
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -12,11 +12,7 @@ CH_REGISTER_COMPONENT(PlantRotator) {
   t.field("backSpeed", &PlantRotator::backSpeed, rules::speed());
 }
 
-void PlantRotator::start() {
-  ch::Camera* cam = scene().mainCamera();
-  cameramovement = cam ? cam->object().getComponent<::cameramovement>() : nullptr;
-  firstRot = object().rotation();
-}
+void PlantRotator::start() { firstRot = object().rotation(); }
 
 // A plant still swinging back does not react to a new entry.
 void PlantRotator::triggerEnter(const ch::ContactInfo& c) {
@@ -35,7 +31,7 @@ void PlantRotator::frameStep() {
   const float dt = scene().deltaTime();
   if (playerIsAround) {
     if (ch::angle(object().rotation(), firstRot) >= maxBend) return;
-    ch::SceneObject* hero = cameramovement ? cameramovement->target : nullptr;
+    ch::SceneObject* hero = Kingdom::heroIn(scene());
     if (!hero) return;
     // Bent in its own frame, away along the hero's way.
     const ch::Vec3 bend = -(bendSpeed * dt) * hero->forward();

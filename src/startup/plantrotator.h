@@ -5,8 +5,6 @@
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 
-class cameramovement;
-
 class PlantRotator : public ch::Component {
   CH_COMPONENT(PlantRotator)
  public:
@@ -18,7 +16,6 @@ class PlantRotator : public ch::Component {
   ch::Quat firstRot{1.f, 0.f, 0.f, 0.f};
   bool playerIsAround = false;
   bool itsStable = true;
-  ch::Handle<::cameramovement> cameramovement;
 
   void start() override;
   void frameStep() override;
