@@ -16,8 +16,8 @@
 #include "enemies/machinepl.h"
 #include "enemies/tower.h"
 #include "game_rules.h"
-#include "hero/cameramovement.h"
 #include "hero/player.h"
+#include "kingdom/kingdom.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/camera.h"
 #include "platform/core/fields.h"
@@ -412,9 +412,8 @@ void unlocker::checkmultiple() {
       return;
     case Kind::mageplace:
       if (needed == 0) {
-        auto* rig = onMainCamera<cameramovement>(scene());
-        Player* hero = rig && rig->target ? rig->target->getComponent<Player>() : nullptr;
-        if (hero) hero->magestory();
+        SceneObject* body = Kingdom::heroIn(scene());
+        if (Player* hero = body ? body->getComponent<Player>() : nullptr) hero->magestory();
       }
       raise(k);
       return;
@@ -489,8 +488,7 @@ void unlocker::awardExperience() {
 }
 
 SceneObject* unlocker::heroBody(float& radius) const {
-  auto* rig = onMainCamera<cameramovement>(scene());
-  SceneObject* hero = rig ? rig->target : nullptr;
+  SceneObject* hero = Kingdom::heroIn(scene());
   radius = 0.f;
   if (hero)
     if (auto* body = hero->getComponent<ch::CapsuleCollider>()) radius = body->radius;
