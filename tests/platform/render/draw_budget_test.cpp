@@ -120,10 +120,7 @@ class ShadowQualities : public ::testing::TestWithParam<Case> {};
 TEST_P(ShadowQualities, LookLikeTheSoftestShadows) {
   CH_REQUIRE_DISPLAY();
   constexpr int kW = 1280, kH = 720;
-  auto scene = GetParam().load();
-  scene->screenWidth = kW;
-  scene->screenHeight = kH;
-  scene->runFrames(2);
+  auto scene = GetParam().settledAt(kW, kH);
   auto draw = [&](ShadowQuality q) {
     GlRenderer r;
     r.setShadowQuality(q);

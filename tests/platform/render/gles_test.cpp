@@ -31,10 +31,7 @@ class BothApis : public ::testing::TestWithParam<Case> {};
 TEST_P(BothApis, DrawTheSamePicture) {
   CH_REQUIRE_DISPLAY();
   constexpr int kW = 640, kH = 360;
-  auto scene = GetParam().load();
-  scene->screenWidth = kW;
-  scene->screenHeight = kH;
-  scene->runFrames(2);
+  auto scene = GetParam().settledAt(kW, kH);
   const std::vector<unsigned char> desktop = drawWith(GlApi::Desktop, *scene, kW, kH);
   const std::vector<unsigned char> es = drawWith(GlApi::Es, *scene, kW, kH);
   ASSERT_EQ(es.size(), desktop.size());

@@ -72,6 +72,16 @@ inline std::string describe(const Rgb& c) {
 struct SceneCase {
   std::string name;
   std::function<std::unique_ptr<Scene>()> load;
+
+  // The scene on a `width` x `height` screen, two frames in, so that everything placed on
+  // start stands where it will be drawn.
+  std::unique_ptr<Scene> settledAt(int width, int height) const {
+    auto scene = load();
+    scene->screenWidth = width;
+    scene->screenHeight = height;
+    scene->runFrames(2);
+    return scene;
+  }
 };
 
 // A scene of depth ties (two surfaces in one plane, where the last one drawn shows; two boxes
